@@ -1,0 +1,74 @@
+// Sound: clips, sources that play them, and the output device behind an interface. The headless
+// runner uses the silent device, which only records what would have been heard.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace engine {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;  // mono, -1..1
+    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts a clip and returns a voice number (never 0).
+    virtual int Start(std::shared_ptr<const AudioClip> clip, float gain) = 0;
+    virtual void Stop(int voice) = 0;
+    virtual bool IsPlaying(int voice) const = 0;
+    // The global listener volume, 0..1, applied to everything heard.
+    virtual void SetListenerVolume(float volume) = 0;
+    virtual float ListenerVolume() const = 0;
+};
+
+// Plays nothing; remembers every start so tests can tell what the player would hear.
+class SilentAudioDevice final : public AudioDevice {
+public:
+    struct Played {
+        std::string clip;
+        float gain;
+    };
+    int Start(std::shared_ptr<const AudioClip> clip, float gain) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override { return voice != 0 && voice == current_; }
+    void SetListenerVolume(float volume) override { volume_ = volume; }
+    float ListenerVolume() const override { return volume_; }
+
+    const std::vector<Played>& played() const { return played_; }
+
+private:
+    std::vector<Played> played_;
+    int next_ = 1;
+    int current_ = 0;
+    float volume_ = 1.0f;
+};
+
+// A source on an object. A new Play cuts off what the source was playing.
+class AudioSource final : public ComponentOf<AudioSource> {
+public:
+    static constexpr const char* kTypeName = "AudioSource";
+
+    std::shared_ptr<const AudioClip> clip;
+    bool mute = false;
+    float volume = 1.0f;
+    bool playOnAwake = false;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+
+    void Reflect(Reflector& r) override;
+
+private:
+    int voice_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// Components and behaviours.
+//
+// A component is data attached to an object (a label, an image, a collider). A behaviour is a
+// component the engine drives through hooks. Hooks run in engine order, which is the order in which
+// the behaviours were created:
+//
+//   Awake        once, when the object is first active (at instantiation or scene load, before any
+//                Start of that scene)
+//   OnEnable     whenever the object becomes active in the hierarchy (after Awake the first time)
+//   Start        once, at the start of the first physics-step or update phase after the behaviour
+//                became active; a behaviour created during a phase joins from the next phase
+//   FixedUpdate  every physics step
+//   Update       every frame
+//   LateUpdate   every frame, after all updates and routines
+//   OnTriggerEnter(other)  after the physics step in which a collider entered a trigger
+//   OnDisable    whenever the object stops being active in the hierarchy (routines end here)
+//   OnDestroy    when the object is destroyed at the end of the frame
+//
+// Inactive objects get no hooks.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/reflect.h"
+#include "platform/routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    // The class name used by the scene files, `objects` and `inspect`.
+    virtual std::string_view TypeName() const = 0;
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual void Reflect(Reflector&) {}
+
+    virtual bool IsBehaviour() const { return false; }
+
+protected:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = default;
+
+private:
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+};
+
+class Behaviour : public Component {
+public:
+    bool IsBehaviour() const final { return true; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(GameObject& /*other*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Starts a routine owned by this behaviour: it runs at once up to its first wait, and ends when
+    // it returns, when it is stopped, or when this object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    bool awakened() const { return awakened_; }
+    bool started() const { return started_; }
+    bool isActiveAndEnabled() const { return live_ && !destroyed_; }
+
+protected:
+    Behaviour() = default;
+    // A copy starts fresh: no hooks have run on it and it owns no routines.
+    Behaviour(const Behaviour& other) : Component(other) {}
+    Behaviour& operator=(const Behaviour&) = delete;
+
+private:
+    friend class Engine;
+    bool awakened_ = false;
+    bool started_ = false;
+    bool live_ = false;  // awakened and its object active in the hierarchy: hooks run
+    bool registered_ = false;
+    bool destroyed_ = false;
+};
+
+// Gives a class its type name and its copy; `Derived::kTypeName` names it.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    std::string_view TypeName() const override { return Derived::kTypeName; }
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+template <class Derived>
+using BehaviourOf = ComponentOf<Derived, Behaviour>;
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// The persistent key-value store that holds the player's whole profile.
+//
+// One SQLite file, `prefs.sqlite`, in the data directory, with the table
+//   prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','text')), value NOT NULL)
+// Reads are served from an in-memory copy loaded at open. Every write goes through to the database
+// (WAL journal) before the setter returns, so a write that returned survives the process being
+// killed. Reading a key stored with another type yields the absent value (0, 0.0, empty text).
+//
+// A damaged or unreadable file never stops the game and is never overwritten: it is moved aside
+// under a new name, a message goes to the log (and to `OpenReport` for the game to show), and the
+// store starts from the backup taken at the last good start, or empty.
+//
+// The store belongs to the main thread. A file store keeps a helper thread of its own that folds
+// the write-ahead log into the file in the background, so that writes never wait for it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Log;
+
+class PreferenceStore {
+public:
+    enum class Type { Int, Float, Text };
+    using Value = std::variant<int, float, std::string>;
+
+    // What happened when the store was opened; `recovered` is set when the file was damaged.
+    struct OpenReport {
+        bool recovered = false;
+        bool fromBackup = false;
+        std::filesystem::path keptAside;  // where the damaged file now is
+        std::string message;              // a sentence for the player
+    };
+
+    // Opens (or creates) `dir/prefs.sqlite`, taking a backup `dir/prefs.backup.sqlite` of a good file.
+    // Never throws for a damaged file; it throws std::runtime_error only when the directory itself
+    // cannot be created or written. `log` receives the damage report and any failed write, so it
+    // must outlive the store.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dir, Log& log);
+
+    // A store with no file at all, for tests of game rules.
+    static std::unique_ptr<PreferenceStore> InMemory();
+
+    virtual ~PreferenceStore() = default;
+
+    virtual int ReadInt(std::string_view key) const = 0;
+    virtual float ReadFloat(std::string_view key) const = 0;
+    virtual std::string ReadText(std::string_view key) const = 0;
+    // A write that returned is in the file. Writing the value a key already holds costs no file
+    // work. A float reads back exactly as written (a NaN reads back as a NaN).
+    virtual void WriteInt(std::string_view key, int value) = 0;
+    virtual void WriteFloat(std::string_view key, float value) = 0;
+    virtual void WriteText(std::string_view key, std::string_view value) = 0;
+
+    // The stored type of a key, or nothing when absent.
+    virtual std::optional<Type> TypeOf(std::string_view key) const = 0;
+    virtual std::size_t Size() const = 0;
+
+    // Folds the write-ahead log into the database file. The engine calls it at quiet moments
+    // (scene loads), never inside a frame's game logic.
+    virtual void Checkpoint() = 0;
+
+    virtual const OpenReport& Report() const = 0;
+};
+
+// The data directory: --data-dir, else $MONSTER_ISLES_DATA, else $XDG_DATA_HOME/monster-isles,
+// else ~/.local/share/monster-isles.
+std::filesystem::path DefaultDataDirectory();
+
+}  // namespace engine
