@@ -164,6 +164,7 @@ void Engine::Frame(double unscaledDeltaTime) {
     FlushDestroys();
     ProcessSceneLoads();
     for (EngineService* s : std::vector<EngineService*>(services_)) s->Render(*this);
+    input_.EndFrame();
 }
 
 void Engine::RunPendingStarts() {

@@ -11,6 +11,7 @@
 //   6. destruction of the objects marked with Destroy (children first, OnDestroy)
 //   7. the scene loads that were requested
 //   8. render (services' Render)
+//   9. the input edges of this frame end
 // Pending Start hooks run at the beginning of each physics step and of the update pass.
 #pragma once
 
@@ -20,16 +21,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/component.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/operations.h"
 #include "platform/random.h"
+#include "platform/render_settings.h"
 #include "platform/routine_scheduler.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -84,6 +88,22 @@ public:
     void AddService(EngineService* service) { services_.push_back(service); }
     void RemoveService(EngineService* service);
     RoutineScheduler& routines() { return scheduler_; }
+    Input& input() { return input_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
+
+    // Platform services that only some runs have (a window, a physics world) register here by type,
+    // so the engine core need not know them.
+    template <class T>
+    T* GetService() const {
+        const auto it = typedServices_.find(std::type_index(typeid(T)));
+        return it != typedServices_.end() ? static_cast<T*>(it->second.get()) : nullptr;
+    }
+    template <class T>
+    T& SetService(std::shared_ptr<T> service) {
+        T& ref = *service;
+        typedServices_[std::type_index(typeid(T))] = std::move(service);
+        return ref;
+    }
 
     // ---- the frame
     // Runs one frame with the given unscaled frame time in seconds.
@@ -191,6 +211,9 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::vector<EngineService*> services_;
     RoutineScheduler scheduler_;
+    Input input_;
+    RenderSettings renderSettings_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> typedServices_;
 
     std::unordered_map<std::string, SceneBuilder> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order

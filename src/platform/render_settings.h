@@ -1,0 +1,51 @@
+// What the renderer is asked to draw with: fog, shadows, anti-aliasing and the post-processing
+// stack. The game sets these (quality levels, the map view's wider shadows); the renderer reads them
+// each frame. They exist headless too, where nothing draws them.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class ShadowMode { Off = 0, Hard = 1, Soft = 2 };
+enum class ShadowResolution { Low = 0, Medium = 1, High = 2 };
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+};
+
+struct PostProcessing {
+    bool ambientOcclusion = false;
+    bool vignette = false;
+    float vignetteIntensity = 0.3f;
+    float vignetteSmoothness = 0.4f;
+    bool bloom = false;
+    float bloomIntensity = 0.5f;
+    bool depthOfField = false;
+    bool chromaticAberration = false;
+    bool motionBlur = false;
+};
+
+struct RenderSettings {
+    bool fog = true;
+    glm::vec3 fogColor{0.72f, 0.84f, 0.93f};
+    float fogStart = 40.0f;
+    float fogEnd = 140.0f;
+    glm::vec3 ambientColor{0.45f, 0.47f, 0.52f};
+
+    ShadowMode shadows = ShadowMode::Hard;
+    ShadowResolution shadowResolution = ShadowResolution::Medium;
+    float shadowDistance = 70.0f;
+    int antiAliasing = 0;  // multisample count: 0, 2 or 4
+    int qualityLevel = 1;
+    PostProcessing post;
+
+    // The screen resolutions a player may pick; the window fills it, headless keeps one entry.
+    std::vector<Resolution> resolutions{{1080, 1920}};
+    int currentResolution = 0;
+};
+
+}  // namespace engine
