@@ -1,0 +1,86 @@
+#include "platform/ui/layout.h"
+
+#include <cmath>
+
+#include "platform/object.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine {
+
+namespace {
+glm::mat3 Translate(glm::vec2 t) {
+    glm::mat3 m(1.0f);
+    m[2] = glm::vec3(t, 1.0f);
+    return m;
+}
+glm::mat3 RotateScale(float radians, glm::vec2 s) {
+    const float c = std::cos(radians);
+    const float n = std::sin(radians);
+    glm::mat3 m(1.0f);
+    m[0] = glm::vec3(c * s.x, n * s.x, 0.0f);
+    m[1] = glm::vec3(-n * s.y, c * s.y, 0.0f);
+    return m;
+}
+float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+}  // namespace
+
+bool UiLayout::Contains(glm::vec2 p) const {
+    const glm::vec2 a = CanvasPoint(localMin);
+    const glm::vec2 b = CanvasPoint({localMax.x, localMin.y});
+    const glm::vec2 c = CanvasPoint(localMax);
+    const glm::vec2 d = CanvasPoint({localMin.x, localMax.y});
+    const float s1 = Cross(b - a, p - a);
+    const float s2 = Cross(c - b, p - b);
+    const float s3 = Cross(d - c, p - c);
+    const float s4 = Cross(a - d, p - d);
+    const bool allPos = s1 >= 0 && s2 >= 0 && s3 >= 0 && s4 >= 0;
+    const bool allNeg = s1 <= 0 && s2 <= 0 && s3 <= 0 && s4 <= 0;
+    return (allPos || allNeg) && localMax.x > localMin.x && localMax.y > localMin.y;
+}
+
+float CanvasScale(glm::vec2 screen) {
+    // Match width and height half each, in log space.
+    const float lw = std::log2(screen.x / kReferenceResolution.x);
+    const float lh = std::log2(screen.y / kReferenceResolution.y);
+    return std::exp2(0.5f * lw + 0.5f * lh);
+}
+
+glm::vec2 CanvasSize(glm::vec2 screen) { return screen / CanvasScale(screen); }
+
+UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize) {
+    const GameObject* parent = object.parent();
+    UiLayout parentLayout;
+    if (parent != nullptr && parent->GetComponent<RectTransform>() != nullptr) {
+        parentLayout = ComputeLayout(*parent, canvasSize);
+    } else if (parent != nullptr) {
+        parentLayout = ComputeLayout(*parent, canvasSize);
+        if (parent->parent() == nullptr) {
+            // A root without a rectangle: the whole canvas.
+            parentLayout.localMin = {0, 0};
+            parentLayout.localMax = canvasSize;
+            parentLayout.toCanvas = glm::mat3(1.0f);
+        }
+    } else {
+        parentLayout.localMin = {0, 0};
+        parentLayout.localMax = canvasSize;
+    }
+    const auto* rt = object.GetComponent<RectTransform>();
+    if (rt == nullptr) return parentLayout;
+
+    const glm::vec2 pMin = parentLayout.localMin;
+    const glm::vec2 pSize = parentLayout.localMax - parentLayout.localMin;
+    const glm::vec2 anchorMin = pMin + pSize * rt->anchorMin;
+    const glm::vec2 anchorMax = pMin + pSize * rt->anchorMax;
+    const glm::vec2 size = (anchorMax - anchorMin) + rt->sizeDelta;
+    const glm::vec2 pivotPos = anchorMin + (anchorMax - anchorMin) * rt->pivot + rt->anchoredPosition;
+
+    const glm::vec3 euler = object.transform().localEulerAngles();
+    const glm::vec3 scale = object.transform().localScale;
+    UiLayout out;
+    out.localMin = -size * rt->pivot;
+    out.localMax = size * (glm::vec2(1.0f) - rt->pivot);
+    out.toCanvas = parentLayout.toCanvas * Translate(pivotPos) * RotateScale(glm::radians(euler.z), {scale.x, scale.y});
+    return out;
+}
+
+}  // namespace engine
