@@ -1,9 +1,162 @@
 #include "content/game_content.h"
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "battle/point_spawn_animal.h"
+#include "content/asset_files.h"
+#include "content/monster_kinds.h"
+#include "content/sound_clips.h"
+#include "content/world_layout.h"
+#include "platform/audio.h"
+#include "platform/component_types.h"
 #include "platform/engine.h"
+#include "platform/scene_file.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "profile/database.h"
+#include "world/background_logo.h"
+#include "world/checkpoint.h"
+#include "world/game_manager.h"
+#include "world/player.h"
+#include "world/sound_manager.h"
+#include "world/trigger_block.h"
+#include "world/trigger_brigde.h"
+#include "world/trigger_npc.h"
 
 namespace game {
 
-void RegisterGameContent(engine::Engine& /*engine*/) {}
+namespace {
+
+void RegisterComponentTypes(engine::ComponentTypes& types) {
+    types.Register<engine::RectTransform>();
+    types.Register<engine::Canvas>();
+    types.Register<engine::Image>();
+    types.Register<engine::Text>();
+    types.Register<engine::Button>();
+    types.Register<engine::AudioSource>();
+
+    types.Register<Database>();
+    types.Register<GameManager>();
+    types.Register<Player>();
+    types.Register<SoundManager>();
+    types.Register<BackgroundLogo>();
+    types.Register<Checkpoint>();
+    types.Register<TriggerNPC>();
+    types.Register<TriggerBrigde>();
+    types.Register<TriggerBlock>();
+    types.Register<PointSpawnAnimal>();
+}
+
+void RegisterOperations(engine::Operations& ops) {
+    ops.Bind("GameManager.ButtonReturnHome", &GameManager::ButtonReturnHome);
+    ops.Bind("GameManager.TranstationEndScene", &GameManager::TranstationEndScene);
+    ops.Bind("GameManager.UpdateCheckpointInMap", &GameManager::UpdateCheckpointInMap);
+    ops.Bind("GameManager.TeleportToCheckpointOrNPC", &GameManager::TeleportToCheckpointOrNPC);
+    ops.Bind("GameManager.UpdateGoldGemMissionUI", &GameManager::UpdateGoldGemMissionUI);
+    ops.Bind("SoundManager.PlayClickRight", &SoundManager::PlayClickRight);
+    ops.Bind("SoundManager.PlayClickWrong", &SoundManager::PlayClickWrong);
+    ops.Bind("SoundManager.PlaySoundJump", &SoundManager::PlaySoundJump);
+    ops.Bind("SoundManager.PlaySoundGunHit", &SoundManager::PlaySoundGunHit);
+    ops.Bind("SoundManager.PlaySoundCoin", &SoundManager::PlaySoundCoin);
+    ops.Bind("SoundManager.Mute", &SoundManager::Mute);
+    ops.Bind("SoundManager.Normal", &SoundManager::Normal);
+}
+
+engine::Json LoadOrThrow(const std::string& path) {
+    std::string error;
+    auto json = ReadJsonAsset(path, &error);
+    if (!json) throw std::runtime_error("the game data is damaged: " + error);
+    return std::move(*json);
+}
+
+// Builds every node of a scene file, then resolves the handles between them.
+void BuildFromFile(engine::SceneFileLoader& loader, const engine::Json& file, bool asTemplates) {
+    for (const engine::Json& node : file.Get("objects").AsArray()) loader.Build(node, nullptr, asTemplates);
+}
+
+MonsterKinds LoadKindsOrThrow() {
+    std::string error;
+    auto kinds = LoadMonsterKinds(AssetDirectory() / "monster_kinds.json", &error);
+    if (!kinds) throw std::runtime_error("the game data is damaged: " + error);
+    return std::move(*kinds);
+}
+
+// The profile facade of a playing scene gets the kind tables before it wakes: its first creation
+// rolls the monsters' records from them.
+void GiveKindTables(engine::Engine& e, const std::string& sceneName, const MonsterKinds& kinds) {
+    if (engine::GameObject* o = e.FindByPath(sceneName + "/Database")) {
+        if (auto* db = o->GetComponent<Database>()) ApplyMonsterKinds(kinds, *db);
+    }
+}
+
+void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader, const std::string& what) {
+    for (const auto& error : loader.errors()) e.log().Error(what + ": " + error);
+}
+
+}  // namespace
+
+void RegisterGameContent(engine::Engine& engine) {
+    auto types = std::make_shared<engine::ComponentTypes>();
+    RegisterComponentTypes(*types);
+    engine.SetService(types);
+    RegisterOperations(engine.operations());
+
+    auto clips = std::make_shared<engine::AudioClipLibrary>();
+    AddGameSoundClips(*clips);
+    engine.SetService(clips);
+
+    // The data files are read once; every load of a scene builds from them again.
+    auto gameplay = std::make_shared<engine::Json>(LoadOrThrow("scenes/gameplay.json"));
+    auto stadium = std::make_shared<engine::Json>(LoadOrThrow("scenes/stadium_offline.json"));
+    auto logo = std::make_shared<engine::Json>(LoadOrThrow("scenes/logo.json"));
+    auto areas = std::make_shared<engine::Json>(LoadOrThrow("world/areas.json"));
+    auto kinds = std::make_shared<MonsterKinds>(LoadKindsOrThrow());
+
+    {
+        engine::SceneFileLoader loader(engine, *types);
+        BuildFromFile(loader, LoadOrThrow("scenes/templates.json"), true);
+        loader.ResolveReferences();
+        ReportLoaderErrors(engine, loader, "templates");
+    }
+
+    engine.RegisterScene("Logo", [types, logo](engine::Engine& e, engine::Scene&) {
+        engine::SceneFileLoader loader(e, *types);
+        BuildFromFile(loader, *logo, false);
+        loader.ResolveReferences();
+        ReportLoaderErrors(e, loader, "Logo");
+    });
+
+    engine.RegisterScene("Gameplay", [types, gameplay, areas, kinds](engine::Engine& e, engine::Scene&) {
+        engine::SceneFileLoader loader(e, *types);
+        BuildFromFile(loader, *gameplay, false);
+        engine::GameObject& world = e.CreateObject("World");
+        const WorldLists lists = BuildWorldLists(e, world, *areas);
+        loader.ResolveReferences();
+        ReportLoaderErrors(e, loader, "Gameplay");
+        GiveKindTables(e, "Gameplay", *kinds);
+        GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
+        manager->listSpawnArea = lists.spawnAreas;
+        manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
+        manager->listBridgeArea = lists.bridgeAreas;
+        manager->listTriggerBlockArea = lists.triggerBlockAreas;
+    });
+
+    engine.RegisterScene("StadiumOffline", [types, stadium, kinds](engine::Engine& e, engine::Scene&) {
+        engine::SceneFileLoader loader(e, *types);
+        BuildFromFile(loader, *stadium, false);
+        loader.ResolveReferences();
+        ReportLoaderErrors(e, loader, "StadiumOffline");
+        GiveKindTables(e, "StadiumOffline", *kinds);
+    });
+
+    for (int id = 0; id < 6; ++id) {
+        engine.RegisterScene("Area" + std::to_string(id + 1),
+                             [areas, id](engine::Engine& e, engine::Scene&) { BuildAreaScene(e, id, *areas); });
+    }
+}
 
 }  // namespace game

@@ -6,8 +6,18 @@ namespace engine {
 
 int SilentAudioDevice::Start(std::shared_ptr<const AudioClip> clip, float gain) {
     played_.push_back({clip ? clip->name : std::string(), gain});
+    gains_.push_back(gain);
     current_ = next_++;
     return current_;
+}
+
+void SilentAudioDevice::SetGain(int voice, float gain) {
+    if (voice >= 1 && static_cast<std::size_t>(voice) <= gains_.size()) gains_[static_cast<std::size_t>(voice - 1)] = gain;
+}
+
+float SilentAudioDevice::GainOf(int voice) const {
+    if (voice >= 1 && static_cast<std::size_t>(voice) <= gains_.size()) return gains_[static_cast<std::size_t>(voice - 1)];
+    return 0;
 }
 
 void SilentAudioDevice::Stop(int voice) {
@@ -17,8 +27,25 @@ void SilentAudioDevice::Stop(int voice) {
 void AudioSource::Play() {
     AudioDevice& device = engine().audio();
     if (voice_ != 0) device.Stop(voice_);
-    voice_ = clip ? device.Start(clip, mute ? 0.0f : volume) : 0;
+    sentGain_ = Gain();
+    voice_ = clip ? device.Start(clip, sentGain_) : 0;
 }
+
+void AudioSource::Awake() {
+    if (!clip && !clipName.empty()) {
+        if (const auto* library = engine().GetService<AudioClipLibrary>()) clip = library->Find(clipName);
+    }
+    if (playOnAwake) Play();
+}
+
+void AudioSource::LateUpdate() {
+    if (voice_ != 0 && Gain() != sentGain_) {
+        sentGain_ = Gain();
+        engine().audio().SetGain(voice_, sentGain_);
+    }
+}
+
+void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::Stop() {
     if (voice_ != 0) engine().audio().Stop(voice_);
@@ -28,6 +55,7 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const { return voice_ != 0 && engine().audio().IsPlaying(voice_); }
 
 void AudioSource::Reflect(Reflector& r) {
+    r.Field("clip", clipName);
     r.Field("mute", mute);
     r.Field("volume", volume);
     r.Field("playOnAwake", playOnAwake);

@@ -24,6 +24,8 @@ public:
     virtual int Start(std::shared_ptr<const AudioClip> clip, float gain) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;
+    // Changes the gain of a voice that is playing (a source muted while it plays goes silent).
+    virtual void SetGain(int voice, float gain) = 0;
     // The global listener volume, 0..1, applied to everything heard.
     virtual void SetListenerVolume(float volume) = 0;
     virtual float ListenerVolume() const = 0;
@@ -39,6 +41,8 @@ public:
     int Start(std::shared_ptr<const AudioClip> clip, float gain) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override { return voice != 0 && voice == current_; }
+    void SetGain(int voice, float gain) override;
+    float GainOf(int voice) const;
     void SetListenerVolume(float volume) override { volume_ = volume; }
     float ListenerVolume() const override { return volume_; }
 
@@ -46,16 +50,34 @@ public:
 
 private:
     std::vector<Played> played_;
+    std::vector<float> gains_;  // by voice number - 1
     int next_ = 1;
     int current_ = 0;
     float volume_ = 1.0f;
 };
 
-// A source on an object. A new Play cuts off what the source was playing.
-class AudioSource final : public ComponentOf<AudioSource> {
+// Clips by name: the game makes its sounds itself and registers them here, and scene files name them.
+class AudioClipLibrary {
+public:
+    void Add(std::shared_ptr<const AudioClip> clip) { clips_.push_back(std::move(clip)); }
+    std::shared_ptr<const AudioClip> Find(const std::string& name) const {
+        for (const auto& c : clips_) {
+            if (c->name == name) return c;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::shared_ptr<const AudioClip>> clips_;
+};
+
+// A source on an object. A new Play cuts off what the source was playing; muting or changing the
+// volume reaches a clip that is playing at the end of the frame.
+class AudioSource final : public ComponentOf<AudioSource, Behaviour> {
 public:
     static constexpr const char* kTypeName = "AudioSource";
 
+    std::string clipName;  // resolved through the AudioClipLibrary when the source wakes
     std::shared_ptr<const AudioClip> clip;
     bool mute = false;
     float volume = 1.0f;
@@ -65,10 +87,15 @@ public:
     void Stop();
     bool isPlaying() const;
 
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:
+    float Gain() const { return mute ? 0.0f : volume; }
     int voice_ = 0;
+    float sentGain_ = 1.0f;
 };
 
 }  // namespace engine

@@ -405,6 +405,11 @@ void Engine::LoadScene(std::string_view name) {
     pendingLoads_.push_back({std::string(name), LoadSceneMode::Single, nullptr, -1});
 }
 
+void Engine::LoadFirstScene(std::string_view name) {
+    LoadScene(name);
+    ProcessSceneLoads();
+}
+
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
     pendingLoads_.push_back({std::string(name), mode, op, time_.frameCount_});

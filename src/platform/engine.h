@@ -114,6 +114,8 @@ public:
     bool HasScene(std::string_view name) const;
     // Replaces all loaded scenes at the end of the current frame.
     void LoadScene(std::string_view name);
+    // Builds the first scene of a run at once, before the first frame.
+    void LoadFirstScene(std::string_view name);
     // Loads on a later frame; the operation's isDone turns true once the scene is there.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode);
     std::vector<std::string> LoadedSceneNames() const;

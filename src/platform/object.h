@@ -79,6 +79,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class SceneFileLoader;
 
     void Attach(std::unique_ptr<Component> component);
 

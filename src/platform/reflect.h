@@ -20,8 +20,10 @@ public:
     virtual std::size_t Size() const = 0;
     virtual void Resize(std::size_t n) = 0;
     virtual AnyRef& At(std::size_t i) = 0;
-    // The component type the list holds, so a loader can pick the right component of an object.
-    virtual bool Accepts(const Component* c) const = 0;
+    // Tells whether a component is of the type the list holds, so a loader can pick the right
+    // component of an object; a plain function, so it outlives the view.
+    using AcceptsFn = bool (*)(const Component*);
+    virtual AcceptsFn accepts() const = 0;
 };
 
 class Reflector {
@@ -66,7 +68,9 @@ public:
             std::size_t Size() const override { return v.size(); }
             void Resize(std::size_t n) override { v.resize(n); }
             AnyRef& At(std::size_t i) override { return v[i]; }
-            bool Accepts(const Component* c) const override { return dynamic_cast<const T*>(c) != nullptr; }
+            AcceptsFn accepts() const override {
+                return [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            }
         } view(refs);
         ComponentList(name, view);
     }

@@ -1,0 +1,36 @@
+#include "app/game_session.h"
+
+#include <chrono>
+
+#include "content/game_content.h"
+#include "platform/clock.h"
+#include "platform/preference_store.h"
+
+namespace app {
+
+GameSession StartGameSession(const Options& options) {
+    GameSession session;
+    engine::Engine::Config config;
+    // Headless runs are reproducible: seed 1 unless told otherwise. A player's game gets a new seed.
+    config.seed = options.seedGiven || options.headless
+                      ? options.seed
+                      : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    session.engine = std::make_unique<engine::Engine>(config);
+    engine::Engine& e = *session.engine;
+
+    if (options.headless) {
+        auto clock = std::make_unique<engine::ManualClock>();
+        clock->Set({12, 0, 0}, 0);
+        session.clock = clock.get();
+        e.SetClock(std::move(clock));
+    }
+
+    const std::filesystem::path dir = options.dataDir.empty() ? engine::DefaultDataDirectory() : options.dataDir;
+    e.SetPreferenceStore(engine::PreferenceStore::Open(dir, e.log()));
+
+    game::RegisterGameContent(e);
+    e.LoadFirstScene("Logo");
+    return session;
+}
+
+}  // namespace app

@@ -1,0 +1,259 @@
+#include "app/script_protocol.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/preference_store.h"
+#include "platform/scene_file.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace app {
+
+using engine::Json;
+
+namespace {
+
+bool ParseLong(const std::string& s, long long& out) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(out);
+}
+
+Json Vec3(const glm::vec3& v) { return Json(Json::Array{v.x, v.y, v.z}); }
+
+}  // namespace
+
+std::vector<std::string> SplitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.emplace_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+Json ScriptProtocol::Error(std::string message) {
+    Json j = Json::MakeObject();
+    j.Set("error", std::move(message));
+    return j;
+}
+
+ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine::ManualClock* clock)
+    : engine_(engine), frameTime_(frameTime), clock_(clock) {
+    AddCommand("frames", [this](const Args& a) {
+        long long n = 0;
+        if (a.size() != 1 || !ParseLong(a[0], n) || n < 0) return Error("usage: frames N (N >= 0)");
+        return RunFrames(n);
+    });
+    AddCommand("seconds", [this](const Args& a) {
+        double s = 0;
+        if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0) return Error("usage: seconds S (S >= 0)");
+        const double until = engine_.time().unscaledTime() + s;
+        // Unscaled time, so a paused game still lets the script go on.
+        long long n = 0;
+        while (engine_.time().unscaledTime() + 1e-9 < until) {
+            RunFrames(1);
+            ++n;
+        }
+        (void)n;
+        return FrameAnswer();
+    });
+    AddCommand("scene", [this](const Args&) {
+        Json::Array names;
+        for (const auto& n : engine_.LoadedSceneNames()) names.emplace_back(n);
+        Json j = Json::MakeObject();
+        j.Set("scenes", Json(std::move(names)));
+        return j;
+    });
+    AddCommand("pref", [this](const Args& a) { return Pref(a); });
+    AddCommand("call", [this](const Args& a) {
+        if (a.empty()) return Error("usage: call Class.Operation [ARGS...]");
+        const Args rest(a.begin() + 1, a.end());
+        if (auto error = engine_.operations().Call(engine_, a[0], rest)) return Error(*error);
+        Json j = Json::MakeObject();
+        j.Set("called", a[0]);
+        return j;
+    });
+    AddCommand("click", [this](const Args& a) {
+        if (a.size() != 1) return Error("usage: click PATH");
+        engine::GameObject* o = engine_.FindByPath(a[0]);
+        if (o == nullptr) return Error("no object at " + a[0]);
+        auto* button = o->GetComponent<engine::Button>();
+        if (button == nullptr) return Error(a[0] + " is not a button");
+        Json j = Json::MakeObject();
+        j.Set("clicked", button->Click());
+        return j;
+    });
+    AddCommand("get", [this](const Args& a) { return Get(a); });
+    AddCommand("objects", [this](const Args& a) { return Objects(a); });
+    AddCommand("inspect", [this](const Args& a) { return Inspect(a); });
+    AddCommand("key", [this](const Args& a) {
+        engine::Key key{};
+        if (a.size() != 2 || (a[0] != "down" && a[0] != "up") || !engine::KeyFromName(a[1].c_str(), &key)) {
+            return Error("usage: key down|up KEY (W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, Tab, M)");
+        }
+        engine_.input().SetKey(key, a[0] == "down");
+        Json j = Json::MakeObject();
+        j.Set("key", a[1]);
+        j.Set("down", a[0] == "down");
+        return j;
+    });
+    AddCommand("clock", [this](const Args& a) {
+        if (clock_ == nullptr) return Error("this run uses the machine's clock");
+        long long h = 0;
+        long long m = 0;
+        long long s = 0;
+        const auto parts = a.size() == 1 ? a[0] : std::string();
+        const auto c1 = parts.find(':');
+        const auto c2 = c1 == std::string::npos ? std::string::npos : parts.find(':', c1 + 1);
+        if (c2 == std::string::npos || !ParseLong(parts.substr(0, c1), h) ||
+            !ParseLong(parts.substr(c1 + 1, c2 - c1 - 1), m) || !ParseLong(parts.substr(c2 + 1), s) || h < 0 ||
+            h > 23 || m < 0 || m > 59 || s < 0 || s > 59) {
+            return Error("usage: clock HH:MM:SS");
+        }
+        clock_->Set({static_cast<int>(h), static_cast<int>(m), static_cast<int>(s)}, engine_.time().unscaledTime());
+        Json j = Json::MakeObject();
+        j.Set("clock", parts);
+        return j;
+    });
+    AddCommand("log", [this](const Args&) {
+        Json::Array lines;
+        for (const auto& m : engine_.log().Messages()) lines.emplace_back(m);
+        Json j = Json::MakeObject();
+        j.Set("log", Json(std::move(lines)));
+        return j;
+    });
+}
+
+Json ScriptProtocol::FrameAnswer() const {
+    Json j = Json::MakeObject();
+    j.Set("frame", engine_.time().frameCount());
+    j.Set("time", engine_.time().time());
+    return j;
+}
+
+Json ScriptProtocol::RunFrames(long long count) {
+    for (long long i = 0; i < count; ++i) {
+        engine_.Frame(frameTime_);
+        if (clock_ != nullptr) clock_->SetUnscaledTime(engine_.time().unscaledTime());
+    }
+    return FrameAnswer();
+}
+
+Json ScriptProtocol::Get(const Args& a) {
+    if (a.size() != 1) return Error("usage: get PATH");
+    engine::GameObject* o = engine_.FindByPath(a[0]);
+    if (o == nullptr) return Error("no object at " + a[0]);
+    Json j = Json::MakeObject();
+    j.Set("path", engine_.PathOf(*o));
+    j.Set("active", o->activeSelf());
+    j.Set("activeInHierarchy", o->activeInHierarchy());
+    j.Set("position", Vec3(o->transform().position()));
+    Json::Array children;
+    for (int i = 0; i < o->childCount(); ++i) children.emplace_back(o->GetChild(i)->name());
+    j.Set("children", Json(std::move(children)));
+    if (auto* text = o->GetComponent<engine::Text>()) j.Set("text", text->text);
+    return j;
+}
+
+Json ScriptProtocol::Pref(const Args& a) {
+    if (!engine_.hasPrefs()) return Error("no preference store");
+    engine::PreferenceStore& store = engine_.prefs();
+    if (a.size() == 2 && a[0] == "get") {
+        Json j = Json::MakeObject();
+        j.Set("key", a[1]);
+        const auto type = store.TypeOf(a[1]);
+        if (!type) {
+            j.Set("type", Json());
+            j.Set("value", Json());
+        } else if (*type == engine::PreferenceStore::Type::Int) {
+            j.Set("type", "int");
+            j.Set("value", store.ReadInt(a[1]));
+        } else if (*type == engine::PreferenceStore::Type::Float) {
+            j.Set("type", "float");
+            j.Set("value", store.ReadFloat(a[1]));
+        } else {
+            j.Set("type", "text");
+            j.Set("value", store.ReadText(a[1]));
+        }
+        return j;
+    }
+    if ((a.size() == 4 || (a.size() == 3 && a[1] == "text")) && a[0] == "set") {
+        const std::string& key = a[2];
+        const std::string value = a.size() == 4 ? a[3] : std::string();
+        if (a[1] == "int") {
+            long long v = 0;
+            if (!ParseLong(value, v) || v < INT32_MIN || v > INT32_MAX) return Error("not an int: " + value);
+            store.WriteInt(key, static_cast<int>(v));
+        } else if (a[1] == "float") {
+            double v = 0;
+            if (!ParseDouble(value, v)) return Error("not a float: " + value);
+            store.WriteFloat(key, static_cast<float>(v));
+        } else if (a[1] == "text") {
+            store.WriteText(key, value);
+        } else {
+            return Error("usage: pref set int|float|text KEY VALUE");
+        }
+        return Pref({"get", key});
+    }
+    return Error("usage: pref get KEY | pref set int|float|text KEY VALUE");
+}
+
+Json ScriptProtocol::Objects(const Args& a) {
+    if (a.size() != 1) return Error("usage: objects TYPE");
+    Json::Array list;
+    for (engine::Behaviour* b : engine_.FindBehavioursByTypeName(a[0])) {
+        Json o = Json::MakeObject();
+        o.Set("path", engine_.PathOf(b->gameObject()));
+        o.Set("active", b->gameObject().activeSelf());
+        list.push_back(std::move(o));
+    }
+    Json j = Json::MakeObject();
+    j.Set("objects", Json(std::move(list)));
+    return j;
+}
+
+Json ScriptProtocol::Inspect(const Args& a) {
+    if (a.size() != 1) return Error("usage: inspect PATH");
+    engine::GameObject* o = engine_.FindByPath(a[0]);
+    if (o == nullptr) return Error("no object at " + a[0]);
+    Json components = Json::MakeObject();
+    for (const auto& c : o->components()) {
+        components.Set(c->TypeName(), engine::ComponentFieldsToJson(*c, engine_));
+    }
+    Json j = Json::MakeObject();
+    j.Set("path", engine_.PathOf(*o));
+    j.Set("components", std::move(components));
+    return j;
+}
+
+bool ScriptProtocol::Execute(std::string_view line, std::string* answer) {
+    answer->clear();
+    const Args words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') return true;
+    if (words[0] == "quit") {
+        Json j = Json::MakeObject();
+        j.Set("quit", true);
+        *answer = j.Dump();
+        return false;
+    }
+    const auto it = commands_.find(words[0]);
+    if (it == commands_.end()) {
+        *answer = Error("unknown command " + words[0]).Dump();
+        return true;
+    }
+    const Args rest(words.begin() + 1, words.end());
+    *answer = it->second(rest).Dump();
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// The headless runner's script protocol: one command per line in, one line of JSON out.
+//
+//   frames N | seconds S | scene | pref get KEY | pref set int|float|text KEY VALUE
+//   call Class.Operation [ARGS...] | click PATH | get PATH | objects TYPE | inspect PATH
+//   key down|up KEY | clock HH:MM:SS | log | quit
+//
+// Blank lines and lines starting with '#' are comments and get no answer. A bad command answers
+// {"error": "..."} and the run goes on.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace engine {
+class Engine;
+class ManualClock;
+}  // namespace engine
+
+namespace app {
+
+class ScriptProtocol {
+public:
+    using Args = std::vector<std::string>;
+    using Handler = std::function<engine::Json(const Args&)>;
+
+    // `frameTime` is the unscaled length of one headless frame; `clock` is the settable clock of the
+    // run (or null when the run uses the machine's clock).
+    ScriptProtocol(engine::Engine& engine, double frameTime, engine::ManualClock* clock);
+
+    // Answers one line. Returns false for `quit` (after answering).
+    bool Execute(std::string_view line, std::string* answer);
+
+    // Adds or replaces a command; later subsystems (the window, the battle) add theirs here.
+    void AddCommand(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }
+
+    static engine::Json Error(std::string message);
+
+private:
+    engine::Json RunFrames(long long count);
+    engine::Json FrameAnswer() const;
+    engine::Json Get(const Args& args);
+    engine::Json Pref(const Args& args);
+    engine::Json Objects(const Args& args);
+    engine::Json Inspect(const Args& args);
+
+    engine::Engine& engine_;
+    double frameTime_;
+    engine::ManualClock* clock_;
+    std::map<std::string, Handler, std::less<>> commands_;
+};
+
+std::vector<std::string> SplitWords(std::string_view line);
+
+}  // namespace app

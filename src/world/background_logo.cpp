@@ -1,0 +1,36 @@
+#include "world/background_logo.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/ui/image.h"
+
+namespace game {
+
+void BackgroundLogo::Update() {
+    time += engine().time().deltaTime();
+    if (time <= 0.25f) {
+        const float g = std::clamp(1.0f - 4.0f * time, 0.0f, 1.0f);
+        background->color = {g, g, g, 1.0f};
+        logo->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    } else {
+        const float g = std::clamp((time - 0.25f) / 1.5f, 0.0f, 1.0f);
+        background->color = {g, g, g, 1.0f};
+        logo->color = {1.0f, 1.0f, 1.0f, g};
+        color = g;
+    }
+    if (time > 6.0f && onceTime) {
+        engine().LoadSceneAsync("Gameplay", engine::LoadSceneMode::Single);
+        onceTime = false;
+    }
+}
+
+void BackgroundLogo::Reflect(engine::Reflector& r) {
+    r.Field("background", background);
+    r.Field("logo", logo);
+    r.Field("time", time);
+    r.Field("color", color);
+    r.Field("onceTime", onceTime);
+}
+
+}  // namespace game

@@ -1,0 +1,181 @@
+// The game controller's creation, start-up and per-frame loop.
+#include "world/game_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/point_spawn_animal.h"
+#include "platform/engine.h"
+#include "platform/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "profile/database.h"
+#include "world/checkpoint.h"
+#include "world/player.h"
+
+namespace game {
+
+GameManager* GameManager::Instance = nullptr;
+
+namespace {
+
+std::string AreaSceneName(int idArea) { return "Area" + std::to_string(idArea + 1); }
+
+void Show(const engine::ObjectRef& o, bool shown = true) {
+    if (o) o->SetActive(shown);
+}
+
+// Divisions of the spawn-level procedure yield 0 when the divisor is 0.
+int SafeDiv(int a, int b) { return b == 0 ? 0 : a / b; }
+
+}  // namespace
+
+void GameManager::Awake() {
+    engine::Time& time = engine().time();
+    time.targetFrameRate = 60;
+    time.timeScale = 1;
+    Instance = this;
+    if (typeGame != TypeGame::Normal) return;
+
+    // The profile facade may not exist yet: read the area straight from the store.
+    const int idArea = engine().prefs().ReadInt("AreaID");
+    asyncOperation = engine().LoadSceneAsync(AreaSceneName(idArea), engine::LoadSceneMode::Additive);
+    if (dynamicJoystick && dynamicJoystick->childCount() > 0) backgroundJoystick = dynamicJoystick->GetChild(0);
+    AssignSpawnLevels();
+}
+
+void GameManager::AssignSpawnLevels() {
+    for (std::size_t i = 0; i < listSpawnArea.size(); ++i) {
+        const int area = static_cast<int>(i);
+        const int hi = std::min(5 * (area + 1), 29);
+        const int lo = std::max(3 * area, 0);
+        engine::GameObject* entry = listSpawnArea[i].get();
+        const int groups = entry != nullptr ? entry->childCount() : 0;
+        if (groups == 0) continue;
+        const int step = SafeDiv(groups, hi - lo);
+        for (int j = 0; j < groups; ++j) {
+            const int q1 = SafeDiv(j, step);
+            const int q2 = SafeDiv(groups - j, step);
+            const int maxLevel = std::max(hi - q2, lo);
+            const int minLevel = std::min(std::min(lo + q1, hi), maxLevel);
+            engine::GameObject* group = entry->GetChild(j);
+            for (int k = 0; k < group->childCount(); ++k) {
+                if (auto* point = group->GetChild(k)->GetComponent<PointSpawnAnimal>()) {
+                    point->minLevel = minLevel;
+                    point->maxLevel = maxLevel;
+                }
+            }
+        }
+    }
+}
+
+void GameManager::Start() {
+    engine().renderSettings().shadowDistance = typeGame == TypeGame::Normal ? 70.0f : 100.0f;
+    if (typeGame == TypeGame::Normal) {
+        engine::PreferenceStore& store = engine().prefs();
+        Database& db = *Database::Instance;
+
+        // The rate prompt, after enough wild monsters were defeated since it was last shown.
+        if (store.ReadInt("CountRateGame") >= 15 && store.ReadText("RateGame").empty()) {
+            Show(rateGamePopup);
+            store.WriteInt("CountRateGame", 0);
+        }
+
+        // The starting purse, once per profile.
+        if (store.ReadText("FirstTimeDatabse").empty()) {
+            db.SetNumberCatchObject(5);
+            db.SetGold(1000);
+            db.SetGem(10);
+            store.WriteText("FirstTimeDatabse", "OK");
+        }
+
+        UpdateGoldGemMissionUI();
+
+        const auto a = static_cast<std::size_t>(db.ReturnCurrentIDArea());
+        Show(listSpawnArea[a]);
+        Show(listNPCAndCheckpointArea[a]);
+        Show(listBridgeArea[a]);
+
+        for (int k = 0; k < 4; ++k) {
+            listNPCAndCheckpointArea[a]->GetChild(k + 5)->GetComponent<Checkpoint>()->id = k;
+        }
+
+        UpdateCheckpointInMap(static_cast<int>(a));
+        TeleportToCheckpointOrNPC();
+        SetUpBridges();
+    }
+
+    listHandleUI.assign(4, engine::ObjectRef());
+    StartRoutine(TranstationStartScene(1));
+}
+
+void GameManager::Update() {
+    if (typeGame == TypeGame::Normal) {
+        if (onceTimeMap && asyncOperation && asyncOperation->isDone()) {
+            const int idArea = engine().prefs().ReadInt("AreaID");
+            currentArea = engine().FindObjectByName(AreaSceneName(idArea));
+            Show(listTriggerBlockArea[static_cast<std::size_t>(Database::Instance->ReturnCurrentIDArea())]);
+            if (startPlane) engine().Destroy(*startPlane);
+            onceTimeMap = false;
+        }
+
+        timeX2Calim += engine().time().deltaTime();
+        if (timeX2Calim >= 1.0f) {
+            RefreshX2Claim();
+            timeX2Calim = 0;
+        }
+    }
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Reflect(engine::Reflector& r) {
+    r.Field("typeGame", typeGame);
+    r.Field("statusNetwork", statusNetwork);
+    r.Field("player", player);
+    r.Field("cameraFollow", cameraFollow);
+    r.Field("cameraForMap", cameraForMap);
+    r.Field("mainCanvas", mainCanvas);
+    r.Field("dynamicJoystick", dynamicJoystick);
+    r.Field("startPlane", startPlane);
+    r.Field("bgTranstation", bgTranstation);
+    r.Field("listSpawnArea", listSpawnArea);
+    r.Field("listNPCAndCheckpointArea", listNPCAndCheckpointArea);
+    r.Field("listBridgeArea", listBridgeArea);
+    r.Field("listTriggerBlockArea", listTriggerBlockArea);
+    r.Field("listAnimal", listAnimal);
+    r.Field("petPopup", petPopup);
+    r.Field("shopPopup", shopPopup);
+    r.Field("moreGamePopup", moreGamePopup);
+    r.Field("onlinePopup", onlinePopup);
+    r.Field("npcPopup", npcPopup);
+    r.Field("areaPopup", areaPopup);
+    r.Field("areaInCanvasMapPopup", areaInCanvasMapPopup);
+    r.Field("catchAnimalPopup", catchAnimalPopup);
+    r.Field("unlockBridgePopup", unlockBridgePopup);
+    r.Field("settingPopup", settingPopup);
+    r.Field("rateGamePopup", rateGamePopup);
+    r.Field("characterPopup", characterPopup);
+    r.Field("notificationText", notificationText);
+    r.Field("missionUI", missionUI);
+    r.Field("goldText", goldText);
+    r.Field("gemText", gemText);
+    r.Field("listGoldReceiveUI", listGoldReceiveUI);
+    r.Field("listGemReceiveUI", listGemReceiveUI);
+    r.Field("goldReceiveElement", goldReceiveElement);
+    r.Field("gemReceiveElement", gemReceiveElement);
+    r.Field("buttonX2Claim", buttonX2Claim);
+    r.Field("backgroundJoystick", backgroundJoystick);
+    r.Field("onceTimeMap", onceTimeMap);
+    r.Field("currentArea", currentArea);
+    r.Field("timeX2Calim", timeX2Calim);
+    r.Field("listHandleUI", listHandleUI);
+    r.Field("isDoneTranstationEndScene", isDoneTranstationEndScene);
+    r.Field("isChangingArea", isChangingArea);
+    r.Field("isForAdReward", isForAdReward);
+}
+
+}  // namespace game

@@ -1,0 +1,108 @@
+// The game controller of the two playing scenes: "Gameplay", the open world, and "StadiumOffline",
+// a stadium match. It holds the references to the scene objects the rest of the game works with,
+// the runtime state of the running game, and the single `Instance` through which every other
+// behaviour reaches it.
+//
+// The class is declared once here; its operations are defined in the folder of the subsystem that
+// owns them (the fades in world/game_manager_transitions.cpp, the areas in
+// world/game_manager_areas.cpp, and so on).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/routine.h"
+
+namespace engine {
+class AsyncOperation;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Player;
+class NotificationText;
+
+class GameManager final : public engine::BehaviourOf<GameManager> {
+public:
+    static constexpr const char* kTypeName = "GameManager";
+
+    enum class TypeGame { Normal = 0, Stadium = 1 };
+    enum class StatusNetwork { Offline = 0, Online = 1 };
+
+    // The controller of the scene that is loaded now; replaced by the next playing scene's.
+    static GameManager* Instance;
+
+    // ---- references set with the scene
+    TypeGame typeGame = TypeGame::Normal;
+    StatusNetwork statusNetwork = StatusNetwork::Offline;
+    engine::Ref<Player> player;
+    engine::ObjectRef cameraFollow;
+    engine::ObjectRef cameraForMap;
+    engine::ObjectRef mainCanvas;
+    engine::ObjectRef dynamicJoystick;
+    engine::ObjectRef startPlane;
+    engine::Ref<engine::Image> bgTranstation;
+    std::vector<engine::ObjectRef> listSpawnArea;
+    std::vector<engine::ObjectRef> listNPCAndCheckpointArea;
+    std::vector<engine::ObjectRef> listBridgeArea;
+    std::vector<engine::ObjectRef> listTriggerBlockArea;
+    std::vector<engine::ObjectRef> listAnimal;
+    engine::ObjectRef petPopup, shopPopup, moreGamePopup, onlinePopup, npcPopup, areaPopup, areaInCanvasMapPopup,
+        catchAnimalPopup, unlockBridgePopup, settingPopup, rateGamePopup, characterPopup;
+    engine::ObjectRef notificationText;
+    engine::ObjectRef missionUI;
+    engine::Ref<engine::Text> goldText;
+    engine::Ref<engine::Text> gemText;
+    engine::ObjectRef listGoldReceiveUI, listGemReceiveUI;
+    engine::ObjectRef goldReceiveElement, gemReceiveElement;
+    engine::Ref<engine::Button> buttonX2Claim;
+
+    // ---- runtime state
+    engine::ObjectRef backgroundJoystick;
+    std::shared_ptr<engine::AsyncOperation> asyncOperation;
+    bool onceTimeMap = true;
+    engine::ObjectRef currentArea;
+    float timeX2Calim = 0;
+    std::vector<engine::ObjectRef> listHandleUI;
+    bool isDoneTranstationEndScene = false;
+    bool isChangingArea = false;
+    bool isForAdReward = false;
+
+    // ---- the engine's entry points: creation, start-up before the first frame, every frame
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Reflect(engine::Reflector& r) override;
+
+    // ---- scene transitions
+    engine::Routine TranstationStartScene(float time);
+    void TranstationEndScene();
+    engine::Routine HandleTranstationEndScene(float time);
+    engine::Routine TranstationEndSceneIEnumerator(float time, std::string nameScene);
+    void ButtonReturnHome();
+
+    // ---- areas
+    void UpdateCheckpointInMap(int idArea);
+    void TeleportToCheckpointOrNPC();
+
+    // ---- world triggers: bridges
+    void SetUpBridges();
+
+    // ---- currency display
+    void UpdateGoldGemMissionUI();
+    void RefreshX2Claim();
+
+    // The level range of every wild spawn point, over all areas.
+    void AssignSpawnLevels();
+
+private:
+    void SetTransitionAlpha(float alpha);
+};
+
+}  // namespace game

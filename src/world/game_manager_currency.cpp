@@ -1,0 +1,94 @@
+// The gold, gem and mission read-outs, and the double-reward button's refresh.
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "profile/database.h"
+#include "world/game_manager.h"
+#include "world/trigger_npc.h"
+
+namespace game {
+
+namespace {
+
+// A mission board: child 0 the catch row, child 1 the medal row; in each row child 1 is the label
+// and child 2's child 0 the completion mark.
+void ShowMissionRows(engine::GameObject& board, int caught, int medals) {
+    struct Row {
+        int index;
+        std::string label;
+        bool complete;
+    };
+    const Row rows[] = {{0, std::to_string(caught) + "/10", caught == 10}, {1, std::to_string(medals) + "/4", medals == 4}};
+    for (const Row& row : rows) {
+        engine::GameObject& r = *board.GetChild(row.index);
+        r.GetChild(1)->GetComponent<engine::Text>()->text = row.label;
+        r.GetChild(2)->GetChild(0)->SetActive(row.complete);
+    }
+}
+
+int SecondsSinceMidnight(const engine::LocalClock& clock) {
+    const engine::TimeOfDay now = clock.Now();
+    return now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+}  // namespace
+
+void GameManager::UpdateGoldGemMissionUI() {
+    Database& db = *Database::Instance;
+    goldText->text = std::to_string(db.ReturnGold());
+    gemText->text = std::to_string(db.ReturnGem());
+
+    const int a = db.ReturnCurrentIDArea();
+    int medals = 0;
+    for (int i = 0; i < 4; ++i) medals += db.ReturnIsClaimMedal(4 * a + i) == "OK" ? 1 : 0;
+    int caught = 0;
+    for (int i = 0; i < 10; ++i) caught += db.ReturnIsCatchedAnimal(db.ReturnIDAnimalEnemyInArea(10 * a + i)) == "OK" ? 1 : 0;
+
+    engine::GameObject& entry = *listNPCAndCheckpointArea[static_cast<std::size_t>(a)];
+    ShowMissionRows(*missionUI, caught, medals);
+    ShowMissionRows(*entry.GetChild(4)->Find("TriggerBoat")->GetChild(0), caught, medals);
+
+    // Each trainer station's medal board carries two marks.
+    for (int s = 0; s < 4; ++s) {
+        engine::GameObject& station = *entry.GetChild(s);
+        const int idNPC = station.GetChild(2)->GetComponent<TriggerNPC>()->idNPC;
+        const bool won = db.ReturnIsClaimMedal(idNPC) == "OK";
+        engine::GameObject& board = *station.GetChild(1);
+        board.GetChild(0)->GetChild(2)->GetChild(0)->SetActive(won);
+        board.GetChild(1)->GetChild(2)->GetChild(0)->SetActive(won);
+    }
+}
+
+void GameManager::RefreshX2Claim() {
+    engine::PreferenceStore& store = engine().prefs();
+    const int now = SecondsSinceMidnight(engine().clock());
+    const int stored = store.ReadInt("TimeX2Claim");
+    engine::GameObject& button = buttonX2Claim->gameObject();
+    engine::GameObject& readyFace = *button.GetChild(1);
+    engine::GameObject& countdownFace = *button.GetChild(2);
+
+    // A profile that never claimed has no claim time (it reads 0, midnight); without the double
+    // reward running the button is ready, whatever the time of day.
+    const bool running = store.ReadText("X2Claim") == "OK";
+    if (!running || std::abs(now - stored) >= 300) {
+        store.WriteInt("TimeX2Claim", -1);
+        readyFace.SetActive(true);
+        countdownFace.SetActive(false);
+        buttonX2Claim->interactable = store.ReadText("RequestRewardAds") == "OK";
+        store.WriteText("X2Claim", "");
+        return;
+    }
+    const int left = stored - now + 300;
+    readyFace.SetActive(false);
+    countdownFace.SetActive(true);
+    const int seconds = left % 60;
+    countdownFace.GetComponent<engine::Text>()->text =
+        std::to_string(left / 60) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+    buttonX2Claim->interactable = false;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+// The game's short interface sounds. One manager lives for the whole run: the first one created
+// keeps itself across scene loads, and every later one (each playing scene carries one) removes
+// itself.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class SoundManager final : public engine::BehaviourOf<SoundManager> {
+public:
+    static constexpr const char* kTypeName = "SoundManager";
+    static SoundManager* Instance;
+
+    engine::Ref<engine::AudioSource> audioSource;
+    std::string clickRight;  // clip names
+    std::string clickWrong;
+    engine::ObjectRef soundJump, soundGunHit, soundCoin;  // templates that play on creation
+
+    void PlayClickRight();
+    void PlayClickWrong();
+    void PlaySoundJump() { PlayCopy(soundJump); }
+    void PlaySoundGunHit() { PlayCopy(soundGunHit); }
+    void PlaySoundCoin() { PlayCopy(soundCoin); }
+    void Mute();
+    void Normal();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    void PlayClip(const std::string& name);
+    void PlayCopy(const engine::ObjectRef& original);
+    bool duplicate_ = false;
+};
+
+}  // namespace game
