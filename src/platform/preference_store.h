@@ -41,8 +41,9 @@ public:
 
     // Opens (or creates) `dir/prefs.sqlite`, taking a backup `dir/prefs.backup.sqlite` of a good file.
     // Never throws for a damaged file; it throws std::runtime_error only when the directory itself
-    // cannot be created or written. `log` receives the damage report and any failed write, so it
-    // must outlive the store.
+    // cannot be created or written, or when another running game holds the profile (the file is
+    // locked against other processes while a store has it open). `log` receives the damage report
+    // and any failed write, so it must outlive the store.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dir, Log& log);
 
     // A store with no file at all, for tests of game rules.
