@@ -60,9 +60,10 @@ constexpr std::string_view kNanText = "NaN";
 // the writer waits for one sync of the log (a quarter of a millisecond here), so it should not
 // start over too often either.
 constexpr int kBackgroundCheckpointPages = 1024;
-// While the log stays above that size, the helper is asked again only after this many more pages,
-// rather than after every write.
-constexpr int kRequestStepPages = 32;
+// While the log stays above that size (the helper could not catch up before the writes went on),
+// it is asked again only after this many more pages: each pass syncs the disk twice, and syncs
+// running all the time slow the writes down (p99 doubled when passes ran back to back).
+constexpr int kRequestStepPages = 256;
 // Should writes come so fast that the helper never catches up (it can only fold what was written
 // before it started), the writer folds the log itself at this size: a rare pause that keeps the
 // file bounded whatever the game does.
@@ -399,6 +400,12 @@ public:
         return TypeOfValue(*value);
     }
     std::size_t Size() const override { return values_.size(); }
+    std::vector<std::string> Keys() const override {
+        std::vector<std::string> keys;
+        keys.reserve(values_.size());
+        for (const auto& entry : values_) keys.push_back(entry.first);
+        return keys;
+    }
     void Checkpoint() override {}
     const OpenReport& Report() const override { return report_; }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -63,6 +64,8 @@ public:
     // The stored type of a key, or nothing when absent.
     virtual std::optional<Type> TypeOf(std::string_view key) const = 0;
     virtual std::size_t Size() const = 0;
+    // Every stored key, in key order.
+    virtual std::vector<std::string> Keys() const = 0;
 
     // Folds the write-ahead log into the database file. The engine calls it at quiet moments
     // (scene loads), never inside a frame's game logic.

@@ -42,6 +42,7 @@ public:
     }
     std::optional<Type> TypeOf(std::string_view key) const override { return inner_->TypeOf(key); }
     std::size_t Size() const override { return inner_->Size(); }
+    std::vector<std::string> Keys() const override { return inner_->Keys(); }
     void Checkpoint() override {}
     const OpenReport& Report() const override { return inner_->Report(); }
 

@@ -30,7 +30,8 @@ TEST_F(DoubleRewardButton, CountsDownWhileTheRewardRunsAndIsReadyWhenItEnds) {
     EXPECT_FALSE(Active("Ready"));
     EXPECT_TRUE(Active("Countdown"));
     const std::string shown = game->Run("get Gameplay/Canvas/ButtonX2Claim/Countdown").Get("text").AsString();
-    EXPECT_TRUE(shown == "4:04" || shown == "4:03") << shown;
+    // The refresh runs within the next second, at 10:00:00 or 10:00:01.
+    EXPECT_TRUE(shown == "4:05" || shown == "4:04") << shown;
     EXPECT_FALSE(game->Run("click Gameplay/Canvas/ButtonX2Claim").Get("clicked").AsBool(true));
 
     game->Run("clock 10:04:05");  // 300 s after the claim
@@ -44,7 +45,7 @@ TEST_F(DoubleRewardButton, CountsDownWhileTheRewardRunsAndIsReadyWhenItEnds) {
 TEST_F(DoubleRewardButton, ShowsSecondsWithTwoDigits) {
     game->Run("clock 10:00:00");
     game->prefs().WriteText("X2Claim", "OK");
-    game->prefs().WriteInt("TimeX2Claim", 10 * 3600 - 295 + 1);
+    game->prefs().WriteInt("TimeX2Claim", 10 * 3600 - 295);
     game->Run("seconds 1.05");
     const std::string shown = game->Run("get Gameplay/Canvas/ButtonX2Claim/Countdown").Get("text").AsString();
     EXPECT_TRUE(shown == "0:05" || shown == "0:04") << shown;

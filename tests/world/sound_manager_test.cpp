@@ -51,10 +51,10 @@ TEST(SoundManager, ANewClickCutsOffThePlayingOneAndEffectCopiesFollowTheMute) {
     game.Run("frames 1");
     const int voice = static_cast<int>(device.played().size());
     EXPECT_EQ(device.GainOf(voice), 0.0f) << "an effect sound made while muted is silent";
-    EXPECT_EQ(game.engine().FindObjectByName("SoundCoin") != nullptr, true);
-    game.Run("frames 59");
     EXPECT_NE(game.engine().FindObjectByName("SoundCoin"), nullptr);
-    game.Run("frames 2");
+    game.Run("frames 58");  // 59 frames of 1/60 s: not yet a second
+    EXPECT_NE(game.engine().FindObjectByName("SoundCoin"), nullptr);
+    game.Run("frames 1");
     EXPECT_EQ(game.engine().FindObjectByName("SoundCoin"), nullptr) << "gone after one second";
     sounds.Normal();
     EXPECT_FALSE(sounds.audioSource->mute);
