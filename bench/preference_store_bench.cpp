@@ -180,7 +180,7 @@ void BM_PreferenceWriteLatency(benchmark::State& state) {
 BENCHMARK(BM_PreferenceWriteLatency)
     ->Args({0, 0})
     ->Args({10, 1})
-    ->Args({20, 4})
+    ->Args({40, 16})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -61,9 +62,8 @@ constexpr std::string_view kNanText = "NaN";
 // start over too often either.
 constexpr int kBackgroundCheckpointPages = 1024;
 // While the log stays above that size (the helper could not catch up before the writes went on),
-// it is asked again only after this many more pages: each pass syncs the disk twice, and syncs
-// running all the time slow the writes down (p99 doubled when passes ran back to back).
-constexpr int kRequestStepPages = 256;
+// it is asked again after this many more pages rather than after every write.
+constexpr int kRequestStepPages = 64;
 // Should writes come so fast that the helper never catches up (it can only fold what was written
 // before it started), the writer folds the log itself at this size: a rare pause that keeps the
 // file bounded whatever the game does.
@@ -457,10 +457,18 @@ class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 // The helper thread that folds the log into the file
 
 // Runs PASSIVE checkpoints on a connection of its own, off the main thread, whenever the writer
-// asks. It shares nothing with the store but its wake-up flag and the pass lock, so it can never
-// race the in-memory values.
+// asks. It shares nothing with the store but its wake-up flags, the time of the last commit and
+// the pass lock, so it can never race the in-memory values.
+//
+// A pass waits for the writes to pause first. The log can only start over when a pass has folded
+// everything before the next write begins, so a pass in the middle of a burst of writes is wasted;
+// and each pass syncs the disk twice, which slows the writes it runs beside.
 class LogFolder {
 public:
+    using Clock = std::chrono::steady_clock;
+    // Writes that are this far apart count as a pause (a frame at 60 Hz lasts 16.7 ms).
+    static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
+
     explicit LogFolder(Connection db) : db_(std::move(db)), thread_([this] { Run(); }) {}
 
     ~LogFolder() {
@@ -475,7 +483,13 @@ public:
     LogFolder(const LogFolder&) = delete;
     LogFolder& operator=(const LogFolder&) = delete;
 
-    // Called by the writer after a commit; cheap when a pass is already asked for.
+    // Called by the writer after every commit.
+    void NoteCommit() {
+        lastCommit_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    }
+
+    // Called by the writer after a commit that leaves the log large; cheap when a pass is already
+    // asked for.
     void Request() {
         if (requested_.exchange(true, std::memory_order_acq_rel)) return;
         {
@@ -495,7 +509,14 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return asked_ || stopping_; });
-                if (stopping_) return;
+                for (;;) {
+                    if (stopping_) return;
+                    const Clock::time_point last{
+                        Clock::duration(lastCommit_.load(std::memory_order_relaxed))};
+                    const Clock::duration quietFor = Clock::now() - last;
+                    if (quietFor >= kQuiet) break;
+                    wake_.wait_for(lock, kQuiet - quietFor);
+                }
                 asked_ = false;
             }
             requested_.store(false, std::memory_order_release);
@@ -510,6 +531,7 @@ private:
     bool asked_ = false;
     bool stopping_ = false;
     std::atomic<bool> requested_{false};
+    std::atomic<Clock::rep> lastCommit_{0};
     std::mutex passMutex_;
     std::thread thread_;  // last, so that it starts after everything it uses exists
 };
@@ -600,6 +622,7 @@ private:
 
     static int AfterCommit(void* self, sqlite3* db, const char* /*schema*/, int pages) {
         auto* store = static_cast<SqlitePreferenceStore*>(self);
+        if (store->folder_) store->folder_->NoteCommit();
         if (pages >= kWriterCheckpointPages || (pages >= kBackgroundCheckpointPages && !store->folder_)) {
             std::unique_lock<std::mutex> pass;
             if (store->folder_) pass = std::unique_lock(store->folder_->PassMutex());
