@@ -97,6 +97,21 @@ TEST(StartUp, ASecondStartGrantsNothingAndChangesNoRecordButTheAreaUnlock) {
     EXPECT_EQ(before, after);
 }
 
+TEST(StartUp, TheFirstAreasTenSpawnGroupsClimbFromLevelZeroToFive) {
+    TempDir dir;
+    HeadlessGame game(dir.path());
+    game.RunToWorld();
+    const int expected[10][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 4}, {4, 5}};
+    for (int g = 0; g < 10; ++g) {
+        const engine::Json point =
+            game.Run("inspect Gameplay/World/SpawnAreas/SpawnArea1/Group" + std::to_string(g) + "/Point0")
+                .Get("components")
+                .Get("PointSpawnAnimal");
+        EXPECT_EQ(point.Get("minLevel").AsInt(), expected[g][0]) << g;
+        EXPECT_EQ(point.Get("maxLevel").AsInt(), expected[g][1]) << g;
+    }
+}
+
 TEST(StartUp, TheSavedAreaIsTheOneLoaded) {
     TempDir dir;
     {
