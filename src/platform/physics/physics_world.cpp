@@ -1,0 +1,731 @@
+// The physics world on Bullet. This file is the only place that includes Bullet and the only place
+// that converts between glm and Bullet types.
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/heightfield_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace engine {
+
+namespace {
+
+// ---------------------------------------------------------------- glm <-> Bullet
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// ---------------------------------------------------------------- collision filtering
+
+// Ray and contact queries carry the query bit; every object accepts it.
+constexpr int kQuery = 1;
+constexpr int kStatic = 1 << 6;
+constexpr int kDynamic = 1 << 7;
+constexpr int kKinematic = 1 << 8;
+constexpr int kTrigger = 1 << 9;       // a trigger on an object without a body
+constexpr int kBodyTrigger = 1 << 10;  // a trigger riding on a body
+
+// Symmetric: Bullet pairs two objects when each one's group is in the other's mask.
+int MaskOf(int group) {
+    switch (group) {
+        case kStatic:
+            return kQuery | kDynamic | kBodyTrigger;
+        case kDynamic:
+            return kQuery | kStatic | kDynamic | kKinematic | kTrigger | kBodyTrigger;
+        case kKinematic:
+            return kQuery | kDynamic | kTrigger | kBodyTrigger;
+        case kTrigger:
+            return kQuery | kDynamic | kKinematic | kBodyTrigger;
+        case kBodyTrigger:
+            return kQuery | kStatic | kDynamic | kKinematic | kTrigger | kBodyTrigger;
+        default:
+            return kQuery;
+    }
+}
+
+constexpr float kMinExtent = 1e-4f;
+
+float MaxAbs(const glm::vec3& v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the world's bookkeeping
+
+struct PhysicsWorld::Impl {
+    struct Entry;
+
+    // One Bullet object: a body (all solid colliders of an object with a Rigidbody), a static
+    // collider, or a trigger volume.
+    struct Part {
+        std::uint64_t id = 0;
+        Entry* entry = nullptr;
+        Collider* collider = nullptr;  // static and trigger parts; the first collider for a body
+        bool isTrigger = false;
+        bool isBody = false;
+        btTransform local;  // the part's placement relative to its object (centre offsets)
+        std::unique_ptr<btCollisionObject> object;
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the last one is the object's shape
+        std::unique_ptr<btTriangleMesh> mesh;
+        std::vector<float> heights;        // the heightfield shape reads these in place
+        std::vector<Collider*> colliders;  // compound children, in order (bodies)
+    };
+
+    struct BodySettings {
+        float mass = 0;
+        bool isKinematic = false;
+        bool useGravity = false;
+        bool freezeRotation = false;
+        float drag = 0;
+        float angularDrag = 0;
+        bool operator==(const BodySettings&) const = default;
+    };
+
+    struct Entry {
+        std::uint64_t id = 0;  // also the id of its body part
+        GameObject* object = nullptr;
+        Rigidbody* body = nullptr;
+        std::vector<Collider*> colliders;  // registered, in registration order
+        std::unordered_map<const Collider*, std::uint64_t> colliderIds;
+        std::vector<std::unique_ptr<Part>> parts;
+        bool built = false;
+        // What the built parts were made from, to notice changes.
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        BodySettings settings;
+        std::vector<std::pair<Collider::Dimensions, bool>> dims;  // per collider: dimensions, enabled
+    };
+
+    struct PairEvent {
+        std::uint64_t triggerSerial;
+        std::uint64_t otherSerial;
+        std::pair<std::uint64_t, std::uint64_t> key;
+        ObjectRef trigger;
+        ObjectRef other;
+    };
+
+    Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+        world.setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
+    }
+
+    ~Impl() {
+        for (auto& [object, entry] : entries) {
+            for (Collider* c : entry->colliders) c->world_ = nullptr;
+            if (entry->body != nullptr) entry->body->world_ = nullptr;
+            TearDown(*entry);
+        }
+    }
+
+    Entry& EntryFor(GameObject& object) {
+        auto& slot = entries[&object];
+        if (!slot) {
+            slot = std::make_unique<Entry>();
+            slot->id = nextId++;
+            slot->object = &object;
+        }
+        return *slot;
+    }
+
+    Entry* FindEntry(const GameObject& object) const {
+        const auto it = entries.find(&object);
+        return it != entries.end() ? it->second.get() : nullptr;
+    }
+
+    void MarkDirty(Entry& e) {
+        TearDown(e);
+        e.built = false;
+    }
+
+    void DropIfEmpty(Entry& e) {
+        if (e.body == nullptr && e.colliders.empty()) {
+            TearDown(e);
+            entries.erase(e.object);
+        }
+    }
+
+    // Removes every pair that involves the part with this id.
+    void ForgetPairs(std::uint64_t id) {
+        for (auto it = touching.begin(); it != touching.end();) {
+            if (it->first == id || it->second == id) {
+                it = touching.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    Part* BodyPart(const Entry& e) const {
+        for (const auto& p : e.parts) {
+            if (p->isBody) return p.get();
+        }
+        return nullptr;
+    }
+
+    // Takes the entry's Bullet objects out of the world; a body's velocity goes back to its component.
+    void TearDown(Entry& e) {
+        for (auto& p : e.parts) {
+            if (p->isBody && e.body != nullptr) {
+                auto* rb = static_cast<btRigidBody*>(p->object.get());
+                e.body->velocity_ = ToGlm(rb->getLinearVelocity());
+                e.body->angularVelocity_ = ToGlm(rb->getAngularVelocity());
+            }
+            if (p->isBody) {
+                world.removeRigidBody(static_cast<btRigidBody*>(p->object.get()));
+            } else {
+                world.removeCollisionObject(p->object.get());
+            }
+        }
+        e.parts.clear();
+        e.built = false;
+    }
+
+    // The shape of one collider at the object's scale, and its placement relative to the object.
+    bool MakeShape(Part& part, Collider& c, const glm::vec3& scale, btTransform& local) {
+        const glm::vec3 s = glm::abs(scale);
+        glm::vec3 offset = c.center * scale;
+        std::unique_ptr<btCollisionShape> shape;
+        switch (c.shape()) {
+            case Collider::Shape::Box: {
+                const auto& box = static_cast<const BoxCollider&>(c);
+                const glm::vec3 half = glm::max(glm::abs(box.size) * s * 0.5f, glm::vec3(kMinExtent));
+                shape = std::make_unique<btBoxShape>(ToBt(half));
+                break;
+            }
+            case Collider::Shape::Sphere: {
+                const auto& sphere = static_cast<const SphereCollider&>(c);
+                shape = std::make_unique<btSphereShape>(
+                    std::max(kMinExtent, std::fabs(sphere.radius) * MaxAbs(s)));
+                break;
+            }
+            case Collider::Shape::Capsule: {
+                const auto& capsule = static_cast<const CapsuleCollider&>(c);
+                const int axis = std::clamp(capsule.direction, 0, 2);
+                const float across = axis == 0   ? std::max(s.y, s.z)
+                                     : axis == 1 ? std::max(s.x, s.z)
+                                                 : std::max(s.x, s.y);
+                const float radius = std::max(kMinExtent, std::fabs(capsule.radius) * across);
+                const float length = std::fabs(capsule.height) * s[axis];
+                const float cylinder = std::max(0.0f, length - 2.0f * radius);
+                if (axis == 0) {
+                    shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+                } else if (axis == 1) {
+                    shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+                } else {
+                    shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+                }
+                break;
+            }
+            case Collider::Shape::Heightfield: {
+                const auto& field = static_cast<const HeightfieldCollider&>(c);
+                if (!field.valid()) return false;
+                part.heights.assign(
+                    field.heights.begin(),
+                    field.heights.begin() + static_cast<long>(field.resolutionX) * field.resolutionZ);
+                const auto [lo, hi] = std::minmax_element(part.heights.begin(), part.heights.end());
+                float minH = *lo;
+                float maxH = *hi;
+                if (maxH - minH < 1e-3f) maxH = minH + 1e-3f;  // Bullet needs a non-empty height range
+                auto hf = std::make_unique<btHeightfieldTerrainShape>(
+                    field.resolutionX, field.resolutionZ, part.heights.data(), minH, maxH, 1, false);
+                const glm::vec3 cell{field.size.x * s.x / static_cast<float>(field.resolutionX - 1),
+                                     field.size.y * s.y,
+                                     field.size.z * s.z / static_cast<float>(field.resolutionZ - 1)};
+                hf->setLocalScaling(ToBt(cell));
+                // Bullet centres the shape on its bounding box; the grid's first sample belongs at the
+                // object's origin plus `center`, at its own height.
+                offset += glm::vec3(field.size.x * s.x * 0.5f, (minH + maxH) * 0.5f * cell.y,
+                                    field.size.z * s.z * 0.5f);
+                shape = std::move(hf);
+                break;
+            }
+            case Collider::Shape::Mesh: {
+                const auto& meshCollider = static_cast<const MeshCollider&>(c);
+                auto mesh = std::make_unique<btTriangleMesh>();
+                const auto& v = meshCollider.vertices;
+                const auto& t = meshCollider.triangles;
+                const int n = static_cast<int>(v.size());
+                for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+                    if (t[i] < 0 || t[i] >= n || t[i + 1] < 0 || t[i + 1] >= n || t[i + 2] < 0 ||
+                        t[i + 2] >= n)
+                        continue;
+                    mesh->addTriangle(ToBt(v[static_cast<std::size_t>(t[i])] * scale),
+                                      ToBt(v[static_cast<std::size_t>(t[i + 1])] * scale),
+                                      ToBt(v[static_cast<std::size_t>(t[i + 2])] * scale));
+                }
+                if (mesh->getNumTriangles() == 0) return false;
+                shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+                part.mesh = std::move(mesh);
+                break;
+            }
+        }
+        local = btTransform(btQuaternion::getIdentity(), ToBt(offset));
+        part.shapes.push_back(std::move(shape));
+        return true;
+    }
+
+    Part& NewPart(Entry& e, std::uint64_t id) {
+        e.parts.push_back(std::make_unique<Part>());
+        Part& p = *e.parts.back();
+        p.id = id;
+        p.entry = &e;
+        return p;
+    }
+
+    void Build(Entry& e) {
+        TearDown(e);
+        Transform& t = e.object->transform();
+        e.position = t.position();
+        e.rotation = t.rotation();
+        e.scale = t.lossyScale();
+        const btTransform world0 = ToBt(e.position, e.rotation);
+        e.dims.clear();
+        for (Collider* c : e.colliders) e.dims.emplace_back(c->dimensions(), c->isTrigger);
+
+        // The body: every solid collider of the object in one compound shape.
+        if (e.body != nullptr) {
+            Rigidbody& rb = *e.body;
+            e.settings = {rb.mass, rb.isKinematic, rb.useGravity, rb.freezeRotation, rb.drag, rb.angularDrag};
+            Part& p = NewPart(e, e.id);
+            p.isBody = true;
+            auto compound = std::make_unique<btCompoundShape>();
+            for (Collider* c : e.colliders) {
+                if (c->isTrigger || c->shape() == Collider::Shape::Heightfield ||
+                    c->shape() == Collider::Shape::Mesh) {
+                    continue;  // grounds and meshes are static only
+                }
+                btTransform local;
+                if (MakeShape(p, *c, e.scale, local)) {
+                    compound->addChildShape(local, p.shapes.back().get());
+                    p.colliders.push_back(c);
+                }
+            }
+            p.collider = p.colliders.empty() ? nullptr : p.colliders.front();
+            const bool kinematic = rb.isKinematic;
+            const float mass = kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+            btVector3 inertia(0, 0, 0);
+            if (!kinematic) {
+                if (compound->getNumChildShapes() > 0) {
+                    compound->calculateLocalInertia(mass, inertia);
+                } else {
+                    inertia = btVector3(mass, mass, mass);
+                }
+            }
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+            info.m_startWorldTransform = world0;
+            info.m_linearDamping = std::clamp(rb.drag, 0.0f, 1.0f);
+            info.m_angularDamping = std::clamp(rb.angularDrag, 0.0f, 1.0f);
+            auto body = std::make_unique<btRigidBody>(info);
+            p.shapes.push_back(std::move(compound));
+            body->setActivationState(DISABLE_DEACTIVATION);
+            if (kinematic)
+                body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            if (rb.freezeRotation) body->setAngularFactor(0);
+            if (!rb.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setUserPointer(&p);
+            const int group = kinematic ? kKinematic : kDynamic;
+            world.addRigidBody(body.get(), group, MaskOf(group));
+            if (!rb.useGravity) body->setGravity(btVector3(0, 0, 0));
+            body->setLinearVelocity(ToBt(rb.velocity_));
+            body->setAngularVelocity(rb.freezeRotation ? btVector3(0, 0, 0) : ToBt(rb.angularVelocity_));
+            p.object = std::move(body);
+        }
+
+        // Static colliders (no body) and triggers: one Bullet object each.
+        for (Collider* c : e.colliders) {
+            if (!c->isTrigger && e.body != nullptr) continue;
+            Part& p = NewPart(e, e.colliderIds.at(c));
+            p.collider = c;
+            p.isTrigger = c->isTrigger;
+            if (!MakeShape(p, *c, e.scale, p.local)) {
+                e.parts.pop_back();
+                continue;
+            }
+            std::unique_ptr<btCollisionObject> object;
+            if (p.isTrigger) {
+                object = std::make_unique<btGhostObject>();
+                object->setCollisionFlags(object->getCollisionFlags() |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            } else {
+                object = std::make_unique<btCollisionObject>();
+                object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+            }
+            object->setCollisionShape(p.shapes.back().get());
+            object->setWorldTransform(world0 * p.local);
+            object->setUserPointer(&p);
+            const int group = p.isTrigger ? (e.body != nullptr ? kBodyTrigger : kTrigger) : kStatic;
+            world.addCollisionObject(object.get(), group, MaskOf(group));
+            p.object = std::move(object);
+        }
+        e.built = true;
+    }
+
+    bool Changed(const Entry& e, const glm::vec3& scale) const {
+        if (scale != e.scale) return true;
+        if (e.body != nullptr) {
+            const Rigidbody& rb = *e.body;
+            const BodySettings now{rb.mass,           rb.isKinematic, rb.useGravity,
+                                   rb.freezeRotation, rb.drag,        rb.angularDrag};
+            if (!(now == e.settings)) return true;
+        }
+        if (e.dims.size() != e.colliders.size()) return true;
+        for (std::size_t i = 0; i < e.colliders.size(); ++i) {
+            if (e.dims[i].first != e.colliders[i]->dimensions() ||
+                e.dims[i].second != e.colliders[i]->isTrigger) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Puts every part of the entry at the object's current transform.
+    void PlaceParts(Entry& e) {
+        const btTransform world0 = ToBt(e.position, e.rotation);
+        for (auto& p : e.parts) {
+            if (p->isBody) {
+                auto* rb = static_cast<btRigidBody*>(p->object.get());
+                if (rb->isKinematicObject()) {
+                    // The previous placement stays as the interpolation transform, so Bullet derives
+                    // the kinematic velocity that pushes dynamic bodies.
+                    rb->setWorldTransform(world0);
+                } else {
+                    rb->setCenterOfMassTransform(world0);
+                }
+            } else {
+                p->object->setWorldTransform(world0 * p->local);
+            }
+            world.updateSingleAabb(p->object.get());
+        }
+    }
+
+    // Steps 1 and 2: build what changed and follow the objects' transforms.
+    void Sync() {
+        for (auto& [object, entry] : entries) {
+            Entry& e = *entry;
+            if (!e.built) {
+                Build(e);
+                continue;
+            }
+            Transform& t = e.object->transform();
+            const glm::vec3 scale = t.lossyScale();
+            if (Changed(e, scale)) {
+                Build(e);
+                continue;
+            }
+            const glm::vec3 position = t.position();
+            const glm::quat rotation = t.rotation();
+            if (position != e.position || rotation != e.rotation) {
+                e.position = position;
+                e.rotation = rotation;
+                PlaceParts(e);
+            }
+        }
+    }
+
+    // Step 4: dynamic bodies move their objects; triggers riding on them follow.
+    void WriteBack() {
+        for (auto& [object, entry] : entries) {
+            Entry& e = *entry;
+            Part* body = BodyPart(e);
+            if (body == nullptr) continue;
+            auto* rb = static_cast<btRigidBody*>(body->object.get());
+            if (rb->isKinematicObject()) continue;
+            const btTransform& tr = rb->getWorldTransform();
+            Transform& t = e.object->transform();
+            t.SetPosition(ToGlm(tr.getOrigin()));
+            t.SetRotation(ToGlm(tr.getRotation()));
+            // Kept as read back, so that only a later change by the game counts as a teleport.
+            e.position = t.position();
+            e.rotation = t.rotation();
+            for (auto& p : e.parts) {
+                if (p->isBody) continue;
+                p->object->setWorldTransform(tr * p->local);
+                world.updateSingleAabb(p->object.get());
+            }
+        }
+    }
+
+    struct TouchTest final : btCollisionWorld::ContactResultCallback {
+        bool touching = false;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() <= 0) touching = true;
+            return 0;
+        }
+    };
+
+    // Step 5: the exact overlaps of every trigger now, and the ones that are new since the last step.
+    std::vector<PairEvent> FindEnters() {
+        // The pair cache was filled before Bullet moved the bodies: bring it up to date first.
+        world.updateAabbs();
+        world.computeOverlappingPairs();
+        std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+        std::vector<PairEvent> events;
+        for (auto& [object, entry] : entries) {
+            for (auto& p : entry->parts) {
+                if (!p->isTrigger) continue;
+                auto* ghost = static_cast<btGhostObject*>(p->object.get());
+                for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+                    btCollisionObject* otherObject = ghost->getOverlappingObject(i);
+                    auto* other = static_cast<Part*>(otherObject->getUserPointer());
+                    if (other == nullptr || other->entry == p->entry) continue;
+                    // Two triggers meet once, whichever of them looks.
+                    auto key = std::make_pair(p->id, other->id);
+                    if (other->isTrigger && other->id < p->id) std::swap(key.first, key.second);
+                    if (now.count(key) != 0) continue;
+                    TouchTest test;
+                    world.contactPairTest(ghost, otherObject, test);
+                    if (!test.touching) continue;
+                    now.insert(key);
+                    if (touching.count(key) != 0) continue;
+                    GameObject* a = p->entry->object;
+                    GameObject* b = other->entry->object;
+                    if (key.first != p->id) std::swap(a, b);
+                    events.push_back({a->serial(), b->serial(), key, ObjectRef(a), ObjectRef(b)});
+                }
+            }
+        }
+        touching = std::move(now);
+        std::sort(events.begin(), events.end(), [](const PairEvent& x, const PairEvent& y) {
+            return std::tie(x.triggerSerial, x.otherSerial, x.key) <
+                   std::tie(y.triggerSerial, y.otherSerial, y.key);
+        });
+        return events;
+    }
+
+    static void Deliver(const ObjectRef& to, const ObjectRef& other) {
+        if (!to || !other || to->isDestroying() || !to->activeInHierarchy()) return;
+        // By index: a callback may add components to the object.
+        for (std::size_t i = 0; i < to->components().size(); ++i) {
+            Component* c = to->components()[i].get();
+            if (!c->IsBehaviour()) continue;
+            auto* b = static_cast<Behaviour*>(c);
+            if (b->isActiveAndEnabled()) b->OnTriggerEnter(*other);
+            if (!to || !other || to->isDestroying() || !to->activeInHierarchy()) return;
+        }
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btGhostPairCallback ghostCallback;
+    btDiscreteDynamicsWorld world;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<Entry>> entries;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> touching;  // (trigger part, other part) now overlapping
+    std::uint64_t nextId = 1;
+};
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
+    PhysicsWorld& world = engine.SetService(std::make_shared<PhysicsWorld>());
+    engine.AddService(&world);
+    return world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::PhysicsStep(Engine&, float dt) {
+    impl_->Sync();
+    // One Bullet step of exactly dt: no sub-stepping, no interpolation.
+    impl_->world.stepSimulation(dt, 0);
+    ++stepCount_;
+    impl_->WriteBack();
+    const std::vector<Impl::PairEvent> events = impl_->FindEnters();
+    for (const auto& ev : events) {
+        // A callback before this one may have switched a collider of the pair off.
+        if (impl_->touching.count(ev.key) == 0) continue;
+        // Both sides of one enter hear it, each if its object is still live.
+        Impl::Deliver(ev.trigger, ev.other);
+        Impl::Deliver(ev.other, ev.trigger);
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit* hit, bool hitTriggers) {
+    impl_->Sync();
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
+    const glm::vec3 dir = direction / len;
+    float reach = maxDistance;
+    if (!std::isfinite(reach)) {
+        // Far enough to leave the world's bounds, short enough to keep the hit point precise.
+        btVector3 lo;
+        btVector3 hi;
+        impl_->broadphase.getBroadphaseAabb(lo, hi);
+        const glm::vec3 a = ToGlm(lo);
+        const glm::vec3 b = ToGlm(hi);
+        float far = 0.0f;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{(i & 1) ? a.x : b.x, (i & 2) ? a.y : b.y, (i & 4) ? a.z : b.z};
+            far = std::max(far, glm::length(corner - origin));
+        }
+        reach = far + 1.0f;
+    }
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * reach);
+    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    result.m_collisionFilterGroup = kQuery;
+    result.m_collisionFilterMask =
+        kStatic | kDynamic | kKinematic | (hitTriggers ? (kTrigger | kBodyTrigger) : 0);
+    impl_->world.rayTest(from, to, result);
+    if (!result.hasHit()) return false;
+    if (hit != nullptr) {
+        const auto* part = static_cast<const Impl::Part*>(result.m_collisionObject->getUserPointer());
+        hit->distance = result.m_closestHitFraction * reach;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
+        hit->object = part != nullptr ? part->entry->object : nullptr;
+        hit->collider = part != nullptr ? part->collider : nullptr;
+    }
+    return true;
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+    return ToGlm(impl_->world.getGravity());
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    impl_->world.setGravity(ToBt(g));
+    for (auto& [object, entry] : impl_->entries) {
+        if (entry->body != nullptr && !entry->body->useGravity) {
+            if (Impl::Part* p = impl_->BodyPart(*entry))
+                static_cast<btRigidBody*>(p->object.get())->setGravity({0, 0, 0});
+        }
+    }
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    std::size_t n = 0;
+    for (const auto& [object, entry] : impl_->entries) n += impl_->BodyPart(*entry) != nullptr ? 1 : 0;
+    return n;
+}
+
+std::size_t PhysicsWorld::staticCount() const {
+    std::size_t n = 0;
+    for (const auto& [object, entry] : impl_->entries) {
+        for (const auto& p : entry->parts) n += (!p->isBody && !p->isTrigger) ? 1 : 0;
+    }
+    return n;
+}
+
+std::size_t PhysicsWorld::triggerCount() const {
+    std::size_t n = 0;
+    for (const auto& [object, entry] : impl_->entries) {
+        for (const auto& p : entry->parts) n += p->isTrigger ? 1 : 0;
+    }
+    return n;
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    Impl::Entry& e = impl_->EntryFor(collider.gameObject());
+    if (std::find(e.colliders.begin(), e.colliders.end(), &collider) != e.colliders.end()) return;
+    e.colliders.push_back(&collider);
+    e.colliderIds[&collider] = impl_->nextId++;
+    collider.world_ = this;
+    impl_->MarkDirty(e);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    collider.world_ = nullptr;
+    Impl::Entry* e = impl_->FindEntry(collider.gameObject());
+    if (e == nullptr) return;
+    const auto it = std::find(e->colliders.begin(), e->colliders.end(), &collider);
+    if (it == e->colliders.end()) return;
+    e->colliders.erase(it);
+    impl_->ForgetPairs(e->colliderIds.at(&collider));
+    e->colliderIds.erase(&collider);
+    // A body without solid colliders left keeps existing, but touches nothing any more.
+    if (e->body != nullptr && std::none_of(e->colliders.begin(), e->colliders.end(),
+                                           [](const Collider* c) { return !c->isTrigger; })) {
+        impl_->ForgetPairs(e->id);
+    }
+    impl_->MarkDirty(*e);
+    impl_->DropIfEmpty(*e);
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+    Impl::Entry& e = impl_->EntryFor(body.gameObject());
+    if (e.body == &body) return;
+    e.body = &body;
+    body.world_ = this;
+    impl_->MarkDirty(e);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+    body.world_ = nullptr;
+    Impl::Entry* e = impl_->FindEntry(body.gameObject());
+    if (e == nullptr || e->body != &body) return;
+    impl_->TearDown(*e);  // keeps the body's velocity in the component
+    e->body = nullptr;
+    impl_->ForgetPairs(e->id);
+    impl_->MarkDirty(*e);
+    impl_->DropIfEmpty(*e);
+}
+
+glm::vec3 PhysicsWorld::VelocityOf(const Rigidbody& body, bool angular) const {
+    const Impl::Entry* e = impl_->FindEntry(body.gameObject());
+    if (e != nullptr) {
+        if (const Impl::Part* p = impl_->BodyPart(*e)) {
+            const auto* rb = static_cast<const btRigidBody*>(p->object.get());
+            return ToGlm(angular ? rb->getAngularVelocity() : rb->getLinearVelocity());
+        }
+    }
+    return angular ? body.angularVelocity_ : body.velocity_;
+}
+
+void PhysicsWorld::SetVelocityOf(Rigidbody& body, const glm::vec3& v, bool angular) {
+    (angular ? body.angularVelocity_ : body.velocity_) = v;
+    const Impl::Entry* e = impl_->FindEntry(body.gameObject());
+    if (e == nullptr) return;
+    if (const Impl::Part* p = impl_->BodyPart(*e)) {
+        auto* rb = static_cast<btRigidBody*>(p->object.get());
+        if (angular) {
+            rb->setAngularVelocity(body.freezeRotation ? btVector3(0, 0, 0) : ToBt(v));
+        } else {
+            rb->setLinearVelocity(ToBt(v));
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+// Bodies and rays: gravity, blocking, hand-moved bodies, and rays against a height grid from either side.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/heightfield_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Engine;
+using engine::GameObject;
+using engine::HeightfieldCollider;
+using engine::PhysicsWorld;
+using engine::RaycastHit;
+using engine::Rigidbody;
+using engine::SphereCollider;
+
+class PhysicsBodies : public ::testing::Test {
+protected:
+    PhysicsBodies() : world(PhysicsWorld::Install(e)) {}
+
+    // A 20 × 20 hilly ground from (-10, 0, -10), one sample per unit.
+    HeightfieldCollider& Hills() {
+        GameObject& ground = e.CreateObject("Ground");
+        ground.transform().SetPosition({-10, 0, -10});
+        auto& field = ground.AddComponent<HeightfieldCollider>();
+        field.resolutionX = 21;
+        field.resolutionZ = 21;
+        field.size = {20, 1, 20};
+        for (int z = 0; z < 21; ++z) {
+            for (int x = 0; x < 21; ++x) {
+                field.heights.push_back(1.5f * std::sin(0.7f * static_cast<float>(x)) +
+                                        0.8f * std::cos(0.45f * static_cast<float>(z)));
+            }
+        }
+        return field;
+    }
+
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) e.Frame(0.02);
+    }
+
+    Engine e;
+    PhysicsWorld& world;
+};
+
+TEST_F(PhysicsBodies, RaysFromAboveAndFromBelowAHeightGridHitItWhereItsTrianglesAre) {
+    HeightfieldCollider& field = Hills();
+    // Points on both sides of a cell's diagonal, and on sample corners.
+    const std::vector<glm::vec2> points{
+        {0.2f, 0.3f}, {0.8f, 0.7f}, {-3.4f, 5.9f}, {4.0f, -2.0f}, {7.7f, 7.1f}};
+    for (const glm::vec2& p : points) {
+        const auto ground = field.HeightAt({p.x, 0, p.y});
+        ASSERT_TRUE(ground.has_value());
+        RaycastHit down;
+        ASSERT_TRUE(world.Raycast({p.x, 50, p.y}, {0, -1, 0}, 100.0f, &down)) << p.x << "," << p.y;
+        EXPECT_NEAR(down.point.y, *ground, 1e-3f);
+        EXPECT_GT(down.normal.y, 0.0f);
+        EXPECT_EQ(down.object, &field.gameObject());
+        EXPECT_EQ(down.collider, &field);
+        EXPECT_NEAR(down.distance, 50.0f - *ground, 1e-3f);
+
+        // As a monster's destination ray does: from below, unlimited length.
+        RaycastHit up;
+        ASSERT_TRUE(world.Raycast({p.x, *ground - 2.0f, p.y}, {0, 1, 0},
+                                  std::numeric_limits<float>::infinity(), &up));
+        EXPECT_NEAR(up.point.y, *ground, 1e-3f);
+        EXPECT_LT(up.normal.y, 0.0f) << "the normal faces the ray";
+    }
+    EXPECT_FALSE(world.Raycast({30, 50, 0}, {0, -1, 0}, 100.0f, nullptr)) << "beside the grid";
+    EXPECT_FALSE(world.Raycast({0, 50, 0}, {0, -1, 0}, 10.0f, nullptr)) << "too short";
+}
+
+TEST_F(PhysicsBodies, RaysSkipTriggersUnlessAskedAndSeeAColliderSwitchedOff) {
+    GameObject& floor = e.CreateObject("Floor");
+    floor.AddComponent<BoxCollider>().size = {10, 1, 10};  // top at y = 0.5
+    GameObject& volume = e.CreateObject("Volume");
+    volume.transform().SetPosition({0, 3, 0});
+    auto& trigger = volume.AddComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = {2, 2, 2};
+
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -2, 0}, 100.0f, &hit));
+    EXPECT_EQ(hit.object, &floor);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit, true));
+    EXPECT_EQ(hit.object, &volume);
+    EXPECT_NEAR(hit.point.y, 4.0f, 1e-4f);
+
+    floor.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
+    floor.GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
+}
+
+TEST_F(PhysicsBodies, ADroppedBallComesToRestOnTheGround) {
+    HeightfieldCollider& field = Hills();
+    GameObject& ball = e.CreateObject("Ball");
+    ball.transform().SetPosition({0.5f, 8, 0.5f});
+    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    auto& body = ball.AddComponent<Rigidbody>();
+    body.freezeRotation = true;
+    body.drag = 0.5f;
+    Steps(10);
+    EXPECT_LT(body.velocity().y, -1.5f) << "falling under gravity";
+    Steps(290);
+    const glm::vec3 p = ball.transform().position();
+    const float ground = *field.HeightAt(p);
+    EXPECT_GT(p.y, ground) << "not through the ground";
+    EXPECT_LT(p.y, ground + 0.6f);
+    EXPECT_LT(glm::length(body.velocity()), 0.5f);
+}
+
+TEST_F(PhysicsBodies, ABodyDrivenAtAWallStopsInFrontOfIt) {
+    GameObject& wall = e.CreateObject("Wall");
+    wall.transform().SetPosition({5, 0, 0});
+    wall.AddComponent<BoxCollider>().size = {1, 4, 4};  // face at x = 4.5
+    GameObject& runner = e.CreateObject("Runner");
+    auto& capsule = runner.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.5f;
+    capsule.height = 2.0f;
+    auto& body = runner.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.freezeRotation = true;
+    // As the player's run does: the velocity is set again every frame.
+    for (int i = 0; i < 150; ++i) {
+        body.SetVelocity({6, 0, 0});
+        e.Frame(0.02);
+    }
+    const float x = runner.transform().position().x;
+    EXPECT_LT(x, 4.5f - 0.5f + 0.05f) << "blocked by the wall";
+    EXPECT_GT(x, 3.5f) << "but it did get there";
+    EXPECT_NEAR(runner.transform().position().z, 0.0f, 1e-3f);
+    EXPECT_EQ(runner.transform().rotation(), glm::quat(1, 0, 0, 0)) << "rotation locked";
+}
+
+TEST_F(PhysicsBodies, MovingABodysObjectByHandTeleportsItAndKeepsItsVelocity) {
+    GameObject& ball = e.CreateObject("Ball");
+    ball.AddComponent<SphereCollider>();
+    auto& body = ball.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.SetVelocity({0, 0, 5});
+    Steps(10);
+    EXPECT_NEAR(ball.transform().position().z, 1.0f, 1e-4f);
+    ball.transform().SetPosition({20, 0, 0});
+    Steps(10);
+    EXPECT_NEAR(ball.transform().position().x, 20.0f, 1e-4f);
+    EXPECT_NEAR(ball.transform().position().z, 1.0f, 1e-4f);
+    EXPECT_NEAR(body.velocity().z, 5.0f, 1e-4f);
+
+    // Hidden, it stands still and keeps its velocity for when it is back.
+    ball.SetActive(false);
+    Steps(10);
+    EXPECT_EQ(world.bodyCount(), 0u);
+    ball.SetActive(true);
+    Steps(10);
+    EXPECT_NEAR(ball.transform().position().z, 2.0f, 1e-4f);
+}
+
+TEST_F(PhysicsBodies, AStaticMeshHoldsABodyUpAndAStaticBlockMovedByHandMovesInTheWorld) {
+    GameObject& deck = e.CreateObject("Deck");
+    auto& mesh = deck.AddComponent<engine::MeshCollider>();
+    mesh.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    mesh.triangles = {0, 2, 1, 0, 3, 2};
+    GameObject& box = e.CreateObject("Box");
+    box.transform().SetPosition({0, 2, 0});
+    box.AddComponent<BoxCollider>().size = {1, 1, 1};
+    auto& body = box.AddComponent<Rigidbody>();
+    body.freezeRotation = true;
+    Steps(100);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f);
+
+    GameObject& block = e.CreateObject("Block");
+    block.AddComponent<BoxCollider>().size = {1, 1, 1};
+    block.transform().SetPosition({0, -10, 30});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 10, 30}, {0, -1, 0}, 100.0f, &hit));
+    EXPECT_EQ(hit.object, &block);
+    EXPECT_NEAR(hit.point.y, -9.5f, 1e-4f);
+    // Sinks further, as an opened bridge block does.
+    block.transform().SetPosition({0, -20, 30});
+    ASSERT_TRUE(world.Raycast({0, 10, 30}, {0, -1, 0}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.y, -19.5f, 1e-4f);
+}
+
+}  // namespace
