@@ -526,14 +526,17 @@ struct PhysicsWorld::Impl {
     }
 
     static void Deliver(const ObjectRef& to, const ObjectRef& other) {
-        if (!to || !other || to->isDestroying() || !to->activeInHierarchy()) return;
+        GameObject* target = to.get();
+        if (target == nullptr) return;
+        auto live = [&] {
+            return to.get() == target && other && !target->isDestroying() && target->activeInHierarchy();
+        };
         // By index: a callback may add components to the object.
-        for (std::size_t i = 0; i < to->components().size(); ++i) {
-            Component* c = to->components()[i].get();
+        for (std::size_t i = 0; live() && i < target->components().size(); ++i) {
+            Component* c = target->components()[i].get();
             if (!c->IsBehaviour()) continue;
             auto* b = static_cast<Behaviour*>(c);
             if (b->isActiveAndEnabled()) b->OnTriggerEnter(*other);
-            if (!to || !other || to->isDestroying() || !to->activeInHierarchy()) return;
         }
     }
 

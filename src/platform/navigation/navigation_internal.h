@@ -1,0 +1,61 @@
+// The navigation world's Detour state, shared by the world and the agent sources of this folder only
+// (it names Detour types, so nothing outside src/platform/navigation includes it).
+#pragma once
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/navigation/navigation_world.h"
+
+namespace engine {
+
+struct NavigationWorld::Impl {
+    struct FreeMesh {
+        void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+    };
+    struct FreeQuery {
+        void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+    };
+    struct FreeCrowd {
+        void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+    };
+
+    std::unique_ptr<dtNavMesh, FreeMesh> mesh;
+    std::unique_ptr<dtNavMeshQuery, FreeQuery> query;
+    std::unique_ptr<dtCrowd, FreeCrowd> crowd;
+    dtQueryFilter filter;
+    std::vector<NavMeshAgent*> agents;  // registered, in registration order
+    float maxAgentRadius = 2.0f;
+
+    // Meshes already built, by a key of their input: loading an area again reuses its mesh.
+    struct CachedMesh {
+        std::uint64_t key = 0;
+        dtNavMeshParams params{};
+        std::vector<std::vector<unsigned char>> tiles;
+    };
+    static constexpr std::size_t kCachedMeshes = 4;
+    std::vector<CachedMesh> cache;
+
+    // How far from a point the nearest mesh polygon is looked for.
+    static constexpr float kSearchExtents[3] = {2.0f, 4.0f, 2.0f};
+
+    // The polygon and point of the mesh nearest `p`; 0 when there is none.
+    dtPolyRef Nearest(const glm::vec3& p, glm::vec3& nearest, const float* extents = kSearchExtents) const;
+    dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) const;
+    // Puts the agent into the crowd at the mesh point nearest its object (or `at`).
+    void Place(NavMeshAgent& agent, const glm::vec3& at);
+    void Remove(NavMeshAgent& agent);
+    // Asks the crowd again for the agent's destination.
+    void RequestDestination(NavMeshAgent& agent);
+    void HardStop(NavMeshAgent& agent);
+    dtCrowdAgent* AgentOf(const NavMeshAgent& agent) const;
+};
+
+}  // namespace engine
