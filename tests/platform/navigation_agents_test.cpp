@@ -160,7 +160,9 @@ TEST_F(NavigationAgents, BuildingTheSameGroundAgainReusesItsMeshButAMovedObstacl
     EXPECT_FLOAT_EQ(nav.PathLength({-5, 0, 0}, {5, 0, 0}).value_or(0.0f), around);
 
     // The wall sinks away (an opened bridge block): the way is straight now.
-    e.FindObjectByName("Wall")->transform().SetPosition({0, -10, 0});
+    GameObject* wall = e.FindObjectByName("Wall");
+    ASSERT_NE(wall, nullptr);
+    wall->transform().SetPosition({0, -10, 0});
     ASSERT_TRUE(nav.BuildNavMesh());
     EXPECT_FALSE(nav.lastBuildWasCached());
     EXPECT_NEAR(nav.PathLength({-5, 0, 0}, {5, 0, 0}).value_or(0.0f), 10.0f, 0.05f);
@@ -177,7 +179,10 @@ TEST_F(NavigationAgents, LoadingASceneBuildsTheMeshAndPutsItsAgentsOnIt) {
     e.LoadScene("Area1");
     e.Frame(1.0 / 60);
     ASSERT_TRUE(nav.hasNavMesh());
-    auto* agent = e.FindObjectByName("Monster")->GetComponent<NavMeshAgent>();
+    GameObject* monster = e.FindObjectByName("Monster");
+    ASSERT_NE(monster, nullptr);
+    auto* agent = monster->GetComponent<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
     EXPECT_TRUE(agent->isOnNavMesh());
     EXPECT_TRUE(agent->SetDestination({-3, 0, -3}));
     EXPECT_FALSE(agent->SetDestination({300, 0, 300})) << "no mesh out there";

@@ -82,7 +82,8 @@ TEST_F(PhysicsBodies, RaysFromAboveAndFromBelowAHeightGridHitItWhereItsTriangles
 
 TEST_F(PhysicsBodies, RaysSkipTriggersUnlessAskedAndSeeAColliderSwitchedOff) {
     GameObject& floor = e.CreateObject("Floor");
-    floor.AddComponent<BoxCollider>().size = {10, 1, 10};  // top at y = 0.5
+    auto& floorBox = floor.AddComponent<BoxCollider>();
+    floorBox.size = {10, 1, 10};  // top at y = 0.5
     GameObject& volume = e.CreateObject("Volume");
     volume.transform().SetPosition({0, 3, 0});
     auto& trigger = volume.AddComponent<BoxCollider>();
@@ -97,9 +98,9 @@ TEST_F(PhysicsBodies, RaysSkipTriggersUnlessAskedAndSeeAColliderSwitchedOff) {
     EXPECT_EQ(hit.object, &volume);
     EXPECT_NEAR(hit.point.y, 4.0f, 1e-4f);
 
-    floor.GetComponent<BoxCollider>()->SetEnabled(false);
+    floorBox.SetEnabled(false);
     EXPECT_FALSE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
-    floor.GetComponent<BoxCollider>()->SetEnabled(true);
+    floorBox.SetEnabled(true);
     EXPECT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
 }
 

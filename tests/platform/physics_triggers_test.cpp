@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,13 @@ protected:
         return o;
     }
 
-    static TriggerLog& Log(GameObject& o) { return *o.GetComponent<TriggerLog>(); }
+    template <class T>
+    static T& Get(GameObject& o) {
+        T* c = o.GetComponent<T>();
+        if (c == nullptr) throw std::logic_error("missing component on " + o.name());
+        return *c;
+    }
+    static TriggerLog& Log(GameObject& o) { return Get<TriggerLog>(o); }
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) e.Frame(0.02);  // one physics step per frame
@@ -109,7 +116,7 @@ TEST_F(PhysicsTriggers, ABodyAtASetVelocityEntersOnceOnTheStepItsSurfaceCrossesT
     EXPECT_GT(ball.transform().position().x, 6.0f + kRadius);
 
     // Coming back is a new enter.
-    ball.GetComponent<Rigidbody>()->SetVelocity({-speed, 0, 0});
+    Get<Rigidbody>(ball).SetVelocity({-speed, 0, 0});
     Steps(60);
     EXPECT_EQ(Log(trigger).enters.size(), 2u);
     EXPECT_EQ(Log(ball).enters.size(), 2u);
@@ -120,16 +127,16 @@ TEST_F(PhysicsTriggers, ASwitchedOffOrHiddenTriggerReportsNothingAndSwitchedOnAg
     GameObject& hidden = Trigger("Hidden", {3, 0, 6}, {2, 2, 2});
     GameObject& ballA = Ball("A", {0, 0, 0}, {2, 0, 0});
     GameObject& ballB = Ball("B", {0, 0, 6}, {2, 0, 0});
-    off.GetComponent<BoxCollider>()->SetEnabled(false);
+    Get<BoxCollider>(off).SetEnabled(false);
     hidden.SetActive(false);
     Steps(75);  // both balls now sit inside their volumes (x = 3)
-    EXPECT_FALSE(off.GetComponent<BoxCollider>()->inWorld());
+    EXPECT_FALSE(Get<BoxCollider>(off).inWorld());
     EXPECT_TRUE(Log(off).enters.empty());
     EXPECT_TRUE(Log(ballA).enters.empty());
     EXPECT_TRUE(Log(ballB).enters.empty());
 
-    ballA.GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
-    off.GetComponent<BoxCollider>()->SetEnabled(true);
+    Get<Rigidbody>(ballA).SetVelocity({0, 0, 0});
+    Get<BoxCollider>(off).SetEnabled(true);
     Steps(1);
     ASSERT_EQ(Log(off).enters.size(), 1u);
     EXPECT_EQ(Log(ballA).enters.size(), 1u);
@@ -193,7 +200,7 @@ TEST_F(PhysicsTriggers, AVolumeScaledAfterItWasPlacedCatchesAtItsScaledSize) {
     GameObject& ball = Ball("Ball", {2.6f, 0, 0}, {0, 0, 0});  // 0.1 outside the scaled face
     Steps(2);
     EXPECT_TRUE(Log(volume).enters.empty());
-    ball.GetComponent<Rigidbody>()->SetVelocity({-10.0f, 0, 0});  // 0.2 per step
+    Get<Rigidbody>(ball).SetVelocity({-10.0f, 0, 0});  // 0.2 per step
     Steps(1);
     EXPECT_EQ(Log(volume).enters.size(), 1u);
 }
