@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>  // Required for: close, unlink, getpid
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -404,6 +405,8 @@ public:
         std::vector<std::string> keys;
         keys.reserve(values_.size());
         for (const auto& entry : values_) keys.push_back(entry.first);
+        // The map is unordered; the keys are listed in key order.
+        std::sort(keys.begin(), keys.end());
         return keys;
     }
     void Checkpoint() override {}

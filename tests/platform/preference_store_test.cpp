@@ -7,6 +7,7 @@
 #include <sys/wait.h>  // Required for: waitpid
 #include <unistd.h>    // Required for: fork, pipe
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -188,6 +189,11 @@ TEST(PreferenceStoreInMemory, ReadsBackEveryTypedValueExactlyAndAbsentKeysAsZero
     EXPECT_EQ(store->Size(), EdgeEntries().size());
     for (const std::string key : {"Gems", "gOLD", "Gold ", "Key"}) ExpectAbsent(*store, key);
     EXPECT_FALSE(store->Report().recovered);
+
+    std::vector<std::string> keys;
+    for (const Entry& entry : EdgeEntries()) keys.push_back(entry.key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(store->Keys(), keys);
 }
 
 // A store on a fresh directory of its own, with a log that keeps quiet.
@@ -223,6 +229,9 @@ TEST_F(PreferenceStoreFile, ReadsBackEveryTypedValueExactlyAfterReopening) {
     EXPECT_FALSE(reopened->Report().recovered);
     EXPECT_EQ(reopened->Size(), EdgeEntries().size());
     for (const Entry& entry : EdgeEntries()) ExpectHolds(*reopened, entry);
+    const std::vector<std::string> keys = reopened->Keys();
+    EXPECT_EQ(keys.size(), EdgeEntries().size());
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     for (const std::string key : {"Gems", "gOLD", "Gold ", "Key"}) ExpectAbsent(*reopened, key);
 }
 
