@@ -13,10 +13,12 @@
 #include "platform/render/image_file.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/showcase_scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/window/event_injection.h"
 #include "platform/window/window_service.h"
 
 namespace {
@@ -197,6 +199,209 @@ TEST_F(RenderWindow, FiveHundredCopiesOfOneMeshAreDrawnInAFewCalls) {
     // Ground and crates, each once for the shadow map and once for the picture, and the sky.
     EXPECT_LE(s.drawCalls, 8);
     Shoot("five_hundred_crates.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderWindow, TheShowcaseIslandRendersAtEveryQualityLevel) {
+    engine::BuildShowcase(e);
+    struct Level {
+        const char* file;
+        int samples;
+        engine::ShadowResolution shadow;
+        bool occlusion, vignette, bloom;
+    };
+    const Level levels[] = {{"showcase_q1.png", 0, engine::ShadowResolution::Low, false, false, false},
+                            {"showcase_ao.png", 0, engine::ShadowResolution::Medium, true, false, false},
+                            {"showcase_q4.png", 4, engine::ShadowResolution::Medium, true, true, true}};
+    for (const Level& l : levels) {
+        auto& rs = e.renderSettings();
+        rs.antiAliasing = l.samples;
+        rs.shadowResolution = l.shadow;
+        rs.post.ambientOcclusion = l.occlusion;
+        rs.post.vignette = l.vignette;
+        rs.post.bloom = l.bloom;
+        e.Frame(1.0 / 60.0);
+        Shoot(l.file);
+        EXPECT_LT(window->renderStats().drawCalls, 60) << l.file;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+double Brightness(const Picture& p, glm::ivec4 rect) {
+    double sum = 0;
+    int n = 0;
+    for (int y = rect.y; y < rect.w; ++y) {
+        for (int x = rect.x; x < rect.z; ++x) {
+            const glm::ivec3 c = p.At(x, y);
+            sum += c.r + c.g + c.b;
+            ++n;
+        }
+    }
+    return n > 0 ? sum / (3.0 * n) : 0.0;
+}
+
+std::size_t DistinctColours(const Picture& p) {
+    std::set<int> colours;
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+        colours.insert(p.rgb[i] << 16 | p.rgb[i + 1] << 8 | p.rgb[i + 2]);
+    return colours.size();
+}
+
+TEST_F(RenderWindow, TheQualitySettingsChangeThePicture) {
+    Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 200}, {0.6f, 0.6f, 0.6f, 1});
+    Mesh("Tower", engine::MeshShape::Box, {0, 2, 2}, {2, 4, 2}, {0.9f, 0.3f, 0.2f, 1});
+    Mesh("FarBox", engine::MeshShape::Box, {0, 2, 90}, {6, 4, 2}, {0.9f, 0.2f, 0.2f, 1});
+    AddSun();
+    engine::Camera& camera = AddCamera({0, 6, -10}, {0, 1, 6});
+    auto& rs = e.renderSettings();
+    rs.fog = false;
+    rs.shadows = engine::ShadowMode::Off;
+    const glm::vec3 far = camera.WorldToViewportPoint({0, 2, 90}, 540.0f / 960.0f);
+    const int fx = static_cast<int>(far.x * 540), fy = static_cast<int>(far.y * 960);
+
+    e.Frame(1.0 / 60.0);
+    const Picture plain = Shoot("settings_plain.png");
+    rs.shadows = engine::ShadowMode::Soft;
+    e.Frame(1.0 / 60.0);
+    const Picture shadowed = Shoot("settings_shadows.png");
+    // The sun stands to the right, behind the camera: the tower's shadow falls to its left.
+    const glm::ivec4 leftOfTower{130, 340, 205, 450};
+    EXPECT_LT(Brightness(shadowed, leftOfTower), Brightness(plain, leftOfTower) - 15.0)
+        << "the tower throws no shadow";
+    EXPECT_NEAR(Brightness(shadowed, {400, 0, 540, 300}), Brightness(plain, {400, 0, 540, 300}), 0.5);
+
+    rs.fog = true;
+    rs.fogStart = 10;
+    rs.fogEnd = 100;
+    rs.fogColor = {0.2f, 0.4f, 1.0f};
+    e.Frame(1.0 / 60.0);
+    const Picture foggy = Shoot("settings_fog.png");
+    EXPECT_GT(foggy.At(fx, fy).b, plain.At(fx, fy).b + 60) << "the far box does not fade into the fog";
+
+    rs.antiAliasing = 4;
+    e.Frame(1.0 / 60.0);
+    const Picture smooth = Shoot("settings_msaa.png");
+    EXPECT_GT(DistinctColours(smooth), DistinctColours(foggy) + 50) << "edges are not smoothed";
+
+    rs.post.vignette = true;
+    rs.post.vignetteIntensity = 0.5f;
+    e.Frame(1.0 / 60.0);
+    const Picture vignette = Shoot("settings_vignette.png");
+    const glm::ivec4 corner{0, 0, 40, 40};
+    const glm::ivec4 centre{250, 460, 290, 500};
+    EXPECT_LT(Brightness(vignette, corner), Brightness(smooth, corner) - 10.0);
+    EXPECT_NEAR(Brightness(vignette, centre), Brightness(smooth, centre), 3.0);
+
+    rs.post = {};
+    rs.post.ambientOcclusion = true;
+    rs.post.bloom = true;
+    rs.post.depthOfField = true;
+    rs.post.chromaticAberration = true;
+    rs.post.motionBlur = true;
+    e.Frame(1.0 / 60.0);
+    e.Frame(1.0 / 60.0);
+    const Picture everything = Shoot("settings_all_effects.png");
+    EXPECT_GT(DistinctColours(everything), 100u);
+    const glm::ivec3 tower =
+        everything.At(270, static_cast<int>(camera.WorldToViewportPoint({0, 2, 1}, 540.0f / 960.0f).y * 960));
+    EXPECT_GT(tower.r, tower.b + 40) << "the effects washed the picture out";
+}
+
+TEST_F(RenderWindow, AWorldSpaceLabelHidesBehindWhatStandsInFrontOfIt) {
+    Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.4f, 0.6f, 0.4f, 1});
+    Mesh("Wall", engine::MeshShape::Box, {-2, 2, 0}, {3, 4, 0.5f}, {0.2f, 0.2f, 0.8f, 1});
+    AddSun();
+    engine::Camera& camera = AddCamera({0, 2, -10}, {0, 2, 0});
+    auto label = [&](glm::vec3 at) -> GameObject& {
+        GameObject& o = e.CreateObject("Label");
+        o.transform().localPosition = at;
+        o.transform().localScale = glm::vec3(0.01f);
+        o.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.sizeDelta = {100, 100};
+        o.AddComponent<engine::Image>().color = {1, 1, 1, 1};
+        return o;
+    };
+    label({-2, 2, 3});  // behind the wall
+    label({2, 2, -3});  // in the open
+    e.Frame(1.0 / 60.0);
+    const Picture p = Shoot("world_labels.png");
+    const float aspect = 540.0f / 960.0f;
+    const glm::vec3 hidden = camera.WorldToViewportPoint({-2, 2, 3}, aspect);
+    const glm::vec3 shown = camera.WorldToViewportPoint({2, 2, -3}, aspect);
+    const glm::ivec3 h = p.At(static_cast<int>(hidden.x * 540), static_cast<int>(hidden.y * 960));
+    const glm::ivec3 s = p.At(static_cast<int>(shown.x * 540), static_cast<int>(shown.y * 960));
+    EXPECT_GT(h.b, h.r + 40) << "the wall should cover the label behind it";
+    EXPECT_GT(s.r, 240);
+    EXPECT_GT(s.g, 240);
+    EXPECT_GT(s.b, 240);
+}
+
+class Recorder : public engine::BehaviourOf<Recorder> {
+public:
+    static constexpr const char* kTypeName = "Recorder";
+    std::vector<std::string> seen;
+    void Update() override {
+        const engine::Input& in = engine().input();
+        if (in.GetKeyDown(engine::Key::W)) seen.push_back("W down");
+        if (in.GetKeyUp(engine::Key::W)) seen.push_back("W up");
+        if (in.GetKeyDown(engine::Key::Escape)) seen.push_back("Escape down");
+        for (const engine::Pointer& p : in.pointers()) {
+            if (p.phase == engine::PointerPhase::Began) {
+                seen.push_back("pointer " + std::to_string(p.id) + " at " +
+                               std::to_string(static_cast<int>(p.position.x)) + "," +
+                               std::to_string(static_cast<int>(p.position.y)));
+            }
+            if (p.phase == engine::PointerPhase::Ended)
+                seen.push_back("pointer " + std::to_string(p.id) + " up");
+        }
+    }
+};
+
+TEST_F(RenderWindow, WindowEventsBecomeTheEnginesKeysAndPointersWithTheOriginAtTheBottomLeft) {
+    auto& rec = e.CreateObject("Recorder").AddComponent<Recorder>();
+    ASSERT_TRUE(engine::injected::Key(engine::Key::W, true));
+    ASSERT_TRUE(engine::injected::MouseButton(100, 200, true));
+    ASSERT_TRUE(engine::injected::Finger(77, 0.25f, 0.25f, true));
+    e.Frame(1.0 / 60.0);
+    EXPECT_TRUE(e.input().GetKey(engine::Key::W));
+    ASSERT_TRUE(engine::injected::Key(engine::Key::W, false));
+    ASSERT_TRUE(engine::injected::Key(engine::Key::Escape, true));
+    ASSERT_TRUE(engine::injected::MouseMotion(120, 220));
+    ASSERT_TRUE(engine::injected::MouseButton(120, 220, false));
+    ASSERT_TRUE(engine::injected::Finger(77, 0.25f, 0.25f, false));
+    e.Frame(1.0 / 60.0);
+    EXPECT_FALSE(e.input().GetKey(engine::Key::W));
+    const std::vector<std::string> expected = {"W down",      "pointer 0 at 100,760", "pointer 1 at 135,720",
+                                               "W up",        "Escape down",          "pointer 0 up",
+                                               "pointer 1 up"};
+    EXPECT_EQ(rec.seen, expected);
+    e.Frame(1.0 / 60.0);
+    EXPECT_TRUE(e.input().pointers().empty());
+    EXPECT_FALSE(window->quitRequested());
+    ASSERT_TRUE(engine::injected::CloseWindow());
+    e.Frame(1.0 / 60.0);
+    EXPECT_TRUE(window->quitRequested());
+}
+
+TEST_F(RenderWindow, TheWindowReportsItsSizeResolutionsAndTheTimeToItsFirstFrame) {
+    EXPECT_LT(window->TimeToFirstFrame(), 0.0) << "no frame shown yet";
+    e.Frame(1.0 / 60.0);
+    EXPECT_GT(window->TimeToFirstFrame(), 0.0);
+    EXPECT_LT(window->TimeToFirstFrame(), 30.0);
+    EXPECT_EQ(e.screen().width, 540);
+    EXPECT_EQ(e.screen().height, 960);
+    const auto& rs = e.renderSettings();
+    ASSERT_FALSE(rs.resolutions.empty());
+    EXPECT_GE(rs.currentResolution, 0);
+    EXPECT_LT(rs.currentResolution, static_cast<int>(rs.resolutions.size()));
+    EXPECT_FALSE(window->description().empty());
 }
 
 }  // namespace

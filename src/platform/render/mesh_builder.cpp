@@ -236,6 +236,20 @@ void BuildTerrain(MeshData& m, const MeshRenderer& r) {
     }
 }
 
+// Poles and the apex make triangles with no area; they draw nothing and have no facing.
+void DropDegenerate(MeshData& m) {
+    std::vector<std::uint32_t> kept;
+    kept.reserve(m.indices.size());
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.Position(m.indices[t]);
+        const glm::vec3 n = glm::cross(m.Position(m.indices[t + 1]) - a, m.Position(m.indices[t + 2]) - a);
+        if (glm::dot(n, n) > 1e-14f)
+            kept.insert(kept.end(), m.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                        m.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+    }
+    m.indices = std::move(kept);
+}
+
 void Finish(MeshData& m) {
     float r2 = 0;
     for (std::size_t i = 0; i < m.vertexCount(); ++i) {
@@ -333,6 +347,7 @@ MeshData BuildMesh(const MeshRenderer& r) {
             if (TerrainValid(r)) BuildTerrain(m, r);
             break;
     }
+    DropDegenerate(m);
     OrientOutward(m, r.shape != MeshShape::Plane && r.shape != MeshShape::Terrain);
     const bool alreadyFaceted = r.shape == MeshShape::Box || r.shape == MeshShape::Plane;
     if (key.flat && !alreadyFaceted) Unweld(m);

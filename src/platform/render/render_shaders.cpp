@@ -62,15 +62,20 @@ float Shadow(vec3 n, float ndl) {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowTexel.y * (1.0 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
-    float lit;
+    // Four filtered taps half a texel apart smooth the edge over about two texels; soft shadows take
+    // four more further out for a wider penumbra.
+    vec2 o = vec2(uShadowTexel.x * 0.5);
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
     if (uShadowSoft > 0.5) {
-        vec2 o = vec2(uShadowTexel.x * 0.8);
-        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+        float w = uShadowTexel.x * 1.6;
+        lit += texture(uShadowMap, vec3(p.xy + vec2(-w, 0.0), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(w, 0.0), p.z)) +
+               texture(uShadowMap, vec3(p.xy + vec2(0.0, -w), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(0.0, w), p.z));
+        lit *= 0.125;
     } else {
-        lit = texture(uShadowMap, p);
+        lit *= 0.25;
     }
     // Shadows fade out towards the shadow distance instead of ending at a line.
     float d = distance(vWorld, uShadowFade.xyz);
@@ -234,24 +239,40 @@ in vec2 vUv;
 uniform sampler2D uDepth;
 uniform vec2 uClip;       // near, far
 uniform vec2 uTexel;      // one texel of the depth texture
+uniform vec2 uTan;        // tangents of the half field of view, across and up
 uniform float uProjScale; // pixels per metre at one metre
 out vec4 fragColor;
-float Linear(float d) { return uClip.x * uClip.y / (uClip.y - d * (uClip.y - uClip.x)); }
+vec3 ViewPosition(vec2 uv) {
+    // At the centre of the depth texel it reads, or position and depth disagree by part of a texel
+    // and flat ground shows stripes.
+    uv = (floor(uv / uTexel) + 0.5) * uTexel;
+    float d = texture(uDepth, uv).r * 2.0 - 1.0;
+    float z = 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - d * (uClip.y - uClip.x));
+    return vec3((uv * 2.0 - 1.0) * uTan * z, z);
+}
 void main() {
-    float d0 = texture(uDepth, vUv).r;
-    if (d0 >= 1.0) { fragColor = vec4(1.0); return; }
-    float z = Linear(d0);
-    float radius = clamp(0.6 * uProjScale / z, 3.0, 40.0);
+    if (texture(uDepth, vUv).r >= 1.0) { fragColor = vec4(1.0); return; }
+    vec3 p = ViewPosition(vUv);
+    // The surface's facing from its neighbours; only what rises above that plane occludes, so
+    // open ground stays clear however it slopes away from the camera.
+    vec3 n = normalize(cross(ViewPosition(vUv + vec2(uTexel.x, 0.0)) - p, ViewPosition(vUv + vec2(0.0, uTexel.y)) - p));
+    if (dot(n, p) > 0.0) n = -n;
+    float worldRadius = 0.7;
+    float radius = clamp(worldRadius * uProjScale / p.z, 2.0, 48.0);
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     float occlusion = 0.0;
     for (int i = 0; i < 8; ++i) {
         float a = (float(i) + noise) * 2.39996;
         float r = radius * (float(i) + 0.5) / 8.0;
-        vec2 uv = vUv + vec2(cos(a), sin(a)) * r * uTexel;
-        float dz = z - Linear(texture(uDepth, uv).r);
-        occlusion += smoothstep(0.03, 0.25, dz) * (1.0 - smoothstep(0.8, 2.0, dz));
+        vec3 s = ViewPosition(vUv + vec2(cos(a), sin(a)) * r * uTexel);
+        vec3 v = s - p;
+        float len = length(v);
+        float rises = max(dot(v, n) / max(len, 1e-4) - 0.2, 0.0);
+        occlusion += rises * (1.0 - smoothstep(worldRadius, worldRadius * 2.0, len));
     }
-    fragColor = vec4(vec3(1.0 - occlusion / 8.0 * 0.85), 1.0);
+    // Far away it fades: the corners it would find there are smaller than a pixel.
+    float strength = 2.2 * (1.0 - smoothstep(30.0, 70.0, p.z));
+    fragColor = vec4(vec3(clamp(1.0 - occlusion / 8.0 * strength, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -304,7 +325,7 @@ uniform vec3 uVignette;   // on, intensity, smoothness
 uniform float uBloomIntensity;
 uniform float uChromatic;
 out vec4 fragColor;
-float Linear(float d) { return uClip.x * uClip.y / (uClip.y - d * (uClip.y - uClip.x)); }
+float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
 void main() {
     vec3 c;
     if (uChromatic > 0.5) {
@@ -325,7 +346,7 @@ void main() {
                            texture(uOcclusion, vUv + vec2(-o.x, o.y)).r + texture(uOcclusion, vUv + vec2(o.x, o.y)).r);
         c *= ao;
     }
-    if (uSwitches.y > 0.5) c += texture(uBloom, vUv).rgb * uBloomIntensity;
+    if (uSwitches.y > 0.5) c += texture(uBloom, vUv).rgb * uBloomIntensity * 0.6;
     if (uVignette.x > 0.5) {
         vec2 p = (vUv - 0.5) * vec2(min(uAspect, 1.0), min(1.0 / uAspect, 1.0)) * 2.0;
         float r = length(p) / 1.4142;

@@ -721,11 +721,12 @@ struct Renderer::Impl {
             glUniform2f(occlusion["uTexel"], 1.0f / static_cast<float>(width),
                         1.0f / static_cast<float>(height));
             glUniform1f(occlusion["uProjScale"], static_cast<float>(height) * 0.5f / std::tan(fovY * 0.5f));
+            glUniform2f(occlusion["uTan"], std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, scene.depth);
             DrawFullScreen();
         }
-        if (post.bloom) Downsample(bloomA, bloomB, 0.72f);
+        if (post.bloom) Downsample(bloomA, bloomB, 0.8f);
         if (post.depthOfField) Downsample(blurA, blurB, 0.0f);
 
         Target* out = nullptr;
