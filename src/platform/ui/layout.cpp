@@ -21,7 +21,9 @@ glm::mat3 RotateScale(float radians, glm::vec2 s) {
     m[1] = glm::vec3(-n * s.y, c * s.y, 0.0f);
     return m;
 }
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 }  // namespace
 
 bool UiLayout::Contains(glm::vec2 p) const {
@@ -45,26 +47,33 @@ float CanvasScale(glm::vec2 screen) {
     return std::exp2(0.5f * lw + 0.5f * lh);
 }
 
-glm::vec2 CanvasSize(glm::vec2 screen) { return screen / CanvasScale(screen); }
+glm::vec2 CanvasSize(glm::vec2 screen) {
+    return screen / CanvasScale(screen);
+}
 
 UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize) {
-    const GameObject* parent = object.parent();
-    UiLayout parentLayout;
-    if (parent != nullptr && parent->GetComponent<RectTransform>() != nullptr) {
-        parentLayout = ComputeLayout(*parent, canvasSize);
-    } else if (parent != nullptr) {
-        parentLayout = ComputeLayout(*parent, canvasSize);
-        if (parent->parent() == nullptr) {
-            // A root without a rectangle: the whole canvas.
-            parentLayout.localMin = {0, 0};
-            parentLayout.localMax = canvasSize;
-            parentLayout.toCanvas = glm::mat3(1.0f);
+    const auto* rt = object.GetComponent<RectTransform>();
+    // A canvas is the root of its interface whatever lies above it: a screen canvas covers the whole
+    // canvas (its own rectangle, position and scale do not move it), a world canvas is its own
+    // rectangle about its pivot and its object's transform places it in the world.
+    if (const auto* canvas = object.GetComponent<Canvas>()) {
+        UiLayout root;
+        if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+            const glm::vec2 size = rt != nullptr ? rt->sizeDelta : canvasSize;
+            const glm::vec2 pivot = rt != nullptr ? rt->pivot : glm::vec2(0.5f);
+            root.localMin = -size * pivot;
+            root.localMax = size * (glm::vec2(1.0f) - pivot);
+        } else {
+            root.localMax = canvasSize;
         }
+        return root;
+    }
+    UiLayout parentLayout;
+    if (object.parent() != nullptr) {
+        parentLayout = ComputeLayout(*object.parent(), canvasSize);
     } else {
-        parentLayout.localMin = {0, 0};
         parentLayout.localMax = canvasSize;
     }
-    const auto* rt = object.GetComponent<RectTransform>();
     if (rt == nullptr) return parentLayout;
 
     const glm::vec2 pMin = parentLayout.localMin;
@@ -79,7 +88,8 @@ UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize) {
     UiLayout out;
     out.localMin = -size * rt->pivot;
     out.localMax = size * (glm::vec2(1.0f) - rt->pivot);
-    out.toCanvas = parentLayout.toCanvas * Translate(pivotPos) * RotateScale(glm::radians(euler.z), {scale.x, scale.y});
+    out.toCanvas =
+        parentLayout.toCanvas * Translate(pivotPos) * RotateScale(glm::radians(euler.z), {scale.x, scale.y});
     return out;
 }
 

@@ -1,0 +1,274 @@
+#include "platform/render/font_atlas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include <stb_truetype.h>  // Required for: glyph outlines, metrics and distance fields
+
+namespace engine {
+
+namespace {
+
+struct Glyph {
+    bool present = false;            // false for glyphs with no outline (a space)
+    int x = 0, y = 0, w = 0, h = 0;  // atlas texels
+    float xoff = 0, yoff = 0;        // bitmap corner from the pen, texels at kBakeEm (y down)
+    float advance = 0;               // texels at kBakeEm
+};
+
+struct Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    float bakeScale = 0;                         // font units to texels at kBakeEm
+    float ascent = 0, descent = 0, lineGap = 0;  // in em
+    bool ok = false;
+};
+
+std::uint32_t DecodeUtf8(std::string_view s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = 0;
+    std::uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+}  // namespace
+
+struct FontAtlas::Impl {
+    Face faces[2];  // regular, bold
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(kSize) * kSize, 0);
+    std::uint64_t revision = 1;
+    std::unordered_map<std::uint64_t, Glyph> glyphs;
+    int shelfX = 1, shelfY = 1, shelfH = 0;
+
+    Face& FaceFor(bool bold) { return faces[bold && faces[1].ok ? 1 : 0]; }
+
+    bool Place(int w, int h, int& x, int& y) {
+        if (shelfX + w + 1 > kSize) {
+            shelfX = 1;
+            shelfY += shelfH + 1;
+            shelfH = 0;
+        }
+        if (shelfY + h + 1 > kSize) return false;
+        x = shelfX;
+        y = shelfY;
+        shelfX += w + 1;
+        shelfH = std::max(shelfH, h);
+        return true;
+    }
+
+    void Clear() {
+        glyphs.clear();
+        std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+        shelfX = shelfY = 1;
+        shelfH = 0;
+        ++revision;
+    }
+
+    const Glyph& Get(std::uint32_t cp, bool bold) {
+        Face& face = FaceFor(bold);
+        if (stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)) == 0 && cp != ' ') cp = '?';
+        const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 1) | (&face == &faces[1] ? 1u : 0u);
+        if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
+        Glyph g;
+        int advance = 0;
+        int lsb = 0;
+        stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cp), &advance, &lsb);
+        g.advance = static_cast<float>(advance) * face.bakeScale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&face.info, face.bakeScale, static_cast<int>(cp), kPadding, 128,
+                                  128.0f / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
+        if (sdf != nullptr && w > 0 && h > 0) {
+            int x = 0, y = 0;
+            if (!Place(w, h, x, y)) {
+                // Full: start over with only what the coming texts need.
+                stbtt_FreeSDF(sdf, nullptr);
+                Clear();
+                return Get(cp, bold);
+            }
+            for (int row = 0; row < h; ++row) {
+                std::copy_n(sdf + row * w, w,
+                            pixels.begin() + static_cast<std::ptrdiff_t>((y + row) * kSize + x));
+            }
+            g.present = true;
+            g.x = x;
+            g.y = y;
+            g.w = w;
+            g.h = h;
+            g.xoff = static_cast<float>(xoff);
+            g.yoff = static_cast<float>(yoff);
+            ++revision;
+        }
+        if (sdf != nullptr) stbtt_FreeSDF(sdf, nullptr);
+        return glyphs.emplace(key, g).first->second;
+    }
+
+    float Kern(Face& face, std::uint32_t a, std::uint32_t b) {
+        return static_cast<float>(
+                   stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(a), static_cast<int>(b))) *
+               face.bakeScale;
+    }
+};
+
+FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()) {}
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::Load(std::string* error) {
+    const char* env = std::getenv("MONSTER_ISLES_FONT_DIR");
+    const std::string dir = env != nullptr && *env != '\0' ? env : MONSTER_ISLES_FONT_DIR;
+    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+    for (int i = 0; i < 2; ++i) {
+        Face& f = impl_->faces[i];
+        const std::string path = dir + "/" + files[i];
+        if (!ReadFile(path, f.data) ||
+            !stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0))) {
+            if (i == 0) {
+                if (error != nullptr) *error = "cannot read the font " + path;
+                return false;
+            }
+            continue;
+        }
+        const float em = stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
+        f.bakeScale = em * kBakeEm;
+        int asc = 0, desc = 0, gap = 0;
+        stbtt_GetFontVMetrics(&f.info, &asc, &desc, &gap);
+        f.ascent = static_cast<float>(asc) * em;
+        f.descent = static_cast<float>(desc) * em;
+        f.lineGap = static_cast<float>(gap) * em;
+        f.ok = true;
+    }
+    return true;
+}
+
+bool FontAtlas::loaded() const {
+    return impl_->faces[0].ok;
+}
+const std::vector<std::uint8_t>& FontAtlas::pixels() const {
+    return impl_->pixels;
+}
+std::uint64_t FontAtlas::revision() const {
+    return impl_->revision;
+}
+
+TextBlock FontAtlas::Layout(std::string_view text, float fontSize, bool bold, TextAnchor alignment,
+                            glm::vec2 rectMin, glm::vec2 rectMax) {
+    TextBlock block;
+    if (!loaded() || fontSize <= 0) return block;
+    Face& face = impl_->FaceFor(bold);
+    const float s = fontSize / kBakeEm;  // texels to text units
+    block.lineHeight = (face.ascent - face.descent + face.lineGap) * fontSize;
+    const float maxWidth = rectMax.x - rectMin.x;
+
+    std::vector<std::uint32_t> cps;
+    for (std::size_t i = 0; i < text.size();) cps.push_back(DecodeUtf8(text, i));
+
+    // Break into lines: at '\n', and before a word that would run past the rectangle's width.
+    struct Line {
+        std::size_t begin, end;
+        float width;
+    };
+    std::vector<Line> lines;
+    auto advanceOf = [&](std::size_t k) {
+        float a = impl_->Get(cps[k], bold).advance;
+        if (k + 1 < cps.size()) a += impl_->Kern(face, cps[k], cps[k + 1]);
+        return a * s;
+    };
+    std::size_t lineBegin = 0;
+    float width = 0;
+    std::size_t lastBreak = std::string::npos;  // index of the last space on this line
+    float widthAtBreak = 0;
+    for (std::size_t k = 0; k < cps.size(); ++k) {
+        if (cps[k] == '\n') {
+            lines.push_back({lineBegin, k, width});
+            lineBegin = k + 1;
+            width = 0;
+            lastBreak = std::string::npos;
+            continue;
+        }
+        if (cps[k] == '\r') continue;
+        const float a = advanceOf(k);
+        if (cps[k] != ' ' && width + a > maxWidth + 1e-3f && lastBreak != std::string::npos && maxWidth > 0) {
+            lines.push_back({lineBegin, lastBreak, widthAtBreak});
+            lineBegin = lastBreak + 1;
+            width = 0;
+            for (std::size_t j = lineBegin; j < k; ++j) width += advanceOf(j);
+            lastBreak = std::string::npos;
+        }
+        if (cps[k] == ' ') {
+            lastBreak = k;
+            widthAtBreak = width;
+        }
+        width += a;
+    }
+    lines.push_back({lineBegin, cps.size(), width});
+    // A line's trailing spaces take no room when it is aligned.
+    for (Line& line : lines) {
+        while (line.end > line.begin && cps[line.end - 1] == ' ') {
+            --line.end;
+            line.width -= advanceOf(line.end);
+        }
+    }
+
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    const float blockHeight = block.lineHeight * static_cast<float>(lines.size());
+    float top = rectMax.y;
+    if (row == 1) top = (rectMin.y + rectMax.y) * 0.5f + blockHeight * 0.5f;
+    if (row == 2) top = rectMin.y + blockHeight;
+    block.blockMin = {rectMax.x, top - blockHeight};
+    block.blockMax = {rectMin.x, top};
+    const float inv = 1.0f / static_cast<float>(kSize);
+
+    float baseline = top - face.ascent * fontSize - face.lineGap * fontSize * 0.5f;
+    for (const Line& line : lines) {
+        float x = rectMin.x;
+        if (column == 1) x = (rectMin.x + rectMax.x) * 0.5f - line.width * 0.5f;
+        if (column == 2) x = rectMax.x - line.width;
+        block.lineWidths.push_back(line.width);
+        block.blockMin.x = std::min(block.blockMin.x, x);
+        block.blockMax.x = std::max(block.blockMax.x, x + line.width);
+        for (std::size_t k = line.begin; k < line.end; ++k) {
+            const Glyph& g = impl_->Get(cps[k], bold);
+            if (g.present) {
+                GlyphQuad q;
+                q.min = {x + g.xoff * s, baseline - (g.yoff + static_cast<float>(g.h)) * s};
+                q.max = {x + (g.xoff + static_cast<float>(g.w)) * s, baseline - g.yoff * s};
+                q.uvMin = {static_cast<float>(g.x) * inv, static_cast<float>(g.y) * inv};
+                q.uvMax = {static_cast<float>(g.x + g.w) * inv, static_cast<float>(g.y + g.h) * inv};
+                block.glyphs.push_back(q);
+            }
+            x += advanceOf(k);
+        }
+        baseline -= block.lineHeight;
+    }
+    return block;
+}
+
+}  // namespace engine

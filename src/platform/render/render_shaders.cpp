@@ -1,0 +1,361 @@
+#include "platform/render/render_shaders.h"
+
+namespace engine::shaders {
+
+// Colours are authored as seen on screen; lighting squares them into (roughly) linear light and
+// takes the square root at the end, which gives the soft falloff of a painted look for little cost.
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aParams;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLightPos;
+out float vReceive;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // Inverse-transpose of a rotation-and-scale matrix without inverting: divide by scale squared.
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor;
+    vReceive = aParams.x;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLightPos;
+in float vReceive;
+uniform vec3 uCameraPos;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform float uShadowSoft;
+uniform vec2 uShadowTexel;  // one texel of the map, depth bias per texel
+uniform vec4 uShadowFade;  // camera position, shadow distance
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+float Shadow(vec3 n, float ndl) {
+    if (uShadowOn < 0.5 || vReceive < 0.5) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= uShadowTexel.y * (1.0 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
+    // Four filtered taps half a texel apart smooth the edge over about two texels; soft shadows take
+    // four more further out for a wider penumbra.
+    vec2 o = vec2(uShadowTexel.x * 0.5);
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+    if (uShadowSoft > 0.5) {
+        float w = uShadowTexel.x * 1.6;
+        lit += texture(uShadowMap, vec3(p.xy + vec2(-w, 0.0), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(w, 0.0), p.z)) +
+               texture(uShadowMap, vec3(p.xy + vec2(0.0, -w), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(0.0, w), p.z));
+        lit *= 0.125;
+    } else {
+        lit *= 0.25;
+    }
+    // Shadows fade out towards the shadow distance instead of ending at a line.
+    float d = distance(vWorld, uShadowFade.xyz);
+    float fade = clamp((d - uShadowFade.w * 0.8) / max(uShadowFade.w * 0.2, 0.001), 0.0, 1.0);
+    return mix(lit, 1.0, fade);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 base = vColor.rgb * vColor.rgb;
+    float ndl = dot(n, uToLight);
+    float diffuse = clamp(ndl * 0.9 + 0.1, 0.0, 1.0);
+    float visible = Shadow(n, ndl);
+    float shade = 1.0 - uShadowStrength * (1.0 - visible);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(v + uToLight);
+    float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.12 * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
+    vec3 light = ambient + uLightColor * (diffuse * shade);
+    vec3 lit = base * light + uLightColor * spec * shade + ambient * rim;
+    vec3 color = sqrt(max(lit, vec3(0.0)));
+    if (uFog.z > 0.5) {
+        float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kFullScreenVertex = R"(
+out vec2 vUv;
+uniform float uClipDepth;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, uClipDepth, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon, uZenith, pow(smoothstep(0.0, 0.65, up), 0.7));
+    float s = max(dot(dir, uToSun), 0.0);
+    sky += uSunColor * (pow(s, 6.0) * 0.10 + pow(s, 64.0) * 0.25);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in float aShape;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec4 vColor;
+flat out int vShape;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vColor = aColor;
+    vShape = int(aShape + 0.5);
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec4 vColor;
+flat in int vShape;
+uniform sampler2D uPicture;
+uniform sampler2D uFont;
+out vec4 fragColor;
+
+float RoundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Star(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+void main() {
+    vec4 c = vColor;
+    float radius = min(vHalf.x, vHalf.y);
+    vec2 round = vLocal / max(vHalf, vec2(1e-4)) * radius;  // the rectangle squeezed to a square
+    float d = -1.0;
+    if (vShape == 1) {
+        d = RoundBox(vLocal, vHalf, min(radius * 0.5, 26.0));
+    } else if (vShape == 2) {
+        d = length(round) - radius;
+    } else if (vShape == 3) {
+        float t = radius * 0.14;
+        d = abs(length(round) - (radius - t)) - t;
+    } else if (vShape == 4) {
+        d = Star(round * vec2(1.0, 1.05) + vec2(0.0, radius * 0.05), radius, 0.45);
+    } else if (vShape == 5) {
+        c.rgb *= mix(0.72, 1.12, clamp(vLocal.y / max(vHalf.y, 1e-4) * 0.5 + 0.5, 0.0, 1.0));
+    } else if (vShape == 6) {
+        c *= texture(uPicture, vUv);
+    } else if (vShape == 7) {
+        float dist = texture(uFont, vUv).r;
+        float w = max(fwidth(dist) * 0.7, 1e-3);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, dist);
+    }
+    float w = max(fwidth(d), 1e-4);
+    c.a *= clamp(0.5 - d / w, 0.0, 1.0);
+    if (c.a < 0.003) discard;
+    fragColor = c;
+}
+)";
+
+const char* const kAmbientOcclusionFragment = R"(
+in vec2 vUv;
+uniform sampler2D uDepth;
+uniform vec2 uClip;       // near, far
+uniform vec2 uTexel;      // one texel of the depth texture
+uniform vec2 uTan;        // tangents of the half field of view, across and up
+uniform float uProjScale; // pixels per metre at one metre
+out vec4 fragColor;
+vec3 ViewPosition(vec2 uv) {
+    // At the centre of the depth texel it reads, or position and depth disagree by part of a texel
+    // and flat ground shows stripes.
+    uv = (floor(uv / uTexel) + 0.5) * uTexel;
+    float d = texture(uDepth, uv).r * 2.0 - 1.0;
+    float z = 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - d * (uClip.y - uClip.x));
+    return vec3((uv * 2.0 - 1.0) * uTan * z, z);
+}
+void main() {
+    if (texture(uDepth, vUv).r >= 1.0) { fragColor = vec4(1.0); return; }
+    vec3 p = ViewPosition(vUv);
+    // The surface's facing from its neighbours; only what rises above that plane occludes, so
+    // open ground stays clear however it slopes away from the camera.
+    vec3 n = normalize(cross(ViewPosition(vUv + vec2(uTexel.x, 0.0)) - p, ViewPosition(vUv + vec2(0.0, uTexel.y)) - p));
+    if (dot(n, p) > 0.0) n = -n;
+    float worldRadius = 0.7;
+    float radius = clamp(worldRadius * uProjScale / p.z, 2.0, 48.0);
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    float occlusion = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        float a = (float(i) + noise) * 2.39996;
+        float r = radius * (float(i) + 0.5) / 8.0;
+        vec3 s = ViewPosition(vUv + vec2(cos(a), sin(a)) * r * uTexel);
+        vec3 v = s - p;
+        float len = length(v);
+        float rises = max(dot(v, n) / max(len, 1e-4) - 0.2, 0.0);
+        occlusion += rises * (1.0 - smoothstep(worldRadius, worldRadius * 2.0, len));
+    }
+    // Far away it fades: the corners it would find there are smaller than a pixel.
+    float strength = 2.2 * (1.0 - smoothstep(30.0, 70.0, p.z));
+    fragColor = vec4(vec3(clamp(1.0 - occlusion / 8.0 * strength, 0.0, 1.0)), 1.0);
+}
+)";
+
+const char* const kBrightFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    vec3 c = 0.25 * (texture(uSource, vUv + vec2(-uTexel.x, -uTexel.y)).rgb +
+                     texture(uSource, vUv + vec2(uTexel.x, -uTexel.y)).rgb +
+                     texture(uSource, vUv + vec2(-uTexel.x, uTexel.y)).rgb +
+                     texture(uSource, vUv + vec2(uTexel.x, uTexel.y)).rgb);
+    float bright = max(max(c.r, c.g), c.b);
+    float keep = clamp((bright - uThreshold) / max(1.0 - uThreshold, 0.001), 0.0, 1.0);
+    fragColor = vec4(c * keep, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+    // Nine taps of a Gaussian in five fetches, using the filtering between texels.
+    vec3 c = texture(uSource, vUv).rgb * 0.2270270270;
+    c += texture(uSource, vUv + uStep * 1.3846153846).rgb * 0.3162162162;
+    c += texture(uSource, vUv - uStep * 1.3846153846).rgb * 0.3162162162;
+    c += texture(uSource, vUv + uStep * 3.2307692308).rgb * 0.0702702703;
+    c += texture(uSource, vUv - uStep * 3.2307692308).rgb * 0.0702702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uDepth;
+uniform sampler2D uOcclusion;
+uniform sampler2D uBloom;
+uniform sampler2D uBlurred;
+uniform sampler2D uHistory;
+uniform vec2 uClip;
+uniform vec2 uTexel;
+uniform float uAspect;
+uniform vec4 uSwitches;   // occlusion, bloom, depth of field, motion blur
+uniform vec3 uVignette;   // on, intensity, smoothness
+uniform float uBloomIntensity;
+uniform float uChromatic;
+out vec4 fragColor;
+float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
+void main() {
+    vec3 c;
+    if (uChromatic > 0.5) {
+        vec2 off = (vUv - 0.5) * 0.008;
+        c = vec3(texture(uScene, vUv + off).r, texture(uScene, vUv).g, texture(uScene, vUv - off).b);
+    } else {
+        c = texture(uScene, vUv).rgb;
+    }
+    if (uSwitches.z > 0.5) {
+        float focus = Linear(texture(uDepth, vec2(0.5)).r);
+        float z = Linear(texture(uDepth, vUv).r);
+        float coc = smoothstep(0.1, 0.6, abs(z - focus) / max(focus, 0.001));
+        c = mix(c, texture(uBlurred, vUv).rgb, coc);
+    }
+    if (uSwitches.x > 0.5) {
+        vec2 o = uTexel * 1.5;
+        float ao = 0.25 * (texture(uOcclusion, vUv + vec2(-o.x, -o.y)).r + texture(uOcclusion, vUv + vec2(o.x, -o.y)).r +
+                           texture(uOcclusion, vUv + vec2(-o.x, o.y)).r + texture(uOcclusion, vUv + vec2(o.x, o.y)).r);
+        c *= ao;
+    }
+    if (uSwitches.y > 0.5) c += texture(uBloom, vUv).rgb * uBloomIntensity * 0.6;
+    if (uVignette.x > 0.5) {
+        vec2 p = (vUv - 0.5) * vec2(min(uAspect, 1.0), min(1.0 / uAspect, 1.0)) * 2.0;
+        float r = length(p) / 1.4142;
+        float inner = mix(0.7, 0.0, clamp(uVignette.z, 0.0, 1.0));
+        c *= 1.0 - uVignette.y * smoothstep(inner, 1.05, r);
+    }
+    if (uSwitches.w > 0.5) c = mix(c, texture(uHistory, vUv).rgb, 0.45);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace engine::shaders

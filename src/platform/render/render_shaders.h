@@ -1,0 +1,25 @@
+// The renderer's shader programs, as source text without the version line (the renderer puts the one
+// for OpenGL ES 3.0 or desktop 3.3 in front).
+#pragma once
+
+namespace engine::shaders {
+
+// Lit meshes, one instance per object: model matrix, colour, receives-shadows flag.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// Depth only, for the sun's shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// The sky behind everything: a gradient from the horizon up, with a glow about the sun.
+extern const char* const kFullScreenVertex;
+extern const char* const kSkyFragment;
+// Interface quads: plain, built-in shapes, pictures and distance-field glyphs.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+// Post-processing.
+extern const char* const kAmbientOcclusionFragment;
+extern const char* const kBrightFragment;
+extern const char* const kBlurFragment;
+extern const char* const kCompositeFragment;
+
+}  // namespace engine::shaders

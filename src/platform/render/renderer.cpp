@@ -1,0 +1,1054 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include <epoxy/gl.h>  // Required for: every OpenGL call, whichever library the context comes from
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_shaders.h"
+#include "platform/render/sprites.h"
+#include "platform/render/ui_draw_list.h"
+#include "platform/scene.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine {
+
+namespace {
+
+// Floats per drawn instance: model matrix, colour, (receives shadows, -, -, -).
+constexpr int kInstanceFloats = 24;
+constexpr GLsizei kInstanceStride = kInstanceFloats * static_cast<GLsizei>(sizeof(float));
+// Meshes nobody drew for this many frames are let go (a terrain that was reshaped).
+constexpr std::int64_t kMeshIdleFrames = 600;
+// The name the engine gives the objects kept across scene loads.
+constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei indexCount = 0;
+    float radius = 0;
+    std::int64_t lastUsed = 0;
+};
+
+struct Group {
+    GpuMesh* mesh = nullptr;
+    std::vector<float> visible;
+    std::vector<float> casters;
+    std::vector<float> seeThrough;
+    std::size_t visibleOffset = 0, castersOffset = 0, seeThroughOffset = 0;  // bytes into the instance buffer
+};
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint operator[](const char* name) {
+        auto it = locations.find(name);
+        if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name)).first;
+        return it->second;
+    }
+};
+
+// A colour (and optionally depth) texture to draw into.
+struct Target {
+    GLuint fbo = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+
+    void Release() {
+        if (fbo != 0) glDeleteFramebuffers(1, &fbo);
+        if (color != 0) glDeleteTextures(1, &color);
+        if (depth != 0) glDeleteTextures(1, &depth);
+        *this = {};
+    }
+    void Ensure(int w, int h, bool withDepth) {
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+        if (fbo != 0 && w == width && h == height && (depth != 0) == withDepth) return;
+        Release();
+        width = w;
+        height = h;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (withDepth) {
+            glGenTextures(1, &depth);
+            glBindTexture(GL_TEXTURE_2D, depth);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        }
+    }
+};
+
+// The multisampled colour and depth the scene is drawn into while anti-aliasing is on.
+struct MultisampleTarget {
+    GLuint fbo = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    int width = 0, height = 0, samples = 0;
+
+    void Release() {
+        if (fbo != 0) glDeleteFramebuffers(1, &fbo);
+        if (color != 0) glDeleteRenderbuffers(1, &color);
+        if (depth != 0) glDeleteRenderbuffers(1, &depth);
+        *this = {};
+    }
+    void Ensure(int w, int h, int s) {
+        if (fbo != 0 && w == width && h == height && s == samples) return;
+        Release();
+        width = w;
+        height = h;
+        samples = s;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+};
+
+// The six planes of a view-projection, to keep off-screen objects out of the draw.
+struct Frustum {
+    std::array<glm::vec4, 6> planes{};
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-9f);
+    }
+    bool Sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
+struct MeshItem {
+    const MeshRenderer* renderer;
+    glm::mat4 model;
+};
+
+struct CanvasItem {
+    const GameObject* object;
+    const Canvas* canvas;
+    std::uint64_t serial;
+    glm::mat4 world;
+};
+
+int ShadowMapSize(ShadowResolution r) {
+    switch (r) {
+        case ShadowResolution::Low:
+            return 512;
+        case ShadowResolution::Medium:
+            return 1024;
+        case ShadowResolution::High:
+            return 2048;
+    }
+    return 1024;
+}
+
+glm::vec3 Square(glm::vec3 c) {
+    return c * c;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    bool gles = true;
+    std::string description;
+    int width = 1, height = 1;
+    int maxSamples = 0;
+    RenderStats stats;
+    std::int64_t frame = 0;
+
+    Program lit, depthOnly, sky, ui, occlusion, bright, blur, composite;
+    GLuint emptyVao = 0;
+    GLuint instanceVbo = 0;
+    std::size_t instanceCapacity = 0;
+    std::vector<float> instanceData;
+    std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes;
+    std::unordered_map<MeshKey, Group, MeshKeyHash> groups;
+
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    MultisampleTarget multisample;
+    Target scene, occlusionTarget, bloomA, bloomB, blurA, blurB, history[2];
+    int historyIndex = 0;
+    bool historyValid = false;
+
+    GLuint uiVao = 0, uiVbo = 0;
+    std::size_t uiCapacity = 0;
+    GLuint fontTex = 0;
+    std::uint64_t fontRevision = 0;
+    GLuint whiteTex = 0;
+    struct PictureTexture {
+        GLuint tex = 0;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<std::string, PictureTexture> pictures;
+    FontAtlas fonts;
+    bool fontsLoaded = false;
+    UiDrawList uiList;
+
+    // The scene as gathered this frame.
+    std::vector<MeshItem> items;
+    std::vector<CanvasItem> canvases;
+    const GameObject* cameraObject = nullptr;
+    const Camera* camera = nullptr;
+    std::uint64_t cameraSerial = 0;
+    const GameObject* lightObject = nullptr;
+    const Light* light = nullptr;
+    std::uint64_t lightSerial = 0;
+
+    ~Impl() {
+        for (auto& [key, m] : meshes) ReleaseMesh(m);
+        multisample.Release();
+        scene.Release();
+        occlusionTarget.Release();
+        bloomA.Release();
+        bloomB.Release();
+        blurA.Release();
+        blurB.Release();
+        history[0].Release();
+        history[1].Release();
+        for (auto& [name, p] : pictures) glDeleteTextures(1, &p.tex);
+        const GLuint textures[3] = {shadowTex, fontTex, whiteTex};
+        glDeleteTextures(3, textures);
+        if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
+        const GLuint buffers[2] = {instanceVbo, uiVbo};
+        glDeleteBuffers(2, buffers);
+        const GLuint arrays[2] = {emptyVao, uiVao};
+        glDeleteVertexArrays(2, arrays);
+        for (Program* p : {&lit, &depthOnly, &sky, &ui, &occlusion, &bright, &blur, &composite}) {
+            if (p->id != 0) glDeleteProgram(p->id);
+        }
+    }
+
+    // ------------------------------------------------------------ set-up
+
+    GLuint CompileShader(GLenum kind, const char* body, std::string* error) const {
+        const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                          "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
+                                        : "#version 330 core\n";
+        const std::string source = header + body;
+        const char* text = source.c_str();
+        const GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (ok == 0) {
+            char log[2048] = {};
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            if (error != nullptr) *error = std::string("shader does not compile: ") + log;
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+
+    bool Link(Program& p, const char* vertex, const char* fragment, std::string* error) const {
+        const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+        const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
+        if (fs == 0) {
+            if (vs != 0) glDeleteShader(vs);
+            return false;
+        }
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glLinkProgram(p.id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+        if (ok == 0) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            if (error != nullptr) *error = std::string("shader program does not link: ") + log;
+            return false;
+        }
+        return true;
+    }
+
+    bool Init(std::string* error) {
+        gles = !epoxy_is_desktop_gl();
+        const int version = epoxy_gl_version();
+        if ((gles && version < 30) || (!gles && version < 33)) {
+            if (error != nullptr)
+                *error = "the graphics context is too old (version " + std::to_string(version) + ")";
+            return false;
+        }
+        const auto* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        description = std::string(glVersion != nullptr ? glVersion : "?") + " on " +
+                      (glRenderer != nullptr ? glRenderer : "?");
+        using namespace shaders;
+        if (!Link(lit, kLitVertex, kLitFragment, error) ||
+            !Link(depthOnly, kDepthVertex, kDepthFragment, error) ||
+            !Link(sky, kFullScreenVertex, kSkyFragment, error) || !Link(ui, kUiVertex, kUiFragment, error) ||
+            !Link(occlusion, kFullScreenVertex, kAmbientOcclusionFragment, error) ||
+            !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
+            !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
+            !Link(composite, kFullScreenVertex, kCompositeFragment, error)) {
+            return false;
+        }
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        glGenVertexArrays(1, &emptyVao);
+        glGenBuffers(1, &instanceVbo);
+
+        glGenVertexArrays(1, &uiVao);
+        glGenBuffers(1, &uiVbo);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, local)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, halfSize)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, color)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, shape)));
+        glBindVertexArray(0);
+
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        whiteTex = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, white);
+        glGenTextures(1, &fontTex);
+        std::string fontError;
+        fontsLoaded = fonts.Load(&fontError);
+        if (!fontsLoaded) description += " (no interface font: " + fontError + ")";
+        // Drop errors from probing optional features; what matters failed above.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return true;
+    }
+
+    static GLuint MakeTexture(int w, int h, GLenum internal, GLenum format, const void* pixels) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE,
+                     pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t;
+    }
+
+    // ------------------------------------------------------------ meshes
+
+    static void ReleaseMesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        const GLuint buffers[2] = {m.vbo, m.ibo};
+        glDeleteBuffers(2, buffers);
+    }
+
+    GpuMesh& MeshFor(const MeshRenderer& r, const MeshKey& key) {
+        auto it = meshes.find(key);
+        if (it != meshes.end()) return it->second;
+        const MeshData data = BuildMesh(r);
+        GpuMesh m;
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        m.radius = data.boundingRadius;
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(3 * sizeof(float)));
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint i = 2; i < 8; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
+        glBindVertexArray(0);
+        return meshes.emplace(key, m).first->second;
+    }
+
+    void DrawInstances(const GpuMesh& m, std::size_t byteOffset, std::size_t count) {
+        if (count == 0 || m.indexCount == 0) return;
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint i = 0; i < 6; ++i) {
+            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(byteOffset + i * 16));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++stats.drawCalls;
+    }
+
+    void DrawFullScreen() {
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+
+    // ------------------------------------------------------------ the scene
+
+    void Visit(const GameObject& o, const glm::mat4& parentWorld) {
+        if (!o.activeSelf()) return;
+        const glm::mat4 world = parentWorld * o.transform().LocalMatrix();
+        for (const auto& c : o.components()) {
+            const Component* comp = c.get();
+            if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
+                items.push_back({mr, glm::scale(world, ShapeScale(*mr))});
+            } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
+                if (camera == nullptr || o.serial() < cameraSerial) {
+                    camera = cam;
+                    cameraObject = &o;
+                    cameraSerial = o.serial();
+                }
+            } else if (const auto* l = dynamic_cast<const Light*>(comp)) {
+                if (light == nullptr || o.serial() < lightSerial) {
+                    light = l;
+                    lightObject = &o;
+                    lightSerial = o.serial();
+                }
+            } else if (const auto* canvas = dynamic_cast<const Canvas*>(comp)) {
+                canvases.push_back({&o, canvas, o.serial(), world});
+            }
+        }
+        for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), world);
+    }
+
+    void Gather(Engine& engine) {
+        items.clear();
+        canvases.clear();
+        camera = nullptr;
+        cameraObject = nullptr;
+        light = nullptr;
+        lightObject = nullptr;
+        std::vector<const Scene*> scenes;
+        for (const std::string& name : engine.LoadedSceneNames()) {
+            const Scene* s = engine.FindScene(name);
+            if (s != nullptr && std::find(scenes.begin(), scenes.end(), s) == scenes.end())
+                scenes.push_back(s);
+        }
+        if (const Scene* kept = engine.FindScene(kKeptSceneName)) scenes.push_back(kept);
+        for (const Scene* s : scenes) {
+            for (const auto& root : s->roots()) Visit(*root, glm::mat4(1.0f));
+        }
+        stats.meshRenderers = static_cast<int>(items.size());
+    }
+
+    static void PushInstance(std::vector<float>& out, const glm::mat4& model, const MeshRenderer& r) {
+        const float* m = glm::value_ptr(model);
+        out.insert(out.end(), m, m + 16);
+        out.insert(out.end(), {r.color.r, r.color.g, r.color.b, r.color.a});
+        out.insert(out.end(), {r.receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f});
+    }
+
+    // Sorts the gathered meshes into instance lists: seen by the camera, casting into the shadow map.
+    void BuildInstances(const Frustum& view, const Frustum* shadow) {
+        for (auto& [key, g] : groups) {
+            g.visible.clear();
+            g.casters.clear();
+            g.seeThrough.clear();
+            g.mesh = nullptr;
+        }
+        stats.instancesDrawn = 0;
+        stats.shadowCasters = 0;
+        for (const MeshItem& item : items) {
+            const MeshRenderer& r = *item.renderer;
+            if (r.shape == MeshShape::Terrain && (r.gridWidth < 2 || r.gridDepth < 2)) continue;
+            const MeshKey key = KeyOf(r);
+            GpuMesh& mesh = MeshFor(r, key);
+            mesh.lastUsed = frame;
+            Group& g = groups[key];
+            g.mesh = &mesh;
+            const glm::vec3 centre(item.model[3]);
+            const float scale =
+                std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                          glm::length(glm::vec3(item.model[2]))});
+            const float radius = mesh.radius * scale;
+            if (view.Sees(centre, radius)) {
+                PushInstance(r.color.a < 0.999f ? g.seeThrough : g.visible, item.model, r);
+                ++stats.instancesDrawn;
+            }
+            if (shadow != nullptr && r.castShadows && r.color.a >= 0.5f && shadow->Sees(centre, radius)) {
+                PushInstance(g.casters, item.model, r);
+                ++stats.shadowCasters;
+            }
+        }
+        // One upload for the frame: every list back to back.
+        instanceData.clear();
+        for (auto& [key, g] : groups) {
+            g.visibleOffset = instanceData.size() * sizeof(float);
+            instanceData.insert(instanceData.end(), g.visible.begin(), g.visible.end());
+            g.castersOffset = instanceData.size() * sizeof(float);
+            instanceData.insert(instanceData.end(), g.casters.begin(), g.casters.end());
+            g.seeThroughOffset = instanceData.size() * sizeof(float);
+            instanceData.insert(instanceData.end(), g.seeThrough.begin(), g.seeThrough.end());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const std::size_t bytes = std::max<std::size_t>(instanceData.size() * sizeof(float), 64);
+        if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        if (!instanceData.empty()) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                            instanceData.data());
+        }
+    }
+
+    void ForgetIdleMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.lastUsed > kMeshIdleFrames) {
+                groups.erase(it->first);
+                ReleaseMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        stats.meshesCached = static_cast<int>(meshes.size());
+    }
+
+    // ------------------------------------------------------------ shadows
+
+    void EnsureShadowMap(int size) {
+        if (shadowTex != 0 && size == shadowSize) return;
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        if (shadowTex != 0) glDeleteTextures(1, &shadowTex);
+        if (shadowFbo == 0) glGenFramebuffers(1, &shadowFbo);
+        shadowSize = size;
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    }
+
+    // The sun's view of the part of the camera's view that gets shadows: the box about that slice
+    // of the view as the sun sees it, its size rounded up to whole metres and its place moved in
+    // whole shadow-map texels, so that shadow edges do not crawl as the camera follows the player.
+    glm::mat4 ShadowMatrix(const glm::mat4& cameraWorld, float fovY, float aspect, float nearPlane,
+                           float distance, const glm::quat& lightRotation, int mapSize) const {
+        const float tanY = std::tan(fovY * 0.5f);
+        const float tanX = tanY * aspect;
+        const glm::mat4 lightView = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                                    glm::mat4_cast(glm::conjugate(glm::normalize(lightRotation)));
+        glm::vec3 lo(1e30f);
+        glm::vec3 hi(-1e30f);
+        for (float d : {nearPlane, distance}) {
+            for (float sx : {-1.0f, 1.0f}) {
+                for (float sy : {-1.0f, 1.0f}) {
+                    const glm::vec4 world = cameraWorld * glm::vec4(sx * tanX * d, sy * tanY * d, d, 1.0f);
+                    const glm::vec3 p(lightView * world);
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+            }
+        }
+        const float side = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y)) + 1.0f;
+        const float texel = side / static_cast<float>(mapSize);
+        glm::vec2 centre = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
+        centre = glm::floor(centre / texel) * texel;
+        // Casters up to 60 m beyond the slice towards the sun still throw their shadows into it.
+        const float back = 60.0f;
+        const glm::mat4 proj =
+            glm::ortho(centre.x - side * 0.5f, centre.x + side * 0.5f, centre.y - side * 0.5f,
+                       centre.y + side * 0.5f, -hi.z - back, -lo.z + 1.0f);
+        return proj * lightView;
+    }
+
+    // ------------------------------------------------------------ interface
+
+    void UploadFont() {
+        if (!fontsLoaded || fonts.revision() == fontRevision) return;
+        fontRevision = fonts.revision();
+        glBindTexture(GL_TEXTURE_2D, fontTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     fonts.pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    GLuint PictureFor(const std::string& name, const Sprites* sprites) {
+        const SpritePicture* p = sprites != nullptr ? sprites->Find(name) : nullptr;
+        if (p == nullptr) return whiteTex;
+        PictureTexture& t = pictures[name];
+        if (t.tex == 0 || t.version != p->version) {
+            if (t.tex != 0) glDeleteTextures(1, &t.tex);
+            t.tex = MakeTexture(p->width, p->height, GL_RGBA8, GL_RGBA, p->rgba.data());
+            t.version = p->version;
+        }
+        return t.tex;
+    }
+
+    void DrawUiList(const glm::mat4& matrix, const Sprites* sprites) {
+        if (uiList.vertices.empty()) return;
+        UploadFont();
+        glUseProgram(ui.id);
+        glUniformMatrix4fv(ui["uMatrix"], 1, GL_FALSE, glm::value_ptr(matrix));
+        glUniform1i(ui["uPicture"], 0);
+        glUniform1i(ui["uFont"], 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, fontTex);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const std::size_t bytes = uiList.vertices.size() * sizeof(UiVertex);
+        if (bytes > uiCapacity) uiCapacity = std::max(bytes, uiCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiList.vertices.data());
+        for (const UiBatch& b : uiList.batches) {
+            if (b.vertexCount == 0) continue;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, b.picture.empty() ? whiteTex : PictureFor(b.picture, sprites));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
+                         static_cast<GLsizei>(b.vertexCount));
+            ++stats.drawCalls;
+        }
+        stats.uiQuads += static_cast<int>(uiList.vertices.size() / 6);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    // ------------------------------------------------------------ post-processing
+
+    void Blur(Target& source, Target& scratch, Target& dest) {
+        glUseProgram(blur.id);
+        glUniform1i(blur["uSource"], 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindFramebuffer(GL_FRAMEBUFFER, scratch.fbo);
+        glViewport(0, 0, scratch.width, scratch.height);
+        glBindTexture(GL_TEXTURE_2D, source.color);
+        glUniform2f(blur["uStep"], 1.0f / static_cast<float>(source.width), 0.0f);
+        DrawFullScreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, dest.fbo);
+        glViewport(0, 0, dest.width, dest.height);
+        glBindTexture(GL_TEXTURE_2D, scratch.color);
+        glUniform2f(blur["uStep"], 0.0f, 1.0f / static_cast<float>(scratch.height));
+        DrawFullScreen();
+    }
+
+    // A quarter-size copy of the scene, only what is brighter than `threshold`, blurred.
+    void Downsample(Target& into, Target& scratch, float threshold) {
+        into.Ensure(width / 4, height / 4, false);
+        scratch.Ensure(width / 4, height / 4, false);
+        glUseProgram(bright.id);
+        glUniform1i(bright["uSource"], 0);
+        glUniform2f(bright["uTexel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        glUniform1f(bright["uThreshold"], threshold);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        glBindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+        glViewport(0, 0, into.width, into.height);
+        DrawFullScreen();
+        Blur(into, scratch, into);
+        Blur(into, scratch, into);
+    }
+
+    void PostProcess(const PostProcessing& post, float nearPlane, float farPlane, float fovY) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        if (post.ambientOcclusion) {
+            occlusionTarget.Ensure(width / 2, height / 2, false);
+            glBindFramebuffer(GL_FRAMEBUFFER, occlusionTarget.fbo);
+            glViewport(0, 0, occlusionTarget.width, occlusionTarget.height);
+            glUseProgram(occlusion.id);
+            glUniform1i(occlusion["uDepth"], 0);
+            glUniform2f(occlusion["uClip"], nearPlane, farPlane);
+            glUniform2f(occlusion["uTexel"], 1.0f / static_cast<float>(width),
+                        1.0f / static_cast<float>(height));
+            glUniform1f(occlusion["uProjScale"], static_cast<float>(height) * 0.5f / std::tan(fovY * 0.5f));
+            glUniform2f(occlusion["uTan"], std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, scene.depth);
+            DrawFullScreen();
+        }
+        if (post.bloom) Downsample(bloomA, bloomB, 0.8f);
+        if (post.depthOfField) Downsample(blurA, blurB, 0.0f);
+
+        Target* out = nullptr;
+        if (post.motionBlur) {
+            out = &history[historyIndex];
+            out->Ensure(width, height, false);
+        } else {
+            historyValid = false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, out != nullptr ? out->fbo : 0);
+        glViewport(0, 0, width, height);
+        glUseProgram(composite.id);
+        const char* samplers[6] = {"uScene", "uDepth", "uOcclusion", "uBloom", "uBlurred", "uHistory"};
+        Target& previous = history[1 - historyIndex];
+        const bool useHistory =
+            post.motionBlur && historyValid && previous.width == width && previous.height == height;
+        const GLuint textures[6] = {scene.color,
+                                    scene.depth,
+                                    post.ambientOcclusion ? occlusionTarget.color : whiteTex,
+                                    post.bloom ? bloomA.color : whiteTex,
+                                    post.depthOfField ? blurA.color : whiteTex,
+                                    useHistory ? previous.color : whiteTex};
+        for (int i = 0; i < 6; ++i) {
+            glUniform1i(composite[samplers[i]], i);
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, textures[i]);
+        }
+        glUniform2f(composite["uClip"], nearPlane, farPlane);
+        glUniform2f(composite["uTexel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        glUniform1f(composite["uAspect"], aspect);
+        glUniform4f(composite["uSwitches"], post.ambientOcclusion ? 1.0f : 0.0f, post.bloom ? 1.0f : 0.0f,
+                    post.depthOfField ? 1.0f : 0.0f, useHistory ? 1.0f : 0.0f);
+        glUniform3f(composite["uVignette"], post.vignette ? 1.0f : 0.0f, post.vignetteIntensity,
+                    post.vignetteSmoothness);
+        glUniform1f(composite["uBloomIntensity"], post.bloomIntensity);
+        glUniform1f(composite["uChromatic"], post.chromaticAberration ? 1.0f : 0.0f);
+        DrawFullScreen();
+        glActiveTexture(GL_TEXTURE0);
+        if (out != nullptr) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            historyIndex = 1 - historyIndex;
+            historyValid = true;
+        }
+    }
+
+    // ------------------------------------------------------------ the frame
+
+    void Frame(Engine& engine);
+};
+
+void Renderer::Impl::Frame(Engine& engine) {
+    ++frame;
+    stats = {};
+    Gather(engine);
+    const RenderSettings& settings = engine.renderSettings();
+    const Sprites* sprites = engine.GetService<Sprites>();
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const PostProcessing& post = settings.post;
+    const bool anyPost = post.ambientOcclusion || post.vignette || post.bloom || post.depthOfField ||
+                         post.chromaticAberration || post.motionBlur;
+    const bool postNeeded = anyPost && camera != nullptr;
+    int samples = settings.antiAliasing >= 4 ? 4 : (settings.antiAliasing >= 2 ? 2 : 0);
+    samples = std::min(samples, maxSamples);
+
+    glm::vec3 horizon = camera != nullptr ? glm::vec3(camera->backgroundColor) : settings.fogColor;
+    if (settings.fog) horizon = settings.fogColor;
+
+    // Where the 3D picture goes: the multisampled target, the post-processing input, or the screen.
+    if (samples > 0 && camera != nullptr) {
+        multisample.Ensure(width, height, samples);
+        glBindFramebuffer(GL_FRAMEBUFFER, multisample.fbo);
+    } else if (postNeeded) {
+        scene.Ensure(width, height, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    float nearPlane = 0.3f, farPlane = 500.0f, fovY = 1.0f;
+    if (camera != nullptr) {
+        const Transform& ct = cameraObject->transform();
+        const glm::mat4 view = Camera::ViewMatrix(ct);
+        const glm::mat4 proj = camera->ProjectionMatrix(aspect);
+        const glm::mat4 viewProj = proj * view;
+        nearPlane = std::max(camera->nearClipPlane, 1e-3f);
+        farPlane = std::max(camera->farClipPlane, nearPlane * 1.001f);
+        fovY = glm::radians(camera->fieldOfView());
+        const glm::vec3 cameraPos = ct.position();
+
+        // The sun.
+        glm::vec3 toLight(0.3f, 0.8f, -0.5f);
+        glm::vec3 sunColor(0.0f);
+        float shadowStrength = 0.0f;
+        glm::quat lightRotation(1, 0, 0, 0);
+        if (light != nullptr) {
+            lightRotation = lightObject->transform().rotation();
+            toLight = -(lightRotation * glm::vec3(0, 0, 1));
+            sunColor = Square(light->color) * std::max(light->intensity, 0.0f);
+            shadowStrength = glm::clamp(light->shadowStrength, 0.0f, 1.0f);
+        }
+        toLight = glm::normalize(toLight);
+        const bool shadows = light != nullptr && settings.shadows != ShadowMode::Off &&
+                             shadowStrength > 0.0f && settings.shadowDistance > nearPlane;
+        const int mapSize = ShadowMapSize(settings.shadowResolution);
+        const float shadowDistance = std::min(settings.shadowDistance, farPlane);
+        glm::mat4 lightViewProj(1.0f);
+        glm::mat4 cameraPlacement =
+            glm::translate(glm::mat4(1.0f), cameraPos) * glm::mat4_cast(ct.rotation());
+        if (shadows) {
+            lightViewProj = ShadowMatrix(cameraPlacement, fovY, aspect, nearPlane, shadowDistance,
+                                         lightRotation, mapSize);
+        }
+        const Frustum viewFrustum(viewProj);
+        const Frustum shadowFrustum(lightViewProj);
+        BuildInstances(viewFrustum, shadows ? &shadowFrustum : nullptr);
+
+        // Our triangles wind outwards in the game's left-handed axes; the view's z flip mirrors
+        // them, so front faces arrive clockwise.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+
+        if (shadows) {
+            EnsureShadowMap(mapSize);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glViewport(0, 0, mapSize, mapSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUseProgram(depthOnly.id);
+            glUniformMatrix4fv(depthOnly["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            // Back faces into the map: what is lit never shadows itself.
+            glCullFace(GL_FRONT);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            for (auto& [key, g] : groups) {
+                if (g.mesh != nullptr)
+                    DrawInstances(*g.mesh, g.castersOffset, g.casters.size() / kInstanceFloats);
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glCullFace(GL_BACK);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? multisample.fbo : (postNeeded ? scene.fbo : 0));
+            glViewport(0, 0, width, height);
+        }
+
+        glUseProgram(lit.id);
+        glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(lit["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3fv(lit["uCameraPos"], 1, glm::value_ptr(cameraPos));
+        glUniform3fv(lit["uToLight"], 1, glm::value_ptr(toLight));
+        glUniform3fv(lit["uLightColor"], 1, glm::value_ptr(sunColor));
+        const glm::vec3 ambient = Square(settings.ambientColor);
+        const glm::vec3 skyTint = Square(glm::vec3(camera->skyColor));
+        const glm::vec3 ambientSky = glm::mix(ambient, skyTint, 0.25f) * 1.1f;
+        const glm::vec3 ambientGround = ambient * glm::vec3(0.62f, 0.58f, 0.52f);
+        glUniform3fv(lit["uAmbientSky"], 1, glm::value_ptr(ambientSky));
+        glUniform3fv(lit["uAmbientGround"], 1, glm::value_ptr(ambientGround));
+        glUniform1f(lit["uShadowOn"], shadows ? 1.0f : 0.0f);
+        glUniform1f(lit["uShadowStrength"], shadowStrength);
+        glUniform1f(lit["uShadowSoft"], settings.shadows == ShadowMode::Soft ? 1.0f : 0.0f);
+        glUniform2f(lit["uShadowTexel"], 1.0f / static_cast<float>(mapSize),
+                    0.5f / static_cast<float>(mapSize));
+        glUniform4f(lit["uShadowFade"], cameraPos.x, cameraPos.y, cameraPos.z, shadowDistance);
+        glUniform3f(lit["uFog"], settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
+        glUniform3fv(lit["uFogColor"], 1, glm::value_ptr(settings.fogColor));
+        glUniform1i(lit["uShadowMap"], 0);
+        // Without shadows the sampler still needs a depth texture behind it.
+        if (!shadows) EnsureShadowMap(shadowSize > 0 ? shadowSize : 512);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        for (auto& [key, g] : groups) {
+            if (g.mesh != nullptr)
+                DrawInstances(*g.mesh, g.visibleOffset, g.visible.size() / kInstanceFloats);
+        }
+
+        // The sky fills what no mesh covered.
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky.id);
+        glUniform1f(sky["uClipDepth"], 1.0f);
+        const glm::mat4 invViewProj = glm::inverse(viewProj);
+        glUniformMatrix4fv(sky["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(invViewProj));
+        glUniform3fv(sky["uCameraPos"], 1, glm::value_ptr(cameraPos));
+        glUniform3fv(sky["uHorizon"], 1, glm::value_ptr(horizon));
+        const glm::vec3 zenith(camera->skyColor);
+        glUniform3fv(sky["uZenith"], 1, glm::value_ptr(zenith));
+        glUniform3fv(sky["uToSun"], 1, glm::value_ptr(toLight));
+        const glm::vec3 glow =
+            light != nullptr ? light->color * std::min(light->intensity, 1.5f) : glm::vec3(0);
+        glUniform3fv(sky["uSunColor"], 1, glm::value_ptr(glow));
+        glDisable(GL_CULL_FACE);
+        DrawFullScreen();
+
+        // See-through meshes, then the labels hanging in the world, over the solid scene.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(lit.id);
+        for (auto& [key, g] : groups) {
+            if (g.mesh != nullptr)
+                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats);
+        }
+        glDisable(GL_CULL_FACE);
+        std::vector<const CanvasItem*> world;
+        for (const CanvasItem& c : canvases) {
+            if (c.canvas->renderMode == Canvas::RenderMode::WorldSpace) world.push_back(&c);
+        }
+        if (!world.empty()) {
+            std::sort(world.begin(), world.end(), [&](const CanvasItem* a, const CanvasItem* b) {
+                return glm::distance(glm::vec3(a->world[3]), cameraPos) >
+                       glm::distance(glm::vec3(b->world[3]), cameraPos);
+            });
+            uiList.Clear();
+            for (const CanvasItem* c : world) {
+                const auto* rt = c->object->GetComponent<RectTransform>();
+                const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
+                AppendCanvas(*c->object, size, &c->world, fontsLoaded ? &fonts : nullptr, sprites, uiList);
+            }
+            DrawUiList(viewProj, sprites);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // Resolve and post-process.
+    if (samples > 0 && camera != nullptr) {
+        scene.Ensure(width, height, true);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisample.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+                          GL_COLOR_BUFFER_BIT | (postNeeded ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
+        if (!postNeeded) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    }
+    if (postNeeded) PostProcess(post, nearPlane, farPlane, fovY);
+
+    // The screen's interface on top.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    std::vector<const CanvasItem*> screen;
+    for (const CanvasItem& c : canvases) {
+        if (c.canvas->renderMode == Canvas::RenderMode::ScreenSpace) screen.push_back(&c);
+    }
+    std::stable_sort(screen.begin(), screen.end(), [](const CanvasItem* a, const CanvasItem* b) {
+        if (a->canvas->sortingOrder != b->canvas->sortingOrder)
+            return a->canvas->sortingOrder < b->canvas->sortingOrder;
+        return a->serial < b->serial;
+    });
+    const glm::vec2 pixels(static_cast<float>(width), static_cast<float>(height));
+    const glm::vec2 canvasSize = CanvasSize(pixels);
+    uiList.Clear();
+    for (const CanvasItem* c : screen) {
+        AppendCanvas(*c->object, canvasSize, nullptr, fontsLoaded ? &fonts : nullptr, sprites, uiList);
+    }
+    DrawUiList(glm::ortho(0.0f, canvasSize.x, 0.0f, canvasSize.y, -1.0f, 1.0f), sprites);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    ForgetIdleMeshes();
+}
+
+// ---------------------------------------------------------------- the public face
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (!r->impl_->Init(error)) return nullptr;
+    return r;
+}
+
+void Renderer::Render(Engine& engine) {
+    impl_->Frame(engine);
+}
+
+void Renderer::SetDrawableSize(int width, int height) {
+    impl_->width = std::max(width, 1);
+    impl_->height = std::max(height, 1);
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    width = impl_->width;
+    height = impl_->height;
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // The framebuffer's first row is the bottom one.
+    const std::size_t row = static_cast<std::size_t>(width) * 4u;
+    std::vector<std::uint8_t> line(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::memcpy(line.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, line.data(), row);
+    }
+    return true;
+}
+
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+std::string Renderer::description() const {
+    return impl_->description;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// The renderer: draws what the active camera sees, then the interface, with the graphics context that
+// is current when it is made (the window's). Each frame it reads the scene as it is — every active
+// MeshRenderer, the first active Camera and Light in engine order, every active Canvas — and the
+// engine's RenderSettings (fog, shadows, anti-aliasing, post-processing).
+//
+// A frame: the sun's shadow map; the lit scene (instanced: one draw per shared mesh), the sky, see-
+// through meshes and world-space canvases, into a multisampled target when anti-aliasing is on; the
+// post-processing stack; the screen-space canvases on top (sortingOrder, then engine order).
+//
+// OpenGL ES 3.0 or desktop OpenGL 3.3 core, whichever the context is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;       // every draw command of the last frame, interface included
+    int meshRenderers = 0;   // active MeshRenderers found
+    int instancesDrawn = 0;  // of them, drawn by the camera (the rest were outside the view)
+    int shadowCasters = 0;   // drawn into the shadow map
+    int meshesCached = 0;    // distinct meshes held
+    int uiQuads = 0;
+};
+
+class Renderer final : public EngineService {
+public:
+    // Needs a current context; returns null (and why, in `error`) when it is not usable.
+    static std::unique_ptr<Renderer> Create(std::string* error);
+    ~Renderer() override;
+
+    // Draws the frame into the default framebuffer of the size last given to SetDrawableSize.
+    void Render(Engine& engine) override;
+    void SetDrawableSize(int width, int height);
+
+    // The default framebuffer as it is now, top row first, 4 bytes a pixel.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    const RenderStats& stats() const;
+    // "OpenGL ES 3.2 Mesa ..." and the like.
+    std::string description() const;
+
+private:
+    Renderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

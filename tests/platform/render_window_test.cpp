@@ -1,0 +1,407 @@
+// The real renderer in an off-screen window: a tiny scene is drawn, screenshotted and read back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/image_file.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/showcase_scene.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/window/event_injection.h"
+#include "platform/window/window_service.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    glm::ivec3 At(int x, int yFromBottom) const {
+        const int y = height - 1 - yFromBottom;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+            3u;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Picture Load(const std::string& path) {
+    engine::RgbImage image = engine::ReadPng(path);
+    return {image.width, image.height, std::move(image.rgb)};
+}
+
+std::string OutputDir() {
+    const char* dir = std::getenv("MONSTER_ISLES_SCREENSHOT_DIR");
+    std::filesystem::path p =
+        dir != nullptr ? dir : std::filesystem::temp_directory_path() / "monster-isles-render-tests";
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+class RenderWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never a visible window from the tests: the off-screen driver draws without a display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
+        if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
+        if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    }
+
+    GameObject& Mesh(const std::string& name, engine::MeshShape shape, glm::vec3 position, glm::vec3 size,
+                     glm::vec4 color) {
+        GameObject& o = e.CreateObject(name);
+        o.transform().localPosition = position;
+        auto& mr = o.AddComponent<engine::MeshRenderer>();
+        mr.shape = shape;
+        mr.size = size;
+        mr.color = color;
+        return o;
+    }
+
+    engine::Camera& AddCamera(glm::vec3 position, glm::vec3 target) {
+        GameObject& o = e.CreateObject("Camera");
+        o.transform().localPosition = position;
+        o.transform().LookAt(target);
+        auto& camera = o.AddComponent<engine::Camera>();
+        camera.focalLength = 18.0f;  // a wide lens, about 67 degrees
+        return camera;
+    }
+
+    void AddSun() {
+        GameObject& o = e.CreateObject("Sun");
+        o.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+        o.AddComponent<engine::Light>();
+    }
+
+    // A pixel rectangle (x0, y0, x1, y1 from the bottom left) of an interface element.
+    glm::vec4 PixelRect(const GameObject& o) {
+        const glm::vec2 screen(e.screen().width, e.screen().height);
+        const engine::UiLayout l = engine::ComputeLayout(o, engine::CanvasSize(screen));
+        const float s = engine::CanvasScale(screen);
+        const glm::vec2 a = l.CanvasPoint(l.localMin) * s;
+        const glm::vec2 b = l.CanvasPoint(l.localMax) * s;
+        return {a, b};
+    }
+
+    Picture Shoot(const std::string& name) {
+        const std::string path = OutputDir() + "/" + name;
+        EXPECT_TRUE(window->Screenshot(path)) << path;
+        return Load(path);
+    }
+
+    Engine e;
+    std::unique_ptr<engine::WindowService> window;
+};
+
+TEST_F(RenderWindow, ATinySceneShowsItsBoxWhereItProjectsAndItsInterfaceInItsRectangles) {
+    Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {40, 1, 40}, {0.45f, 0.72f, 0.36f, 1});
+    Mesh("Box", engine::MeshShape::Box, {0, 1, 0}, {2, 2, 2}, {0.85f, 0.15f, 0.12f, 1});
+    // A yellow box to the right (+x) must show on the right half of the picture.
+    Mesh("RightBox", engine::MeshShape::Box, {3.5f, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, {0.95f, 0.85f, 0.1f, 1});
+    AddSun();
+    engine::Camera& camera = AddCamera({0, 4, -9}, {0, 1, 0});
+
+    GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& panel = e.CreateObject("Panel", &canvas);
+    auto& prt = panel.AddComponent<engine::RectTransform>();
+    prt.anchorMin = prt.anchorMax = {0.5f, 1.0f};
+    prt.pivot = {0.5f, 1.0f};
+    prt.anchoredPosition = {0, -60};
+    prt.sizeDelta = {700, 160};
+    panel.AddComponent<engine::Image>().color = {0.10f, 0.12f, 0.30f, 1};
+    GameObject& label = e.CreateObject("Label", &panel);
+    auto& lrt = label.AddComponent<engine::RectTransform>();
+    lrt.anchorMin = {0, 0};
+    lrt.anchorMax = {1, 1};
+    lrt.sizeDelta = {0, 0};
+    auto& text = label.AddComponent<engine::Text>();
+    text.text = "Gold 1234";
+    text.fontSize = 90;
+    text.color = {1, 1, 1, 1};
+
+    e.Frame(1.0 / 60.0);
+    ASSERT_EQ(e.screen().width, 540);
+    ASSERT_EQ(e.screen().height, 960);
+    const Picture p = Shoot("tiny_scene.png");
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+
+    std::set<int> colours;
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 7)
+        colours.insert(p.rgb[i] << 16 | p.rgb[i + 1] << 8 | p.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 50u) << "the picture is (nearly) one colour";
+
+    const float aspect = 540.0f / 960.0f;
+    const glm::vec3 box = camera.WorldToViewportPoint({0, 1, 0}, aspect);
+    const glm::ivec3 boxPixel = p.At(static_cast<int>(box.x * 540), static_cast<int>(box.y * 960));
+    EXPECT_GT(boxPixel.r, boxPixel.g + 60)
+        << "box centre shows " << boxPixel.r << "," << boxPixel.g << "," << boxPixel.b;
+    EXPECT_GT(boxPixel.r, boxPixel.b + 60);
+
+    const glm::vec3 right = camera.WorldToViewportPoint({3.5f, 0.75f, 0}, aspect);
+    EXPECT_GT(right.x, 0.55f);
+    const glm::ivec3 rightPixel = p.At(static_cast<int>(right.x * 540), static_cast<int>(right.y * 960));
+    EXPECT_GT(rightPixel.r, 120);
+    EXPECT_GT(rightPixel.g, 100);
+    EXPECT_LT(rightPixel.b, rightPixel.g - 50) << "the +x box is not yellow on the right";
+
+    // The panel's colour fills its rectangle; the label's white glyphs sit inside it.
+    const glm::vec4 r = PixelRect(panel);
+    int panelPixels = 0, white = 0, total = 0;
+    for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.w) - 2; ++y) {
+        for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.z) - 2; ++x) {
+            const glm::ivec3 c = p.At(x, y);
+            ++total;
+            if (std::abs(c.r - 26) < 12 && std::abs(c.g - 31) < 12 && std::abs(c.b - 77) < 12) ++panelPixels;
+            if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+        }
+    }
+    ASSERT_GT(total, 0);
+    EXPECT_GT(panelPixels, total / 2) << "the panel is not drawn in its rectangle";
+    EXPECT_GT(white, total / 50) << "the text's glyphs are missing from its rectangle";
+    EXPECT_LT(white, total / 2);
+    // Outside the panel, above the scene, nothing is white.
+    EXPECT_LT(p.At(20, 20).r, 230);
+}
+
+TEST_F(RenderWindow, FiveHundredCopiesOfOneMeshAreDrawnInAFewCalls) {
+    Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {80, 1, 80}, {0.45f, 0.72f, 0.36f, 1});
+    for (int i = 0; i < 500; ++i) {
+        Mesh("Crate", engine::MeshShape::Box,
+             {static_cast<float>(i % 25) * 1.5f - 18, 0.5f, static_cast<float>(i / 25) * 1.5f}, {1, 1, 1},
+             {0.7f, 0.5f, 0.3f, 1});
+    }
+    AddSun();
+    AddCamera({0, 25, -20}, {0, 0, 12});
+    e.Frame(1.0 / 60.0);
+    const engine::RenderStats& s = window->renderStats();
+    EXPECT_EQ(s.meshRenderers, 501);
+    EXPECT_GT(s.instancesDrawn, 400);
+    EXPECT_GT(s.shadowCasters, 400);
+    // Ground and crates, each once for the shadow map and once for the picture, and the sky.
+    EXPECT_LE(s.drawCalls, 8);
+    Shoot("five_hundred_crates.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderWindow, TheShowcaseIslandRendersAtEveryQualityLevel) {
+    engine::BuildShowcase(e);
+    struct Level {
+        const char* file;
+        int samples;
+        engine::ShadowResolution shadow;
+        bool occlusion, vignette, bloom;
+    };
+    const Level levels[] = {{"showcase_q1.png", 0, engine::ShadowResolution::Low, false, false, false},
+                            {"showcase_ao.png", 0, engine::ShadowResolution::Medium, true, false, false},
+                            {"showcase_q4.png", 4, engine::ShadowResolution::Medium, true, true, true}};
+    for (const Level& l : levels) {
+        auto& rs = e.renderSettings();
+        rs.antiAliasing = l.samples;
+        rs.shadowResolution = l.shadow;
+        rs.post.ambientOcclusion = l.occlusion;
+        rs.post.vignette = l.vignette;
+        rs.post.bloom = l.bloom;
+        e.Frame(1.0 / 60.0);
+        Shoot(l.file);
+        EXPECT_LT(window->renderStats().drawCalls, 60) << l.file;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+double Brightness(const Picture& p, glm::ivec4 rect) {
+    double sum = 0;
+    int n = 0;
+    for (int y = rect.y; y < rect.w; ++y) {
+        for (int x = rect.x; x < rect.z; ++x) {
+            const glm::ivec3 c = p.At(x, y);
+            sum += c.r + c.g + c.b;
+            ++n;
+        }
+    }
+    return n > 0 ? sum / (3.0 * n) : 0.0;
+}
+
+std::size_t DistinctColours(const Picture& p) {
+    std::set<int> colours;
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+        colours.insert(p.rgb[i] << 16 | p.rgb[i + 1] << 8 | p.rgb[i + 2]);
+    return colours.size();
+}
+
+TEST_F(RenderWindow, TheQualitySettingsChangeThePicture) {
+    Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 200}, {0.6f, 0.6f, 0.6f, 1});
+    Mesh("Tower", engine::MeshShape::Box, {0, 2, 2}, {2, 4, 2}, {0.9f, 0.3f, 0.2f, 1});
+    Mesh("FarBox", engine::MeshShape::Box, {0, 2, 90}, {6, 4, 2}, {0.9f, 0.2f, 0.2f, 1});
+    AddSun();
+    engine::Camera& camera = AddCamera({0, 6, -10}, {0, 1, 6});
+    auto& rs = e.renderSettings();
+    rs.fog = false;
+    rs.shadows = engine::ShadowMode::Off;
+    const glm::vec3 far = camera.WorldToViewportPoint({0, 2, 90}, 540.0f / 960.0f);
+    const int fx = static_cast<int>(far.x * 540), fy = static_cast<int>(far.y * 960);
+
+    e.Frame(1.0 / 60.0);
+    const Picture plain = Shoot("settings_plain.png");
+    rs.shadows = engine::ShadowMode::Soft;
+    e.Frame(1.0 / 60.0);
+    const Picture shadowed = Shoot("settings_shadows.png");
+    // The sun stands to the right, behind the camera: the tower's shadow falls to its left.
+    const glm::ivec4 leftOfTower{130, 340, 205, 450};
+    EXPECT_LT(Brightness(shadowed, leftOfTower), Brightness(plain, leftOfTower) - 15.0)
+        << "the tower throws no shadow";
+    EXPECT_NEAR(Brightness(shadowed, {400, 0, 540, 300}), Brightness(plain, {400, 0, 540, 300}), 0.5);
+
+    rs.fog = true;
+    rs.fogStart = 10;
+    rs.fogEnd = 100;
+    rs.fogColor = {0.2f, 0.4f, 1.0f};
+    e.Frame(1.0 / 60.0);
+    const Picture foggy = Shoot("settings_fog.png");
+    EXPECT_GT(foggy.At(fx, fy).b, plain.At(fx, fy).b + 60) << "the far box does not fade into the fog";
+
+    rs.antiAliasing = 4;
+    e.Frame(1.0 / 60.0);
+    const Picture smooth = Shoot("settings_msaa.png");
+    EXPECT_GT(DistinctColours(smooth), DistinctColours(foggy) + 50) << "edges are not smoothed";
+
+    rs.post.vignette = true;
+    rs.post.vignetteIntensity = 0.5f;
+    e.Frame(1.0 / 60.0);
+    const Picture vignette = Shoot("settings_vignette.png");
+    const glm::ivec4 corner{0, 0, 40, 40};
+    const glm::ivec4 centre{250, 460, 290, 500};
+    EXPECT_LT(Brightness(vignette, corner), Brightness(smooth, corner) - 10.0);
+    EXPECT_NEAR(Brightness(vignette, centre), Brightness(smooth, centre), 3.0);
+
+    rs.post = {};
+    rs.post.ambientOcclusion = true;
+    rs.post.bloom = true;
+    rs.post.depthOfField = true;
+    rs.post.chromaticAberration = true;
+    rs.post.motionBlur = true;
+    e.Frame(1.0 / 60.0);
+    e.Frame(1.0 / 60.0);
+    const Picture everything = Shoot("settings_all_effects.png");
+    EXPECT_GT(DistinctColours(everything), 100u);
+    const glm::ivec3 tower =
+        everything.At(270, static_cast<int>(camera.WorldToViewportPoint({0, 2, 1}, 540.0f / 960.0f).y * 960));
+    EXPECT_GT(tower.r, tower.b + 40) << "the effects washed the picture out";
+}
+
+TEST_F(RenderWindow, AWorldSpaceLabelHidesBehindWhatStandsInFrontOfIt) {
+    Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.4f, 0.6f, 0.4f, 1});
+    Mesh("Wall", engine::MeshShape::Box, {-2, 2, 0}, {3, 4, 0.5f}, {0.2f, 0.2f, 0.8f, 1});
+    AddSun();
+    engine::Camera& camera = AddCamera({0, 2, -10}, {0, 2, 0});
+    auto label = [&](glm::vec3 at) -> GameObject& {
+        GameObject& o = e.CreateObject("Label");
+        o.transform().localPosition = at;
+        o.transform().localScale = glm::vec3(0.01f);
+        o.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.sizeDelta = {100, 100};
+        o.AddComponent<engine::Image>().color = {1, 1, 1, 1};
+        return o;
+    };
+    label({-2, 2, 3});  // behind the wall
+    label({2, 2, -3});  // in the open
+    e.Frame(1.0 / 60.0);
+    const Picture p = Shoot("world_labels.png");
+    const float aspect = 540.0f / 960.0f;
+    const glm::vec3 hidden = camera.WorldToViewportPoint({-2, 2, 3}, aspect);
+    const glm::vec3 shown = camera.WorldToViewportPoint({2, 2, -3}, aspect);
+    const glm::ivec3 h = p.At(static_cast<int>(hidden.x * 540), static_cast<int>(hidden.y * 960));
+    const glm::ivec3 s = p.At(static_cast<int>(shown.x * 540), static_cast<int>(shown.y * 960));
+    EXPECT_GT(h.b, h.r + 40) << "the wall should cover the label behind it";
+    EXPECT_GT(s.r, 240);
+    EXPECT_GT(s.g, 240);
+    EXPECT_GT(s.b, 240);
+}
+
+class Recorder : public engine::BehaviourOf<Recorder> {
+public:
+    static constexpr const char* kTypeName = "Recorder";
+    std::vector<std::string> seen;
+    void Update() override {
+        const engine::Input& in = engine().input();
+        if (in.GetKeyDown(engine::Key::W)) seen.push_back("W down");
+        if (in.GetKeyUp(engine::Key::W)) seen.push_back("W up");
+        if (in.GetKeyDown(engine::Key::Escape)) seen.push_back("Escape down");
+        for (const engine::Pointer& p : in.pointers()) {
+            if (p.phase == engine::PointerPhase::Began) {
+                seen.push_back("pointer " + std::to_string(p.id) + " at " +
+                               std::to_string(static_cast<int>(p.position.x)) + "," +
+                               std::to_string(static_cast<int>(p.position.y)));
+            }
+            if (p.phase == engine::PointerPhase::Ended)
+                seen.push_back("pointer " + std::to_string(p.id) + " up");
+        }
+    }
+};
+
+TEST_F(RenderWindow, WindowEventsBecomeTheEnginesKeysAndPointersWithTheOriginAtTheBottomLeft) {
+    auto& rec = e.CreateObject("Recorder").AddComponent<Recorder>();
+    ASSERT_TRUE(engine::injected::Key(engine::Key::W, true));
+    ASSERT_TRUE(engine::injected::MouseButton(100, 200, true));
+    ASSERT_TRUE(engine::injected::Finger(77, 0.25f, 0.25f, true));
+    e.Frame(1.0 / 60.0);
+    EXPECT_TRUE(e.input().GetKey(engine::Key::W));
+    ASSERT_TRUE(engine::injected::Key(engine::Key::W, false));
+    ASSERT_TRUE(engine::injected::Key(engine::Key::Escape, true));
+    ASSERT_TRUE(engine::injected::MouseMotion(120, 220));
+    ASSERT_TRUE(engine::injected::MouseButton(120, 220, false));
+    ASSERT_TRUE(engine::injected::Finger(77, 0.25f, 0.25f, false));
+    e.Frame(1.0 / 60.0);
+    EXPECT_FALSE(e.input().GetKey(engine::Key::W));
+    const std::vector<std::string> expected = {"W down",      "pointer 0 at 100,760", "pointer 1 at 135,720",
+                                               "W up",        "Escape down",          "pointer 0 up",
+                                               "pointer 1 up"};
+    EXPECT_EQ(rec.seen, expected);
+    e.Frame(1.0 / 60.0);
+    EXPECT_TRUE(e.input().pointers().empty());
+    EXPECT_FALSE(window->quitRequested());
+    ASSERT_TRUE(engine::injected::CloseWindow());
+    e.Frame(1.0 / 60.0);
+    EXPECT_TRUE(window->quitRequested());
+}
+
+TEST_F(RenderWindow, TheWindowReportsItsSizeResolutionsAndTheTimeToItsFirstFrame) {
+    EXPECT_LT(window->TimeToFirstFrame(), 0.0) << "no frame shown yet";
+    e.Frame(1.0 / 60.0);
+    EXPECT_GT(window->TimeToFirstFrame(), 0.0);
+    EXPECT_LT(window->TimeToFirstFrame(), 30.0);
+    EXPECT_EQ(e.screen().width, 540);
+    EXPECT_EQ(e.screen().height, 960);
+    const auto& rs = e.renderSettings();
+    ASSERT_FALSE(rs.resolutions.empty());
+    EXPECT_GE(rs.currentResolution, 0);
+    EXPECT_LT(rs.currentResolution, static_cast<int>(rs.resolutions.size()));
+    EXPECT_FALSE(window->description().empty());
+}
+
+}  // namespace
