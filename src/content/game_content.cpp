@@ -14,10 +14,23 @@
 #include "platform/engine.h"
 #include "platform/scene_file.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/dynamic_joystick.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
+#include "ui/face_camera.h"
+#include "ui/frame_animal.h"
+#include "ui/id_animal_ui.h"
+#include "ui/notification_text.h"
+#include "ui/popup_ui.h"
+#include "ui/rotate_ui.h"
+#include "ui/setting.h"
+#include "ui/show_fps.h"
 #include "world/background_logo.h"
 #include "world/checkpoint.h"
 #include "world/game_manager.h"
@@ -38,6 +51,10 @@ void RegisterComponentTypes(engine::ComponentTypes& types) {
     types.Register<engine::Text>();
     types.Register<engine::Button>();
     types.Register<engine::AudioSource>();
+    types.Register<engine::Slider>();
+    types.Register<engine::Dropdown>();
+    types.Register<engine::ScrollRect>();
+    types.Register<engine::DynamicJoystick>();
 
     types.Register<Database>();
     types.Register<GameManager>();
@@ -49,6 +66,14 @@ void RegisterComponentTypes(engine::ComponentTypes& types) {
     types.Register<TriggerBrigde>();
     types.Register<TriggerBlock>();
     types.Register<PointSpawnAnimal>();
+    types.Register<PopupUI>();
+    types.Register<NotificationText>();
+    types.Register<Setting>();
+    types.Register<ShowFPS>();
+    types.Register<RotateUI>();
+    types.Register<FaceCamera>();
+    types.Register<IDAnimalUI>();
+    types.Register<FrameAnimal>();
 }
 
 void RegisterOperations(engine::Operations& ops) {
@@ -64,6 +89,20 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("SoundManager.PlaySoundCoin", &SoundManager::PlaySoundCoin);
     ops.Bind("SoundManager.Mute", &SoundManager::Mute);
     ops.Bind("SoundManager.Normal", &SoundManager::Normal);
+    // A panel's own close controls reach their panel through PopupUI.listButtonClose; this binding
+    // closes the first open panel, for scripts.
+    ops.Bind("PopupUI.ClosePopup", &PopupUI::ClosePopup);
+    ops.Bind("NotificationText.SetTitleText", &NotificationText::SetTitleText);
+    ops.Bind("NotificationText.SetContentText", &NotificationText::SetContentText);
+    // The settings panel's controls act on the panel's own Setting (it wires them when it wakes);
+    // these bindings reach the first live Setting: the panel's while it is open, else the one that
+    // applies the stored preferences.
+    ops.Bind("Setting.OnClickQuality", &Setting::OnClickQuality);
+    ops.Bind("Setting.OnClickShadow", &Setting::OnClickShadow);
+    ops.Bind("Setting.OnClickSound", &Setting::OnClickSound);
+    ops.Bind("Setting.OnValueChangedVolume", &Setting::OnValueChangedVolume);
+    ops.Bind("Setting.OnValueChangeResolution", &Setting::OnValueChangeResolution);
+    ops.Bind("Setting.LoadQualitySetting", &Setting::LoadQualitySetting);
 }
 
 engine::Json LoadOrThrow(const std::string& path) {
@@ -104,6 +143,9 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterComponentTypes(*types);
     engine.SetService(types);
     RegisterOperations(engine.operations());
+    // Presses on the interface reach their widgets; it reads the pointers each frame, after the
+    // window (when there is one) has put them in.
+    engine::InstallEventSystem(engine);
 
     auto clips = std::make_shared<engine::AudioClipLibrary>();
     AddGameSoundClips(*clips);

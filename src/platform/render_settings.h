@@ -18,6 +18,9 @@ struct Resolution {
 };
 
 struct PostProcessing {
+    // The post-processing volume itself: while it is off no effect is drawn, whatever the switches
+    // below say (they keep their values).
+    bool enabled = true;
     bool ambientOcclusion = false;
     bool vignette = false;
     float vignetteIntensity = 0.3f;

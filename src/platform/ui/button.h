@@ -1,6 +1,9 @@
 // A button. Its click runs the operations bound to it in the scene (through the same registry that
 // the headless runner's `call` uses), then the actions added at run time. `RemoveAllListeners`
 // removes only the run-time actions: what the scene bound stays.
+//
+// A player's click is a press and a release over the same button (see event_system.h); `Click` is
+// the same thing in one call, for the headless runner and for code.
 #pragma once
 
 #include <functional>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/ui/pointer_events.h"
 
 namespace engine {
 
@@ -15,6 +19,11 @@ struct BoundCall {
     std::string operation;  // "Class.Operation"
     std::vector<std::string> args;
 };
+
+// Runs bound operations in order; a failing one is logged and the others still run.
+void RunBoundCalls(Engine& engine, const std::vector<BoundCall>& calls);
+// Each bound call reads as one text, "Class.Operation arg1 arg2", in scene files and `inspect`.
+void ReflectBoundCalls(Reflector& r, const char* name, std::vector<BoundCall>& calls);
 
 class ClickEvent {
 public:
@@ -29,7 +38,7 @@ private:
     std::vector<std::function<void()>> listeners_;
 };
 
-class Button final : public ComponentOf<Button> {
+class Button final : public ComponentOf<Button>, public PointerHandler {
 public:
     static constexpr const char* kTypeName = "Button";
 
@@ -40,6 +49,9 @@ public:
     bool Click();
 
     void Reflect(Reflector& r) override;
+
+    bool TakesPress() const override { return true; }
+    void OnPointerClick(const PointerEventData&) override { Click(); }
 };
 
 }  // namespace engine

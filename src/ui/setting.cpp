@@ -1,0 +1,302 @@
+#include "ui/setting.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/slider.h"
+#include "world/sound_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kOK = "OK";
+
+// What each quality level sets.
+struct QualityLevel {
+    bool volume;  // the post-processing volume
+    int samples;  // multisample anti-aliasing
+    engine::ShadowResolution shadowResolution;
+    bool shadow;  // the shadow choice written when the level is chosen
+    bool ambientOcclusion;
+    bool vignette;
+    float vignetteSmoothness;
+    bool bloom;
+};
+
+using Res = engine::ShadowResolution;
+constexpr QualityLevel kLevels[5] = {
+    {false, 0, Res::Low, false, false, false, 0.5f, false},
+    {false, 0, Res::Low, true, false, false, 0.5f, false},
+    {true, 2, Res::Low, true, false, true, 1.0f, false},
+    {true, 2, Res::Medium, true, true, true, 0.5f, false},
+    {true, 4, Res::Medium, true, true, true, 0.5f, true},
+};
+
+bool IsLevel(int q) {
+    return q >= 0 && q <= 4;
+}
+
+void ShowSwitch(const engine::ObjectRef& on, const engine::ObjectRef& off, bool isOn) {
+    if (on) on->SetActive(isOn);
+    if (off) off->SetActive(!isOn);
+}
+
+void PlayClick() {
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+}
+
+void SetSamples(engine::RenderSettings& settings, int samples) {
+    // Changing the sample count rebuilds the renderer's targets: only when it differs.
+    if (settings.antiAliasing != samples) settings.antiAliasing = samples;
+}
+
+// A volume as the debug log shows it: up to seven significant digits ("0.5", "0.3333333").
+std::string VolumeText(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(v));
+    std::string text(buffer);
+    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void Setting::Awake() {
+    if (!isForSettingPanel) return;
+    // The panel's controls act on this instance (the other one has none).
+    engine::Ref<Setting> self(this);
+    for (std::size_t i = 0; i < listButtonQuality.size(); ++i) {
+        const int type = static_cast<int>(i);
+        if (listButtonQuality[i])
+            listButtonQuality[i]->onClick.AddListener([self, type] {
+                if (self) self->OnClickQuality(type);
+            });
+    }
+    auto onClick = [&self](const engine::ObjectRef& o, void (Setting::*op)(int), int type) {
+        if (!o) return;
+        if (auto* button = o->GetComponent<engine::Button>())
+            button->onClick.AddListener([self, op, type] {
+                if (self) (self.get()->*op)(type);
+            });
+    };
+    // The switch shows its current state; tapping it turns to the other one.
+    onClick(switchOnSound, &Setting::OnClickSound, 0);
+    onClick(switchOffSound, &Setting::OnClickSound, 1);
+    onClick(switchOnShadow, &Setting::OnClickShadow, 0);
+    onClick(switchOffShadow, &Setting::OnClickShadow, 1);
+    if (volumeSlider)
+        volumeSlider->onValueChanged.AddListener([self](float) {
+            if (self) self->OnValueChangedVolume();
+        });
+    if (resolutionDropdown) {
+        // The list offers exactly the platform's resolutions, so every index it gives exists.
+        if (resolutionDropdown->options.empty()) {
+            for (const engine::Resolution& r : engine().renderSettings().resolutions) {
+                resolutionDropdown->options.push_back(std::to_string(r.width) + " x " +
+                                                      std::to_string(r.height));
+            }
+        }
+        resolutionDropdown->SetValueWithoutNotify(engine().prefs().ReadInt("Resolution"));
+        resolutionDropdown->onValueChanged.AddListener([self](int) {
+            if (self) self->OnValueChangeResolution();
+        });
+    }
+}
+
+void Setting::Start() {
+    engine::PreferenceStore& store = engine().prefs();
+    // 1. The first run's quality: level 1, with shadows.
+    if (store.ReadText("FirstQuality").empty()) {
+        store.WriteInt("Quality", 1);
+        HandleQualitySetting();
+        store.WriteFloat("ScaleRender", 0.65f);
+        store.WriteText("FirstQuality", kOK);
+    }
+    // 2. The first run's sound: on.
+    if (store.ReadText("FirstSound").empty()) {
+        store.WriteText("Sound", kOK);
+        store.WriteText("FirstSound", kOK);
+    }
+    // 3. The switches show the stored choices.
+    if (switchOffSound && switchOnSound)
+        ShowSwitch(switchOnSound, switchOffSound, store.ReadText("Sound") == kOK);
+    if (switchOffShadow && switchOnShadow) {
+        ShowSwitch(switchOnShadow, switchOffShadow, store.ReadText("Shadow") == kOK);
+    }
+    // 4. The chosen level's marker.
+    if (!listButtonQuality.empty()) ShowQualityMarkers();
+    // 5. The first run's volume: full.
+    if (store.ReadText("FirstSoundSlider").empty()) {
+        store.WriteFloat("SoundSlider", 1.0f);
+        store.WriteText("FirstSoundSlider", kOK);
+    }
+    // 6. Sound off is silence.
+    if (store.ReadText("Sound").empty()) SetMasterVolume(0.0f);
+    // 7. The slider shows the stored volume (its change event is the one isReady1 swallows).
+    if (volumeSlider) {
+        const float stored = store.ReadFloat("SoundSlider");
+        volumeSlider->SetValue(stored);
+        SetMasterVolume(store.ReadText("Sound") == kOK ? std::clamp(stored, 0.0f, 1.0f) : 0.0f);
+    }
+    // 8. The scene starts at the highest quality, then settles on the stored level.
+    if (!isForSettingPanel) startUp_ = StartRoutine(StartUpQuality());
+}
+
+engine::Routine Setting::StartUpQuality() {
+    ApplyHighest();
+    co_await engine::Seconds{0.5f};
+    LoadQualitySetting();
+}
+
+// ---------------------------------------------------------------- quality
+
+void Setting::ApplyLevel(int level) {
+    engine::RenderSettings& settings = engine().renderSettings();
+    const QualityLevel& row = kLevels[level];
+    settings.qualityLevel = level;
+    settings.post.enabled = row.volume;
+    SetSamples(settings, row.samples);
+    settings.shadowResolution = row.shadowResolution;
+    // The effects are switched in the volume's profile even while the volume is off.
+    settings.post.ambientOcclusion = row.ambientOcclusion;
+    settings.post.vignette = row.vignette;
+    settings.post.vignetteSmoothness = row.vignetteSmoothness;
+    settings.post.bloom = row.bloom;
+    settings.post.depthOfField = false;
+    settings.post.chromaticAberration = false;
+    settings.post.motionBlur = false;
+}
+
+void Setting::ApplyHighest() {
+    engine::RenderSettings& settings = engine().renderSettings();
+    settings.post.enabled = true;
+    SetSamples(settings, 4);
+    settings.shadows = engine::ShadowMode::Soft;
+    settings.shadowResolution = engine::ShadowResolution::Medium;
+    settings.post.ambientOcclusion = true;
+    settings.post.vignette = true;
+    settings.post.bloom = true;
+    settings.post.depthOfField = false;
+    settings.post.chromaticAberration = false;
+    settings.post.motionBlur = false;
+}
+
+void Setting::ApplyShadowChoice() {
+    const bool on = engine().prefs().ReadText("Shadow") == kOK;
+    engine().renderSettings().shadows = on ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
+    if (isForSettingPanel) ShowSwitch(switchOnShadow, switchOffShadow, on);
+}
+
+void Setting::HandleQualitySetting() {
+    engine::PreferenceStore& store = engine().prefs();
+    const int quality = store.ReadInt("Quality");
+    if (IsLevel(quality)) {
+        ApplyLevel(quality);
+        store.WriteText("Shadow", kLevels[quality].shadow ? kOK : "");
+    }
+    // Whatever the stored level, the vignette's smoothness and the shadow choice apply.
+    engine().renderSettings().post.vignetteSmoothness = quality == 2 ? 1.0f : 0.5f;
+    ApplyShadowChoice();
+}
+
+void Setting::LoadQualitySetting() {
+    const int quality = engine().prefs().ReadInt("Quality");
+    // Levels 0 and 1 differ only in the shadow choice they write, and nothing is written here.
+    if (IsLevel(quality)) ApplyLevel(quality <= 1 ? 0 : quality);
+    engine().renderSettings().post.vignetteSmoothness = quality == 2 ? 1.0f : 0.5f;
+    ApplyShadowChoice();
+}
+
+void Setting::ShowQualityMarkers() {
+    const int quality = engine().prefs().ReadInt("Quality");
+    for (int i = 0; i < 5 && i < static_cast<int>(listButtonQuality.size()); ++i) {
+        const auto& button = listButtonQuality[static_cast<std::size_t>(i)];
+        if (button && button->gameObject().childCount() > 0)
+            button->gameObject().GetChild(0)->SetActive(quality == i);
+    }
+}
+
+// ---------------------------------------------------------------- the panel's controls
+
+void Setting::OnClickQuality(int type) {
+    engine().prefs().WriteInt("Quality", type);
+    ShowQualityMarkers();
+    PlayClick();
+    HandleQualitySetting();
+}
+
+void Setting::OnClickShadow(int type) {
+    const bool on = type != 0;
+    engine().prefs().WriteText("Shadow", on ? kOK : "");
+    engine().renderSettings().shadows = on ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
+    ShowSwitch(switchOnShadow, switchOffShadow, on);
+    PlayClick();
+}
+
+void Setting::OnClickSound(int type) {
+    engine::PreferenceStore& store = engine().prefs();
+    const bool on = type != 0;
+    store.WriteText("Sound", on ? kOK : "");
+    ShowSwitch(switchOnSound, switchOffSound, on);
+    if (on) {
+        SetMasterVolume(volumeSlider ? volumeSlider->value() : store.ReadFloat("SoundSlider"));
+    } else {
+        SetMasterVolume(0.0f);
+    }
+    PlayClick();
+}
+
+void Setting::OnValueChangedVolume() {
+    if (!isForSettingPanel || !volumeSlider) return;
+    engine::PreferenceStore& store = engine().prefs();
+    if (isReady1) {
+        // The event of the start-up's own assignment: the stored volume stays.
+        volumeSlider->SetValue(store.ReadFloat("SoundSlider"));
+        isReady1 = false;
+        return;
+    }
+    store.WriteFloat("SoundSlider", volumeSlider->value());
+    const float stored = store.ReadFloat("SoundSlider");
+    engine().log().Debug(VolumeText(stored));
+    SetMasterVolume(store.ReadText("Sound") == kOK ? stored : 0.0f);
+}
+
+void Setting::OnValueChangeResolution() {
+    if (!resolutionDropdown) return;
+    engine::PreferenceStore& store = engine().prefs();
+    store.WriteInt("Resolution", resolutionDropdown->value());
+    const int chosen = store.ReadInt("Resolution");
+    resolutionDropdown->SetValue(chosen);
+    engine::RenderSettings& settings = engine().renderSettings();
+    // The window goes full screen at the chosen size when the chosen entry changes.
+    if (chosen >= 0 && chosen < static_cast<int>(settings.resolutions.size()))
+        settings.currentResolution = chosen;
+    PlayClick();
+}
+
+void Setting::SetMasterVolume(float volume) {
+    engine().audio().SetListenerVolume(volume);
+}
+
+void Setting::Reflect(engine::Reflector& r) {
+    r.Field("isForSettingPanel", isForSettingPanel);
+    r.Field("switchOffSound", switchOffSound);
+    r.Field("switchOnSound", switchOnSound);
+    r.Field("volumeSlider", volumeSlider);
+    r.Field("listButtonQuality", listButtonQuality);
+    r.Field("resolutionDropdown", resolutionDropdown);
+    r.Field("switchOffShadow", switchOffShadow);
+    r.Field("switchOnShadow", switchOnShadow);
+    r.Field("isReady1", isReady1);
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+// The player's display and sound preferences. The behaviour sits twice in a playing scene: on the
+// settings panel (isForSettingPanel), whose controls change the preferences, and on an object that is
+// always there, which applies the stored preferences when the scene starts (first the highest
+// quality for half a second, then the stored level).
+//
+// Quality levels 0-4 set the post-processing volume and its effects, multisample anti-aliasing and
+// the shadow map resolution; levels 1-4 switch shadows on and level 0 off, and the shadow switch can
+// change them on its own until the next level is chosen. The sound switch and the volume slider set
+// the listener volume; the resolution list picks one of the platform's screen resolutions.
+#pragma once
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/routine.h"
+
+namespace engine {
+class Button;
+class Dropdown;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+class Setting final : public engine::BehaviourOf<Setting> {
+public:
+    static constexpr const char* kTypeName = "Setting";
+
+    bool isForSettingPanel = false;
+    engine::ObjectRef switchOffSound, switchOnSound;
+    engine::Ref<engine::Slider> volumeSlider;
+    std::vector<engine::Ref<engine::Button>> listButtonQuality;  // 5 buttons; child 0 of each is its marker
+    engine::Ref<engine::Dropdown> resolutionDropdown;
+    engine::ObjectRef switchOffShadow, switchOnShadow;
+    bool isReady1 = true;  // swallows the first change event of the volume slider
+
+    void OnClickQuality(int type);
+    void OnClickShadow(int type);
+    void OnClickSound(int type);
+    void OnValueChangedVolume();
+    void OnValueChangeResolution();
+    // Applies the stored level without touching the stored shadow choice.
+    void LoadQualitySetting();
+    // Applies the stored level and writes the shadow choice that goes with it.
+    void HandleQualitySetting();
+
+    void Awake() override;
+    void Start() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    engine::Routine StartUpQuality();
+    void ApplyLevel(int level);
+    void ApplyHighest();
+    void ApplyShadowChoice();
+    void ShowQualityMarkers();
+    void SetMasterVolume(float volume);
+    engine::RoutineHandle startUp_;
+};
+
+}  // namespace game
