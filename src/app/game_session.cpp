@@ -4,6 +4,8 @@
 
 #include "content/game_content.h"
 #include "platform/clock.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/physics_world.h"
 #include "platform/preference_store.h"
 
 namespace app {
@@ -28,6 +30,9 @@ GameSession StartGameSession(const Options& options) {
     const std::filesystem::path dir = options.dataDir.empty() ? engine::DefaultDataDirectory() : options.dataDir;
     e.SetPreferenceStore(engine::PreferenceStore::Open(dir, e.log()));
 
+    // Agents move first in each physics step, so that bodies see where they went.
+    engine::NavigationWorld::Install(e);
+    engine::PhysicsWorld::Install(e);
     game::RegisterGameContent(e);
     e.LoadFirstScene("Logo");
     return session;

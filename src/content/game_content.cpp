@@ -5,11 +5,27 @@
 #include <string>
 
 #include "battle/point_spawn_animal.h"
+#include "battle/animal.h"
+#include "camera/camera_follow.h"
+#include "content/animator_controllers.h"
 #include "content/asset_files.h"
+#include "content/figures.h"
 #include "content/monster_kinds.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
+#include "platform/animation/animator.h"
 #include "platform/audio.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_walkable.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/heightfield_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/component_types.h"
 #include "platform/engine.h"
 #include "platform/scene_file.h"
@@ -34,6 +50,7 @@
 #include "world/background_logo.h"
 #include "world/checkpoint.h"
 #include "world/game_manager.h"
+#include "world/model_motion.h"
 #include "world/player.h"
 #include "world/sound_manager.h"
 #include "world/trigger_block.h"
@@ -55,6 +72,18 @@ void RegisterComponentTypes(engine::ComponentTypes& types) {
     types.Register<engine::Dropdown>();
     types.Register<engine::ScrollRect>();
     types.Register<engine::DynamicJoystick>();
+    types.Register<engine::MeshRenderer>();
+    types.Register<engine::Camera>();
+    types.Register<engine::Light>();
+    types.Register<engine::Rigidbody>();
+    types.Register<engine::BoxCollider>();
+    types.Register<engine::SphereCollider>();
+    types.Register<engine::CapsuleCollider>();
+    types.Register<engine::HeightfieldCollider>();
+    types.Register<engine::MeshCollider>();
+    types.Register<engine::NavMeshAgent>();
+    types.Register<engine::NavMeshWalkable>();
+    types.Register<engine::Animator>();
 
     types.Register<Database>();
     types.Register<GameManager>();
@@ -74,6 +103,9 @@ void RegisterComponentTypes(engine::ComponentTypes& types) {
     types.Register<FaceCamera>();
     types.Register<IDAnimalUI>();
     types.Register<FrameAnimal>();
+    types.Register<Animal>();
+    types.Register<CameraFollow>();
+    types.Register<ModelMotion>();
 }
 
 void RegisterOperations(engine::Operations& ops) {
@@ -82,6 +114,20 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("GameManager.UpdateCheckpointInMap", &GameManager::UpdateCheckpointInMap);
     ops.Bind("GameManager.TeleportToCheckpointOrNPC", &GameManager::TeleportToCheckpointOrNPC);
     ops.Bind("GameManager.UpdateGoldGemMissionUI", &GameManager::UpdateGoldGemMissionUI);
+    ops.Bind("GameManager.ShowSettingPopup", &GameManager::ShowSettingPopup);
+    ops.Bind("GameManager.ShowShopPopup", &GameManager::ShowShopPopup);
+    ops.Bind("GameManager.ShowMoreGamePopup", &GameManager::ShowMoreGamePopup);
+    ops.Bind("GameManager.ShowCharacterPopup", &GameManager::ShowCharacterPopup);
+    ops.Bind("GameManager.ShowPetPopup", &GameManager::ShowPetPopup);
+    ops.Bind("GameManager.ShowOnlinePopup", &GameManager::ShowOnlinePopup);
+    ops.Bind("GameManager.ShowCatchAnimalPopup", &GameManager::ShowCatchAnimalPopup);
+    ops.Bind("GameManager.ShowAreaPopup", &GameManager::ShowAreaPopup);
+    ops.Bind("GameManager.ShowAreaPopupInCanvasMap", &GameManager::ShowAreaPopupInCanvasMap);
+    ops.Bind("GameManager.ShowNPCPopup", &GameManager::ShowNPCPopup);
+    ops.Bind("CameraFollow.ZoomOut", &CameraFollow::ZoomOut);
+    ops.Bind("CameraFollow.ZoomIn", &CameraFollow::ZoomIn);
+    ops.Bind("CameraFollow.ZoomInForCatch", &CameraFollow::ZoomInForCatch);
+    ops.Bind("CameraFollow.BattleMode", &CameraFollow::BattleMode);
     ops.Bind("SoundManager.PlayClickRight", &SoundManager::PlayClickRight);
     ops.Bind("SoundManager.PlayClickWrong", &SoundManager::PlayClickWrong);
     ops.Bind("SoundManager.PlaySoundJump", &SoundManager::PlaySoundJump);
@@ -132,6 +178,18 @@ void GiveKindTables(engine::Engine& e, const std::string& sceneName, const Monst
     }
 }
 
+// The player's character: its 22 models are children 1 to 22 (child 0 is its body spot), then the
+// spot where the close-up camera stands, and its animation controller.
+void DressPlayer(engine::Engine& e, const std::string& sceneName) {
+    engine::GameObject* player = e.FindByPath(sceneName + "/Player");
+    if (player == nullptr) return;
+    for (int id = 0; id < 22; ++id) BuildCharacterFigure(e, *player, id);
+    engine::GameObject& spot = e.CreateObject("PositionCatchAnimal", player);
+    spot.transform().localPosition = {0, 6, -9};
+    spot.transform().SetLocalEulerAngles({30, 0, 0});
+    if (auto* animator = player->GetComponent<engine::Animator>()) animator->SetController(PlayerAnimatorController());
+}
+
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader, const std::string& what) {
     for (const auto& error : loader.errors()) e.log().Error(what + ": " + error);
 }
@@ -180,6 +238,7 @@ void RegisterGameContent(engine::Engine& engine) {
         loader.ResolveReferences();
         ReportLoaderErrors(e, loader, "Gameplay");
         GiveKindTables(e, "Gameplay", *kinds);
+        DressPlayer(e, "Gameplay");
         GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
         manager->listSpawnArea = lists.spawnAreas;
         manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
@@ -193,6 +252,7 @@ void RegisterGameContent(engine::Engine& engine) {
         loader.ResolveReferences();
         ReportLoaderErrors(e, loader, "StadiumOffline");
         GiveKindTables(e, "StadiumOffline", *kinds);
+        DressPlayer(e, "StadiumOffline");
     });
 
     for (int id = 0; id < 6; ++id) {

@@ -1,5 +1,6 @@
 #include "ui/face_camera.h"
 
+#include "camera/camera_follow.h"
 #include "platform/engine.h"
 #include "world/game_manager.h"
 
@@ -9,7 +10,7 @@ void FaceCamera::Start() {
     // The follow camera is the controller's camera object; a scene without a controller (a tiny
     // test scene, a showcase) has its camera under the usual name.
     if (GameManager::Instance != nullptr && GameManager::Instance->cameraFollow) {
-        goHandle = GameManager::Instance->cameraFollow;
+        goHandle = engine::ObjectRef(&GameManager::Instance->cameraFollow->gameObject());
     } else {
         goHandle = engine::ObjectRef(engine().FindObjectByName("Main Camera"));
     }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/animal.h"
 #include "battle/point_spawn_animal.h"
+#include "camera/camera_follow.h"
 #include "platform/engine.h"
 #include "platform/preference_store.h"
 #include "platform/ui/button.h"
@@ -169,6 +171,11 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("gemReceiveElement", gemReceiveElement);
     r.Field("buttonX2Claim", buttonX2Claim);
     r.Field("backgroundJoystick", backgroundJoystick);
+    r.Field("myAnimals", myAnimals);
+    r.Field("listAnimalInBattle", listAnimalInBattle);
+    r.Field("listAnimalTeam1", listAnimalTeam1);
+    r.Field("listAnimalTeam2", listAnimalTeam2);
+    r.Field("isFighting", isFighting);
     r.Field("onceTimeMap", onceTimeMap);
     r.Field("currentArea", currentArea);
     r.Field("timeX2Calim", timeX2Calim);

@@ -24,8 +24,9 @@ class Text;
 
 namespace game {
 
+class Animal;
+class CameraFollow;
 class Player;
-class NotificationText;
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:
@@ -41,7 +42,7 @@ public:
     TypeGame typeGame = TypeGame::Normal;
     StatusNetwork statusNetwork = StatusNetwork::Offline;
     engine::Ref<Player> player;
-    engine::ObjectRef cameraFollow;
+    engine::Ref<CameraFollow> cameraFollow;
     engine::ObjectRef cameraForMap;
     engine::ObjectRef mainCanvas;
     engine::ObjectRef dynamicJoystick;
@@ -64,6 +65,11 @@ public:
 
     // ---- runtime state
     engine::ObjectRef backgroundJoystick;
+    std::vector<engine::Ref<Animal>> myAnimals;
+    std::vector<engine::Ref<Animal>> listAnimalInBattle;
+    std::vector<engine::Ref<Animal>> listAnimalTeam1;
+    std::vector<engine::Ref<Animal>> listAnimalTeam2;
+    bool isFighting = false;
     std::shared_ptr<engine::AsyncOperation> asyncOperation;
     bool onceTimeMap = true;
     engine::ObjectRef currentArea;
@@ -94,9 +100,21 @@ public:
     // ---- world triggers: bridges
     void SetUpBridges();
 
-    // ---- currency display
+    // ---- currency display and the panel buttons
     void UpdateGoldGemMissionUI();
     void RefreshX2Claim();
+    void ShowSettingPopup();
+    void ShowShopPopup();
+    void ShowMoreGamePopup();
+    void ShowCharacterPopup();
+    void ShowPetPopup();
+    void ShowOnlinePopup();
+    void ShowCatchAnimalPopup();
+
+    // ---- panels of the areas and the world triggers
+    void ShowAreaPopup();
+    void ShowAreaPopupInCanvasMap();
+    void ShowNPCPopup();
 
     // The level range of every wild spawn point, over all areas.
     void AssignSpawnLevels();

@@ -1,5 +1,11 @@
-// The character the user walks through the areas. Its fields are what the rest of the game sets
-// and reads; how it runs, turns and checks for wild monsters lives in world/player.cpp.
+// The character the user walks through the areas. Every frame, in this order: it stands still in
+// front of a monster to catch, a trainer or a boat and opens the matching panel after a second; after
+// a lost battle, once the screen is black, it goes back to a checkpoint; unless movement is blocked
+// it turns and runs from the on-screen joystick or the W, A and D keys; and once per second it looks
+// for wild monsters nearby and puts the team into or out of battle.
+//
+// Running is physical: the body's velocity is set by the game, and the run's start (0.45 s) and stop
+// (0.25 s) are short sequences stepped with the physics step.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -9,7 +15,14 @@
 #include "platform/handle.h"
 #include "platform/routine.h"
 
+namespace engine {
+class Animator;
+class Rigidbody;
+}  // namespace engine
+
 namespace game {
+
+class Animal;
 
 class Player final : public engine::BehaviourOf<Player> {
 public:
@@ -21,7 +34,7 @@ public:
     bool isRun = false;
     bool isInBattle = false;
     bool isCatch = false;
-    engine::ObjectRef animalCatch;
+    engine::Ref<Animal> animalCatch;
     bool isFaceToNPC = false;
     bool isFaceToBoat = false;
     bool isStop = false;
@@ -32,22 +45,35 @@ public:
     bool onceTime2 = false;
     bool onceTimeJoystick1 = true;
     bool onceTimeJoystick2 = true;
+    glm::vec3 directionJoystick{0.0f};
+    glm::vec3 lookAtPosition{0.0f};
+    glm::quat firstRotation{1, 0, 0, 0};
+    glm::quat targetRotation{1, 0, 0, 0};
+    glm::vec3 directionTarget{0.0f};
+    glm::vec3 vector1{0.0f};
+    glm::vec3 vector2{0.0f};
+    float angle = 0;
+    int sign = 0;
     engine::RoutineHandle c1, c2;
+    engine::Ref<engine::Rigidbody> rig;
+    engine::Ref<engine::Animator> animator;
 
-    void Reflect(engine::Reflector& r) override {
-        r.Field("speedRun", speedRun);
-        r.Field("speedRotate", speedRotate);
-        r.Field("limitAngleJoystick", limitAngleJoystick);
-        r.Field("isRun", isRun);
-        r.Field("isInBattle", isInBattle);
-        r.Field("isCatch", isCatch);
-        r.Field("animalCatch", animalCatch);
-        r.Field("isFaceToNPC", isFaceToNPC);
-        r.Field("isFaceToBoat", isFaceToBoat);
-        r.Field("isStop", isStop);
-        r.Field("timeCatch", timeCatch);
-        r.Field("timeCheckEnemy", timeCheckEnemy);
-    }
+    void Start() override;
+    void Update() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    void Turn(float degrees);
+    void StartRun();
+    void StopRun();
+    engine::Routine RunStart();
+    engine::Routine RunStop();
+    bool HandleStops();
+    void HandleRespawn();
+    void HandleMovement();
+    void TurnWithJoystick(float h, float v);
+    void CheckEnemy();
+    void ReleaseBattleView();
 };
 
 }  // namespace game

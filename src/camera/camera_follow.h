@@ -1,0 +1,73 @@
+// The main camera of the open world and of the stadium: it follows a point at a fixed offset with
+// damped smoothing, frames the battle while the team fights, closes up on a catch, a trainer or a
+// boat, and changes its zoom (the lens's focal length) and pitch in short sequences when the player
+// starts or stops running or a battle starts. In the stadium it makes one opening move from low to
+// high and then frames the fighting monsters of both teams.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/routine.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class CameraFollow final : public engine::BehaviourOf<CameraFollow> {
+public:
+    static constexpr const char* kTypeName = "CameraFollow";
+
+    engine::Ref<engine::Camera> camera;
+    engine::ObjectRef target;
+    glm::vec3 velocity{0.0f};
+    float smoothTime = 0.25f;
+    glm::vec3 positionTarget{0.0f};
+    glm::quat quaternionTarget{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 offset{0.0f};
+    bool isInBattle = false;
+    bool isCheckAllDeath = false;
+    float timeCheckAllDeath = 0;
+    bool isCatch = false;
+    bool onceTimeIsCatch = false;
+    bool onceTimeReturnNormal = false;
+    bool isInStadium = false;
+    bool isDoneFirstMoveCamera = false;
+    engine::RoutineHandle c1, c2, c3, c4;
+
+    void ZoomOut();
+    void ZoomIn();
+    void ZoomInForCatch();
+    void BattleMode();
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void Reflect(engine::Reflector& r) override;
+
+    // The zoom's goals, before the screen-ratio factor.
+    static constexpr float kFocalRun = 70;
+    static constexpr float kFocalStand = 85;
+    static constexpr float kFocalCatch = 105;
+    static constexpr float kFocalBattle = 55;
+
+private:
+    void StopZooms();
+    float Ratio() const;
+    void FollowInStadium();
+    void FollowInCloseUp();
+    void FollowNormally();
+    bool BattleFramingEnded();
+
+    engine::Routine ZoomOutSequence();
+    engine::Routine ZoomInSequence();
+    engine::Routine ZoomInForCatchSequence();
+    engine::Routine BattleSequence();
+    engine::Routine FirstMoveSequence();
+};
+
+}  // namespace game

@@ -1,0 +1,240 @@
+#include "content/island.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/navigation/nav_mesh_walkable.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/heightfield_collider.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kTerrainSize = 240.0f;
+constexpr int kGrid = 97;  // samples per side: 2.5 units apart
+constexpr float kPi = 3.14159265f;
+
+struct Palette {
+    glm::vec4 grass, sand, path, rock, leaf, leafDark, trunk, sea;
+};
+
+glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
+// One look per island: green meadow, autumn wood, desert, snow, volcanic, twilight.
+Palette PaletteOf(int idArea) {
+    switch (idArea) {
+        case 1: return {Rgb(132, 170, 84), Rgb(236, 214, 160), Rgb(214, 186, 140), Rgb(150, 140, 128), Rgb(214, 128, 58), Rgb(186, 92, 48), Rgb(120, 82, 56), Rgb(70, 150, 200)};
+        case 2: return {Rgb(222, 196, 132), Rgb(240, 220, 170), Rgb(190, 150, 100), Rgb(196, 150, 110), Rgb(120, 160, 80), Rgb(96, 136, 64), Rgb(140, 100, 60), Rgb(60, 160, 190)};
+        case 3: return {Rgb(230, 236, 240), Rgb(220, 224, 230), Rgb(176, 190, 204), Rgb(150, 160, 176), Rgb(90, 140, 110), Rgb(70, 116, 96), Rgb(110, 90, 80), Rgb(80, 130, 180)};
+        case 4: return {Rgb(96, 92, 88), Rgb(120, 110, 100), Rgb(150, 90, 70), Rgb(70, 64, 64), Rgb(200, 90, 50), Rgb(160, 60, 40), Rgb(80, 60, 50), Rgb(60, 110, 150)};
+        case 5: return {Rgb(118, 124, 170), Rgb(190, 180, 210), Rgb(170, 160, 200), Rgb(120, 116, 140), Rgb(180, 120, 200), Rgb(140, 90, 170), Rgb(90, 70, 100), Rgb(60, 90, 160)};
+        default: return {Rgb(126, 190, 96), Rgb(238, 220, 168), Rgb(222, 200, 150), Rgb(160, 158, 150), Rgb(78, 156, 76), Rgb(60, 128, 64), Rgb(128, 88, 58), Rgb(64, 156, 210)};
+    }
+}
+
+// A fixed sequence for placing scenery, so every island looks the same on every start.
+struct Scatter {
+    std::uint32_t state;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+};
+
+float Smooth(float e0, float e1, float x) {
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+engine::GameObject& Node(engine::Engine& e, engine::GameObject& parent, const std::string& name, glm::vec3 at,
+                         float yaw = 0, float scale = 1) {
+    engine::GameObject& o = e.CreateObject(name, &parent);
+    o.transform().localPosition = at;
+    o.transform().SetLocalEulerAngles({0, yaw, 0});
+    o.transform().localScale = glm::vec3(scale);
+    return o;
+}
+
+engine::MeshRenderer& Part(engine::Engine& e, engine::GameObject& parent, const char* name, engine::MeshShape shape,
+                           glm::vec3 at, glm::vec3 size, glm::vec4 color, bool flat, int segments = 12) {
+    auto& mr = Node(e, parent, name, at).AddComponent<engine::MeshRenderer>();
+    mr.shape = shape;
+    mr.size = size;
+    mr.color = color;
+    mr.flatShading = flat;
+    mr.segments = segments;
+    return mr;
+}
+
+void Tree(engine::Engine& e, engine::GameObject& block, glm::vec3 at, Scatter& rnd, const Palette& p) {
+    engine::GameObject& tree = Node(e, block, "Tree", at, rnd.Range(0, 360), rnd.Range(0.85f, 1.35f));
+    Part(e, tree, "Trunk", engine::MeshShape::Cylinder, {0, 1.0f, 0}, {0.5f, 2.0f, 0.5f}, p.trunk, true, 6);
+    const glm::vec4 leaf = rnd.Next() < 0.5f ? p.leaf : p.leafDark;
+    if (rnd.Next() < 0.55f) {
+        Part(e, tree, "Crown", engine::MeshShape::Cone, {0, 3.1f, 0}, {2.8f, 3.0f, 2.8f}, leaf, true, 7);
+        Part(e, tree, "Top", engine::MeshShape::Cone, {0, 4.4f, 0}, {1.9f, 2.1f, 1.9f}, leaf * 1.08f, true, 7);
+    } else {
+        Part(e, tree, "Crown", engine::MeshShape::Sphere, {0, 3.2f, 0}, {3.0f, 2.7f, 3.0f}, leaf, true, 8);
+    }
+    auto& trunk = tree.AddComponent<engine::CapsuleCollider>();
+    trunk.radius = 0.45f;
+    trunk.height = 4.0f;
+    trunk.center = {0, 2.0f, 0};
+}
+
+void Rock(engine::Engine& e, engine::GameObject& block, glm::vec3 at, Scatter& rnd, const Palette& p) {
+    const float s = rnd.Range(0.9f, 2.2f);
+    engine::GameObject& rock = Node(e, block, "Rock", at, rnd.Range(0, 360));
+    const float shade = rnd.Range(0.9f, 1.1f);
+    Part(e, rock, "Stone", engine::MeshShape::Sphere, {0, s * 0.3f, 0}, {s * 1.5f, s * 1.0f, s * 1.2f},
+         glm::vec4(glm::vec3(p.rock) * shade, 1), true, 6);
+    auto& box = rock.AddComponent<engine::BoxCollider>();
+    box.size = {s * 1.3f, s * 1.2f, s * 1.0f};
+    box.center = {0, s * 0.4f, 0};
+}
+
+// Keeps scenery off the paths, the stations and the spawn points.
+bool NearAnyMark(const std::vector<glm::vec2>& marks, glm::vec2 at, float clearance) {
+    for (const glm::vec2& m : marks) {
+        if (glm::distance(m, at) < clearance) return true;
+    }
+    return false;
+}
+
+std::vector<glm::vec2> MarksOf(const engine::Json& area) {
+    std::vector<glm::vec2> marks{{0, 0}};
+    auto add = [&](const engine::Json& p) {
+        marks.emplace_back(static_cast<float>(p[0].AsDouble()), static_cast<float>(p[2].AsDouble()));
+    };
+    for (const engine::Json& group : area.Get("spawnGroups").AsArray()) {
+        for (const engine::Json& point : group.Get("points").AsArray()) add(point.Get("position"));
+    }
+    for (const engine::Json& t : area.Get("trainers").AsArray()) add(t.Get("position"));
+    for (const engine::Json& c : area.Get("checkpoints").AsArray()) add(c);
+    for (const engine::Json& b : area.Get("bridges").AsArray()) add(b.Get("position"));
+    add(area.Get("boat").Get("position"));
+    return marks;
+}
+
+}  // namespace
+
+float IslandRadius(int idArea) { return 96.0f + 4.0f * static_cast<float>(idArea % 3); }
+
+float IslandGroundHeight(int idArea, float x, float z) {
+    const float r = std::sqrt(x * x + z * z);
+    const float angle = std::atan2(z, x);
+    // A wobbly coast, different for every island.
+    const float coast = IslandRadius(idArea) * (1.0f + 0.06f * std::sin(3 * angle + idArea) +
+                                                0.04f * std::sin(5 * angle - 2 * idArea));
+    const float land = 1.0f - Smooth(coast - 10, coast + 6, r);
+    // Soft hills away from the middle; the middle (where the paths run) stays level.
+    const float hills = 1.6f * std::sin(0.05f * x + idArea) * std::cos(0.045f * z - 0.5f * idArea) +
+                        0.8f * std::sin(0.11f * x - 0.09f * z + idArea);
+    const float hillWeight = Smooth(18, 60, r) * (1.0f - Smooth(coast - 25, coast - 8, r));
+    return land * (0.2f + std::max(0.0f, hills) * hillWeight) - (1.0f - land) * 4.0f;
+}
+
+void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const engine::Json& area) {
+    const Palette p = PaletteOf(idArea);
+    Scatter rnd{static_cast<std::uint32_t>(4242 + idArea * 977)};
+
+    // Block 0: the ground itself, the sea and the shore; every block volume keeps it shown.
+    engine::GameObject& ground = Node(e, root, "Ground", {0, 0, 0});
+    std::vector<float> heights(static_cast<std::size_t>(kGrid * kGrid));
+    const float cell = kTerrainSize / static_cast<float>(kGrid - 1);
+    for (int zi = 0; zi < kGrid; ++zi) {
+        for (int xi = 0; xi < kGrid; ++xi) {
+            const float x = -kTerrainSize / 2 + cell * static_cast<float>(xi);
+            const float z = -kTerrainSize / 2 + cell * static_cast<float>(zi);
+            heights[static_cast<std::size_t>(zi * kGrid + xi)] = IslandGroundHeight(idArea, x, z);
+        }
+    }
+    auto& terrain = Node(e, ground, "Terrain", {0, 0, 0}).AddComponent<engine::MeshRenderer>();
+    terrain.shape = engine::MeshShape::Terrain;
+    terrain.size = {kTerrainSize, 1.0f, kTerrainSize};
+    terrain.gridWidth = kGrid;
+    terrain.gridDepth = kGrid;
+    terrain.heights = heights;
+    terrain.color = p.grass;
+    terrain.flatShading = true;
+    auto& field = terrain.gameObject().AddComponent<engine::HeightfieldCollider>();
+    field.resolutionX = kGrid;
+    field.resolutionZ = kGrid;
+    field.size = {kTerrainSize, 1.0f, kTerrainSize};
+    field.center = {-kTerrainSize / 2, 0, -kTerrainSize / 2};
+    field.heights = heights;
+    terrain.gameObject().AddComponent<engine::NavMeshWalkable>();
+
+    Part(e, ground, "Sea", engine::MeshShape::Plane, {0, -0.6f, 0}, {900, 1, 900}, p.sea, true);
+    const float beach = IslandRadius(idArea) * 2.1f;
+    Part(e, ground, "Beach", engine::MeshShape::Cylinder, {0, -0.9f, 0}, {beach, 1.0f, beach}, p.sand, true, 48);
+
+    // The shoreline: a ring of tall invisible walls just inside the water line.
+    engine::GameObject& shore = Node(e, ground, "Shoreline", {0, 0, 0});
+    constexpr int kWalls = 48;
+    for (int i = 0; i < kWalls; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kWalls;
+        float r = IslandRadius(idArea) * 0.8f;
+        while (r < 200 && IslandGroundHeight(idArea, r * std::cos(a), r * std::sin(a)) > -0.3f) r += 1.0f;
+        engine::GameObject& wall = Node(e, shore, "Wall", {r * std::cos(a), 2, r * std::sin(a)}, 90 - glm::degrees(a));
+        auto& box = wall.AddComponent<engine::BoxCollider>();
+        box.size = {2 * kPi * r / kWalls + 2, 8, 1.5f};
+    }
+
+    // Paths: light strips from the middle out to the stations and the boat.
+    engine::GameObject& paths = Node(e, ground, "Paths", {0, 0, 0});
+    auto path = [&](glm::vec2 to) {
+        const float length = glm::length(to);
+        if (length < 1) return;
+        const glm::vec2 mid = to * 0.5f;
+        const float yaw = glm::degrees(std::atan2(to.x, to.y));
+        engine::GameObject& strip = Node(e, paths, "Path", {mid.x, 0.22f, mid.y}, yaw);
+        auto& mr = strip.AddComponent<engine::MeshRenderer>();
+        mr.shape = engine::MeshShape::Plane;
+        mr.size = {3.2f, 1, length};
+        mr.color = p.path;
+        mr.castShadows = false;
+    };
+    for (const engine::Json& t : area.Get("trainers").AsArray()) {
+        path({static_cast<float>(t.Get("position")[0].AsDouble()), static_cast<float>(t.Get("position")[2].AsDouble())});
+    }
+    const engine::Json& boat = area.Get("boat").Get("position");
+    path({static_cast<float>(boat[0].AsDouble()), static_cast<float>(boat[2].AsDouble())});
+
+    // Blocks 1 onwards: scenery in slices of the island, so block volumes can thin out what is far.
+    const std::vector<glm::vec2> marks = MarksOf(area);
+    const auto& blocks = area.Get("blocks").AsArray();
+    const int sceneryBlocks = std::max(1, static_cast<int>(blocks.size()) - 1);
+    std::vector<engine::GameObject*> slices;
+    for (int b = 1; b <= sceneryBlocks; ++b) {
+        const std::string name = static_cast<std::size_t>(b) < blocks.size() ? blocks[static_cast<std::size_t>(b)].Get("name").AsString()
+                                                                              : "Block" + std::to_string(b);
+        slices.push_back(&Node(e, root, name, {0, 0, 0}));
+    }
+    const float radius = IslandRadius(idArea);
+    for (int i = 0; i < 220; ++i) {
+        const float a = rnd.Range(0, 2 * kPi);
+        const float r = std::sqrt(rnd.Next()) * (radius - 12);
+        const glm::vec2 at(r * std::cos(a), r * std::sin(a));
+        const bool rock = rnd.Next() < 0.3f;
+        if (r < 12 || NearAnyMark(marks, at, rock ? 6.0f : 8.0f)) continue;
+        const int slice = std::min(sceneryBlocks - 1, static_cast<int>((a / (2 * kPi)) * static_cast<float>(sceneryBlocks)));
+        const glm::vec3 place(at.x, IslandGroundHeight(idArea, at.x, at.y), at.y);
+        if (rock) {
+            Rock(e, *slices[static_cast<std::size_t>(slice)], place, rnd, p);
+        } else {
+            Tree(e, *slices[static_cast<std::size_t>(slice)], place, rnd, p);
+        }
+    }
+}
+
+}  // namespace game

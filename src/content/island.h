@@ -1,0 +1,27 @@
+// The islands: each area is one island of its own shape and colours, with a ground the player walks
+// on (and the monsters find their paths on), the sea around it, an invisible shoreline that keeps the
+// player on land, and scenery blocks of trees and rocks.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/json.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+// Height of an area's ground at (x, z); 0 along the paths and the open middle, rising toward the hills
+// and falling under the sea past the shore.
+float IslandGroundHeight(int idArea, float x, float z);
+
+// Radius of an area's land, from its middle.
+float IslandRadius(int idArea);
+
+// Builds the ground, the sea, the shoreline and the scenery blocks of an area under its root.
+void BuildIsland(engine::Engine& engine, engine::GameObject& root, int idArea, const engine::Json& area);
+
+}  // namespace game
