@@ -14,13 +14,14 @@ GameSession StartGameSession(const Options& options) {
     GameSession session;
     engine::Engine::Config config;
     // Headless runs are reproducible: seed 1 unless told otherwise. A player's game gets a new seed.
-    config.seed = options.seedGiven || options.headless
+    const bool scripted = options.headless || !options.script.empty();
+    config.seed = options.seedGiven || scripted
                       ? options.seed
                       : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     session.engine = std::make_unique<engine::Engine>(config);
     engine::Engine& e = *session.engine;
 
-    if (options.headless) {
+    if (scripted) {
         auto clock = std::make_unique<engine::ManualClock>();
         clock->Set({12, 0, 0}, 0);
         session.clock = clock.get();

@@ -1,6 +1,8 @@
 // Monster Isles: the windowed game, or with --headless the scripted runner that tests, bots and
 // benchmarks drive.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -10,22 +12,22 @@
 #include "app/game_session.h"
 #include "app/options.h"
 #include "app/script_protocol.h"
+#include "platform/audio_sdl.h"
+#include "platform/window/window_service.h"
 
 namespace {
 
-int RunHeadless(const app::Options& options) {
-    app::GameSession session = app::StartGameSession(options);
-    app::ScriptProtocol protocol(*session.engine, options.frameTime, session.clock);
-
+// Answers every line of a script, printing each answer on its own line.
+int RunScript(app::ScriptProtocol& protocol, const std::string& script) {
     std::ifstream file;
-    if (!options.script.empty()) {
-        file.open(options.script);
+    if (!script.empty()) {
+        file.open(script);
         if (!file) {
-            std::fprintf(stderr, "monster-isles: cannot read the script %s\n", options.script.c_str());
+            std::fprintf(stderr, "monster-isles: cannot read the script %s\n", script.c_str());
             return 2;
         }
     }
-    std::istream& in = options.script.empty() ? std::cin : file;
+    std::istream& in = script.empty() ? std::cin : file;
     std::string line;
     std::string answer;
     while (std::getline(in, line)) {
@@ -38,6 +40,54 @@ int RunHeadless(const app::Options& options) {
         if (!goOn) break;
     }
     return 0;
+}
+
+// The game in a window. With --script the script drives it frame by frame (and can take
+// screenshots); otherwise the player does, in real time.
+int RunWindowed(const app::Options& options) {
+    app::GameSession session = app::StartGameSession(options);
+    engine::Engine& e = *session.engine;
+    std::string error;
+    auto window = engine::CreateWindowService(e, {}, &error);
+    if (!window) {
+        std::fprintf(stderr, "monster-isles: cannot open the game window: %s\n", error.c_str());
+        return 1;
+    }
+    if (auto audio = engine::CreateSdlAudioDevice(e.log())) e.SetAudioDevice(std::move(audio));
+
+    if (!options.script.empty()) {
+        app::ScriptProtocol protocol(e, options.frameTime, session.clock);
+        protocol.AddCommand("screenshot", [&window](const app::ScriptProtocol::Args& a) {
+            if (a.size() != 1) return app::ScriptProtocol::Error("usage: screenshot FILE");
+            if (!window->Screenshot(a[0])) return app::ScriptProtocol::Error("could not write " + a[0]);
+            engine::Json j = engine::Json::MakeObject();
+            j.Set("screenshot", a[0]);
+            return j;
+        });
+        return RunScript(protocol, options.script);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!window->quitRequested()) {
+        const auto now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        e.Frame(dt);
+        // Pace to the game's frame-rate target where the display does not (no vsync, off-screen).
+        const int target = e.time().targetFrameRate;
+        if (target > 0) {
+            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    return 0;
+}
+
+int RunHeadless(const app::Options& options) {
+    app::GameSession session = app::StartGameSession(options);
+    app::ScriptProtocol protocol(*session.engine, options.frameTime, session.clock);
+    return RunScript(protocol, options.script);
 }
 
 }  // namespace
@@ -55,8 +105,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (options->headless) return RunHeadless(*options);
-        std::fprintf(stderr, "monster-isles: this build has no window yet; run with --headless\n");
-        return 2;
+        return RunWindowed(*options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "monster-isles: %s\n", e.what());
         return 1;

@@ -3,7 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "camera/camera_follow.h"
 #include "platform/engine.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/ui/dynamic_joystick.h"
+#include "world/game_manager.h"
+#include "world/player.h"
 #include "platform/preference_store.h"
 #include "platform/scene_file.h"
 #include "platform/ui/button.h"
@@ -125,6 +131,20 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
         j.Set("clock", parts);
         return j;
     });
+    AddCommand("joystick", [this](const Args& a) { return Joystick(a); });
+    AddCommand("player", [this](const Args&) { return PlayerState(); });
+    AddCommand("teleport", [this](const Args& a) {
+        double x = 0;
+        double y = 0;
+        double z = 0;
+        if (a.size() != 3 || !ParseDouble(a[0], x) || !ParseDouble(a[1], y) || !ParseDouble(a[2], z)) {
+            return Error("usage: teleport X Y Z");
+        }
+        game::Player* player = engine_.FindObjectOfType<game::Player>();
+        if (player == nullptr) return Error("there is no player in the loaded scenes");
+        player->transform().SetPosition({x, y, z});
+        return PlayerState();
+    });
     AddCommand("log", [this](const Args&) {
         Json::Array lines;
         for (const auto& m : engine_.log().Messages()) lines.emplace_back(m);
@@ -132,6 +152,57 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
         j.Set("log", Json(std::move(lines)));
         return j;
     });
+}
+
+Json ScriptProtocol::Joystick(const Args& a) {
+    game::GameManager* manager = game::GameManager::Instance;
+    engine::DynamicJoystick* joystick = manager != nullptr && manager->dynamicJoystick
+                                            ? manager->dynamicJoystick->GetComponent<engine::DynamicJoystick>()
+                                            : nullptr;
+    if (joystick == nullptr) return Error("there is no joystick in the loaded scenes");
+    Json j = Json::MakeObject();
+    if (a.size() == 1 && a[0] == "release") {
+        joystick->ReleaseOverride();
+        j.Set("held", false);
+        return j;
+    }
+    double h = 0;
+    double v = 0;
+    if (a.size() != 2 || !ParseDouble(a[0], h) || !ParseDouble(a[1], v) || h < -1 || h > 1 || v < -1 || v > 1) {
+        return Error("usage: joystick H V (each in -1..1) | joystick release");
+    }
+    joystick->SetOverride(static_cast<float>(h), static_cast<float>(v));
+    j.Set("held", true);
+    j.Set("horizontal", joystick->Horizontal());
+    j.Set("vertical", joystick->Vertical());
+    return j;
+}
+
+Json ScriptProtocol::PlayerState() {
+    game::Player* player = engine_.FindObjectOfType<game::Player>();
+    if (player == nullptr) return Error("there is no player in the loaded scenes");
+    Json j = Json::MakeObject();
+    j.Set("position", Vec3(player->transform().position()));
+    j.Set("yaw", player->transform().eulerAngles().y);
+    j.Set("velocity", Vec3(player->rig ? player->rig->velocity() : glm::vec3(0.0f)));
+    Json flags = Json::MakeObject();
+    flags.Set("isRun", player->isRun);
+    flags.Set("isInBattle", player->isInBattle);
+    flags.Set("isCatch", player->isCatch);
+    flags.Set("isFaceToNPC", player->isFaceToNPC);
+    flags.Set("isFaceToBoat", player->isFaceToBoat);
+    flags.Set("isStop", player->isStop);
+    j.Set("flags", std::move(flags));
+    if (game::GameManager::Instance != nullptr && game::GameManager::Instance->cameraFollow) {
+        const game::CameraFollow& camera = *game::GameManager::Instance->cameraFollow;
+        Json c = Json::MakeObject();
+        c.Set("focalLength", camera.camera ? camera.camera->focalLength : 0.0f);
+        c.Set("mode", camera.isInStadium ? "stadium" : camera.isCatch ? "closeup" : camera.isInBattle ? "battle" : "follow");
+        c.Set("position", Vec3(camera.transform().position()));
+        c.Set("pitch", camera.transform().eulerAngles().x);
+        j.Set("camera", std::move(c));
+    }
+    return j;
 }
 
 Json ScriptProtocol::FrameAnswer() const {

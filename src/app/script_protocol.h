@@ -2,7 +2,8 @@
 //
 //   frames N | seconds S | scene | pref get KEY | pref set int|float|text KEY VALUE
 //   call Class.Operation [ARGS...] | click PATH | get PATH | objects TYPE | inspect PATH
-//   key down|up KEY | clock HH:MM:SS | log | quit
+//   key down|up KEY | joystick H V | joystick release | player | teleport X Y Z
+//   clock HH:MM:SS | log | quit
 //
 // Blank lines and lines starting with '#' are comments and get no answer. A bad command answers
 // {"error": "..."} and the run goes on.
@@ -47,6 +48,8 @@ private:
     engine::Json Pref(const Args& args);
     engine::Json Objects(const Args& args);
     engine::Json Inspect(const Args& args);
+    engine::Json Joystick(const Args& args);
+    engine::Json PlayerState();
 
     engine::Engine& engine_;
     double frameTime_;

@@ -10,6 +10,7 @@
 #include "content/animator_controllers.h"
 #include "content/asset_files.h"
 #include "content/figures.h"
+#include "content/logo_picture.h"
 #include "content/monster_kinds.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
@@ -204,6 +205,8 @@ void RegisterGameContent(engine::Engine& engine) {
     // Presses on the interface reach their widgets; it reads the pointers each frame, after the
     // window (when there is one) has put them in.
     engine::InstallEventSystem(engine);
+
+    RegisterLogoPicture(engine);
 
     auto clips = std::make_shared<engine::AudioClipLibrary>();
     AddGameSoundClips(*clips);
