@@ -142,8 +142,7 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("NotificationText.SetTitleText", &NotificationText::SetTitleText);
     ops.Bind("NotificationText.SetContentText", &NotificationText::SetContentText);
     // The settings panel's controls act on the panel's own Setting (it wires them when it wakes);
-    // these bindings reach the first live Setting: the panel's while it is open, else the one that
-    // applies the stored preferences.
+    // these bindings reach the first live Setting, which in the open world is the panel's.
     ops.Bind("Setting.OnClickQuality", &Setting::OnClickQuality);
     ops.Bind("Setting.OnClickShadow", &Setting::OnClickShadow);
     ops.Bind("Setting.OnClickSound", &Setting::OnClickSound);

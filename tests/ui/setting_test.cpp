@@ -273,7 +273,9 @@ TEST_F(Settings, TheSlidersFirstEventAfterTheStartUpsOwnIsHonoured) {
         SetUpEarlierRun(s);
         s.WriteFloat("SoundSlider", 0.6f);
     });
-    OpenPanel();  // the slider moves from its laid-out 1.0 to 0.6: that event is swallowed
+    // At the scene's start the slider moves from its laid-out 1.0 to 0.6: that event is swallowed.
+    EXPECT_FLOAT_EQ(Listener(), 0.6f) << "the stored volume applies before the panel is ever opened";
+    OpenPanel();
     EXPECT_FLOAT_EQ(VolumeSlider().value(), 0.6f);
     EXPECT_FLOAT_EQ(Prefs().ReadFloat("SoundSlider"), 0.6f);
     EXPECT_EQ(LogCount("0.6"), 0) << "nothing was stored, so nothing is logged";
