@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
+#include "ui/notification_text.h"
 #include "world/checkpoint.h"
 #include "world/player.h"
 
@@ -26,6 +27,26 @@ std::string AreaSceneName(int idArea) { return "Area" + std::to_string(idArea + 
 
 void Show(const engine::ObjectRef& o, bool shown = true) {
     if (o) o->SetActive(shown);
+}
+
+// Set once the player has been told that a damaged profile was kept aside, so the notice shows once
+// per run and not again on every scene load.
+struct ProfileRecoveryNotice {
+    bool shown = false;
+};
+
+// Tells the player, through the notice panel, that the saved profile could not be read.
+void ShowProfileRecovery(engine::Engine& e, const engine::ObjectRef& panel) {
+    if (!e.hasPrefs() || !e.prefs().Report().recovered || !panel) return;
+    auto* notice = e.GetService<ProfileRecoveryNotice>();
+    if (notice == nullptr) notice = &e.SetService(std::make_shared<ProfileRecoveryNotice>());
+    if (notice->shown) return;
+    notice->shown = true;
+    if (auto* text = panel->GetComponent<NotificationText>()) {
+        text->SetTitleText("PROFILE RESTORED");
+        text->SetContentText(e.prefs().Report().message);
+    }
+    panel->SetActive(true);
 }
 
 // Divisions of the spawn-level procedure yield 0 when the divisor is 0.
@@ -110,6 +131,7 @@ void GameManager::Start() {
 
     listHandleUI.assign(4, engine::ObjectRef());
     StartRoutine(TranstationStartScene(1));
+    if (typeGame == TypeGame::Normal) ShowProfileRecovery(engine(), notificationText);
 }
 
 void GameManager::Update() {

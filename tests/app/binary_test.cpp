@@ -59,9 +59,10 @@ TEST(Binary, AGarbageProfileDoesNotStopTheGameAndIsKeptAside) {
     const std::string garbage = "this is not a database, it is a note the cat typed\n";
     std::ofstream(data.path() / "prefs.sqlite", std::ios::binary) << garbage;
     const RunResult r = RunBinary("--headless --data-dir '" + data.path().string() + "'",
-                                  "seconds 6.5\nscene\npref get Gold\nquit\n");
+                                  "seconds 6.5\nscene\npref get Gold\nget Gameplay/Canvas/NotificationText\nquit\n");
     EXPECT_EQ(r.exitCode, 0);
-    ASSERT_EQ(r.answers.size(), 4u);
+    ASSERT_EQ(r.answers.size(), 5u);
+    EXPECT_TRUE(r.answers[3].Get("active").AsBool()) << "the player is told";
     EXPECT_EQ(r.answers[1].Get("scenes").Dump(), R"(["Gameplay","Area1"])");
     EXPECT_EQ(r.answers[2].Get("value").AsInt(), 1000) << "a fresh profile";
     bool kept = false;
