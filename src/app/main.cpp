@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/script_protocol.h"
 #include "platform/audio_sdl.h"
+#include "platform/store_links.h"
 #include "platform/window/window_service.h"
 
 namespace {
@@ -54,6 +55,10 @@ int RunWindowed(const app::Options& options) {
         return 1;
     }
     if (auto audio = engine::CreateSdlAudioDevice(e.log())) e.SetAudioDevice(std::move(audio));
+    if (options.script.empty()) {
+        std::shared_ptr<engine::LinkOpener> links = engine::CreateSystemLinkOpener(e.log());
+        e.SetService(std::move(links));
+    }
 
     if (!options.script.empty()) {
         app::ScriptProtocol protocol(e, options.frameTime, session.clock);

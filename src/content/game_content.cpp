@@ -125,6 +125,10 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("GameManager.ShowAreaPopup", &GameManager::ShowAreaPopup);
     ops.Bind("GameManager.ShowAreaPopupInCanvasMap", &GameManager::ShowAreaPopupInCanvasMap);
     ops.Bind("GameManager.ShowNPCPopup", &GameManager::ShowNPCPopup);
+    ops.Bind("GameManager.RateGame", &GameManager::RateGame);
+    ops.Bind("GameManager.NeverRateGame", &GameManager::NeverRateGame);
+    ops.Bind("GameManager.LaterRateGame", &GameManager::LaterRateGame);
+    ops.Bind("GameManager.LinkToGooglePlay", &GameManager::LinkToGooglePlay);
     ops.Bind("CameraFollow.ZoomOut", &CameraFollow::ZoomOut);
     ops.Bind("CameraFollow.ZoomIn", &CameraFollow::ZoomIn);
     ops.Bind("CameraFollow.ZoomInForCatch", &CameraFollow::ZoomInForCatch);

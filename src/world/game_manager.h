@@ -111,6 +111,12 @@ public:
     void ShowOnlinePopup();
     void ShowCatchAnimalPopup();
 
+    // ---- the rate prompt and store links
+    void RateGame();
+    void NeverRateGame();
+    void LaterRateGame();
+    void LinkToGooglePlay(int idGame);
+
     // ---- panels of the areas and the world triggers
     void ShowAreaPopup();
     void ShowAreaPopupInCanvasMap();
