@@ -62,6 +62,7 @@ public:
     engine::ObjectRef listGoldReceiveUI, listGemReceiveUI;
     engine::ObjectRef goldReceiveElement, gemReceiveElement;
     engine::Ref<engine::Button> buttonX2Claim;
+    engine::ObjectRef listAnimalInTeamUI;
 
     // ---- runtime state
     engine::ObjectRef backgroundJoystick;
