@@ -206,7 +206,7 @@ TEST_F(RenderWindow, FiveHundredCopiesOfOneMeshAreDrawnInAFewCalls) {
 namespace {
 
 TEST_F(RenderWindow, TheShowcaseIslandRendersAtEveryQualityLevel) {
-    engine::BuildShowcase(e);
+    const engine::Showcase island = engine::BuildShowcase(e);
     struct Level {
         const char* file;
         int samples;
@@ -227,6 +227,13 @@ TEST_F(RenderWindow, TheShowcaseIslandRendersAtEveryQualityLevel) {
         Shoot(l.file);
         EXPECT_LT(window->renderStats().drawCalls, 60) << l.file;
     }
+    // From far above: the sea, the beach, the sky and the fog.
+    island.camera->transform().localPosition = {0, 62, -58};
+    island.camera->transform().LookAt({0, 0, 4});
+    island.camera->GetComponent<engine::Camera>()->focalLength = 24.0f;
+    e.Frame(1.0 / 60.0);
+    Shoot("showcase_wide.png");
+    EXPECT_GT(window->renderStats().instancesDrawn, 200);
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ public:
             return false;
         }
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+        finishEachFrame_ = options.finishEachFrame;
         fullscreen_ = options.fullscreen;
         FillResolutions();
         appliedResolution_ = engine_.renderSettings().currentResolution;
@@ -154,6 +155,7 @@ public:
     void Render(Engine& engine) override {
         Draw(engine);
         SDL_GL_SwapWindow(window_);
+        if (finishEachFrame_ || firstFrame_ < 0) renderer_->Finish();
         if (firstFrame_ < 0) firstFrame_ = std::chrono::duration<double>(Clock::now() - started_).count();
     }
 
@@ -343,6 +345,7 @@ private:
     bool quit_ = false;
     bool fullscreen_ = false;
     bool mouseDown_ = false;
+    bool finishEachFrame_ = false;
     int appliedResolution_ = 0;
     double firstFrame_ = -1.0;
     std::map<SDL_FingerID, int> fingers_;
