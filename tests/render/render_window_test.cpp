@@ -1,6 +1,7 @@
 // The real renderer in an off-screen window: a tiny scene is drawn, screenshotted and read back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,10 +46,17 @@ Picture Load(const std::string& path) {
     return {image.width, image.height, std::move(image.rgb)};
 }
 
+// Screenshots go where MONSTER_ISLES_SCREENSHOT_DIR says (to look at them), else into a folder of
+// this process's own that is removed afterwards.
+bool KeepScreenshots() {
+    return std::getenv("MONSTER_ISLES_SCREENSHOT_DIR") != nullptr;
+}
+
 std::string OutputDir() {
-    const char* dir = std::getenv("MONSTER_ISLES_SCREENSHOT_DIR");
     std::filesystem::path p =
-        dir != nullptr ? dir : std::filesystem::temp_directory_path() / "monster-isles-render-tests";
+        KeepScreenshots()
+            ? std::filesystem::path(std::getenv("MONSTER_ISLES_SCREENSHOT_DIR"))
+            : std::filesystem::temp_directory_path() / ("monster-isles-render-" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     return p.string();
 }
@@ -62,6 +70,9 @@ protected:
         window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
         if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
         if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    }
+    void TearDown() override {
+        if (!KeepScreenshots()) std::filesystem::remove_all(OutputDir());
     }
 
     GameObject& Mesh(const std::string& name, engine::MeshShape shape, glm::vec3 position, glm::vec3 size,
@@ -206,7 +217,7 @@ TEST_F(RenderWindow, FiveHundredCopiesOfOneMeshAreDrawnInAFewCalls) {
 namespace {
 
 TEST_F(RenderWindow, TheShowcaseIslandRendersAtEveryQualityLevel) {
-    engine::BuildShowcase(e);
+    const engine::Showcase island = engine::BuildShowcase(e);
     struct Level {
         const char* file;
         int samples;
@@ -227,6 +238,13 @@ TEST_F(RenderWindow, TheShowcaseIslandRendersAtEveryQualityLevel) {
         Shoot(l.file);
         EXPECT_LT(window->renderStats().drawCalls, 60) << l.file;
     }
+    // From far above: the sea, the beach, the sky and the fog.
+    island.camera->transform().localPosition = {0, 62, -58};
+    island.camera->transform().LookAt({0, 0, 4});
+    island.camera->GetComponent<engine::Camera>()->focalLength = 24.0f;
+    e.Frame(1.0 / 60.0);
+    Shoot("showcase_wide.png");
+    EXPECT_GT(window->renderStats().instancesDrawn, 200);
 }
 
 }  // namespace

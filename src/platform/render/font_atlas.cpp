@@ -1,9 +1,8 @@
 #include "platform/render/font_atlas.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include <stb_truetype.h>  // Required for: glyph outlines, metrics and distance fields
@@ -52,9 +51,13 @@ std::uint32_t DecodeUtf8(std::string_view s, std::size_t& i) {
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    out.clear();
+    unsigned char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        out.insert(out.end(), chunk, chunk + n);
+    std::fclose(f);
     return !out.empty();
 }
 

@@ -35,8 +35,7 @@ public:
     explicit Builder(MeshData& mesh) : mesh_(mesh) {}
 
     std::uint32_t Vertex(glm::vec3 p, glm::vec3 n) {
-        const float v[6] = {p.x, p.y, p.z, n.x, n.y, n.z};
-        mesh_.vertices.insert(mesh_.vertices.end(), v, v + 6);
+        for (float v : {p.x, p.y, p.z, n.x, n.y, n.z}) mesh_.vertices.push_back(v);
         return static_cast<std::uint32_t>(mesh_.vertexCount() - 1);
     }
     // A triangle facing away from `inside` (a point within the shape) or along `outward`.

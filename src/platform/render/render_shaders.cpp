@@ -15,12 +15,11 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aParams;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vLightPos;
-out float vReceive;
+out vec4 vShadow;  // map coordinates and depth; w: 1 where the object receives shadows
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -29,9 +28,8 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vWorld = world.xyz;
-    vColor = aColor;
-    vReceive = aParams.x;
-    vLightPos = uLightViewProj * world;
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+    vShadow = vec4((uShadowMatrix * world).xyz, aParams.x);
     gl_Position = uViewProj * world;
 }
 )";
@@ -40,70 +38,59 @@ const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vLightPos;
-in float vReceive;
+in vec4 vShadow;
 uniform vec3 uCameraPos;
+uniform vec2 uShadowRange;  // shadows fade out from x to y metres from the camera; y = 0: no shadows
+uniform vec3 uFog;          // start, end, on
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform float uShadowOn;
 uniform float uShadowStrength;
 uniform float uShadowSoft;
 uniform vec2 uShadowTexel;  // one texel of the map, depth bias per texel
-uniform vec4 uShadowFade;  // camera position, shadow distance
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
-float Shadow(vec3 n, float ndl) {
-    if (uShadowOn < 0.5 || vReceive < 0.5) return 1.0;
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+float Visible(float ndl, float weight) {
+    vec3 p = vShadow.xyz;
     p.z -= uShadowTexel.y * (1.0 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
-    // Four filtered taps half a texel apart smooth the edge over about two texels; soft shadows take
-    // four more further out for a wider penumbra.
-    vec2 o = vec2(uShadowTexel.x * 0.5);
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+    // One filtered tap (the hardware compares four texels); soft shadows take four, half a texel
+    // apart, which smooths the edge over about two texels.
+    float lit;
     if (uShadowSoft > 0.5) {
-        float w = uShadowTexel.x * 1.6;
-        lit += texture(uShadowMap, vec3(p.xy + vec2(-w, 0.0), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(w, 0.0), p.z)) +
-               texture(uShadowMap, vec3(p.xy + vec2(0.0, -w), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(0.0, w), p.z));
-        lit *= 0.125;
+        vec2 o = vec2(uShadowTexel.x * 0.5);
+        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
     } else {
-        lit *= 0.25;
+        lit = texture(uShadowMap, p);
     }
-    // Shadows fade out towards the shadow distance instead of ending at a line.
-    float d = distance(vWorld, uShadowFade.xyz);
-    float fade = clamp((d - uShadowFade.w * 0.8) / max(uShadowFade.w * 0.2, 0.001), 0.0, 1.0);
-    return mix(lit, 1.0, fade);
+    return mix(1.0, lit, weight);
 }
 
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 base = vColor.rgb * vColor.rgb;
     float ndl = dot(n, uToLight);
     float diffuse = clamp(ndl * 0.9 + 0.1, 0.0, 1.0);
-    float visible = Shadow(n, ndl);
-    float shade = 1.0 - uShadowStrength * (1.0 - visible);
+    // Per pixel: a big ground triangle's corners lie far outside the fog and shadow distances.
+    float d = distance(vWorld, uCameraPos);
+    float weight = vShadow.w * (1.0 - clamp((d - uShadowRange.x) / max(uShadowRange.y - uShadowRange.x, 0.001), 0.0, 1.0));
+    float fog = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float shade = 1.0;
+    if (weight > 0.002 && ndl > -0.1) shade = 1.0 - uShadowStrength * (1.0 - Visible(ndl, weight));
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCameraPos - vWorld);
-    vec3 h = normalize(v + uToLight);
-    float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.12 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
-    vec3 light = ambient + uLightColor * (diffuse * shade);
-    vec3 lit = base * light + uLightColor * spec * shade + ambient * rim;
-    vec3 color = sqrt(max(lit, vec3(0.0)));
-    if (uFog.z > 0.5) {
-        float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, vColor.a);
+    float nh = max(dot(n, normalize(v + uToLight)), 0.0);
+    float nh4 = nh * nh * nh * nh;
+    float spec = nh4 * nh4 * nh4 * nh4 * 0.12 * step(0.0, ndl);  // a power of 16: a soft sheen
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * (diffuse * shade)) + uLightColor * (spec * shade) +
+               ambient * (edge * edge * edge * 0.10);
+    fragColor = vec4(mix(sqrt(max(lit, vec3(0.0))), uFogColor, fog), vColor.a);
 }
 )";
 

@@ -55,6 +55,7 @@ struct Group {
     std::vector<float> casters;
     std::vector<float> seeThrough;
     std::size_t visibleOffset = 0, castersOffset = 0, seeThroughOffset = 0;  // bytes into the instance buffer
+    float extent = 0;  // the largest visible instance's radius
 };
 
 struct Program {
@@ -209,6 +210,7 @@ struct Renderer::Impl {
     std::vector<float> instanceData;
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes;
     std::unordered_map<MeshKey, Group, MeshKeyHash> groups;
+    std::vector<Group*> drawOrder;  // small things first, so that the ground behind them is not shaded twice
 
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -502,6 +504,7 @@ struct Renderer::Impl {
             g.casters.clear();
             g.seeThrough.clear();
             g.mesh = nullptr;
+            g.extent = 0;
         }
         stats.instancesDrawn = 0;
         stats.shadowCasters = 0;
@@ -519,6 +522,7 @@ struct Renderer::Impl {
                           glm::length(glm::vec3(item.model[2]))});
             const float radius = mesh.radius * scale;
             if (view.Sees(centre, radius)) {
+                g.extent = std::max(g.extent, radius);
                 PushInstance(r.color.a < 0.999f ? g.seeThrough : g.visible, item.model, r);
                 ++stats.instancesDrawn;
             }
@@ -527,6 +531,12 @@ struct Renderer::Impl {
                 ++stats.shadowCasters;
             }
         }
+        drawOrder.clear();
+        for (auto& [key, g] : groups) {
+            if (g.mesh != nullptr) drawOrder.push_back(&g);
+        }
+        std::sort(drawOrder.begin(), drawOrder.end(),
+                  [](const Group* a, const Group* b) { return a->extent < b->extent; });
         // One upload for the frame: every list back to back.
         instanceData.clear();
         for (auto& [key, g] : groups) {
@@ -726,7 +736,7 @@ struct Renderer::Impl {
             glBindTexture(GL_TEXTURE_2D, scene.depth);
             DrawFullScreen();
         }
-        if (post.bloom) Downsample(bloomA, bloomB, 0.8f);
+        if (post.bloom) Downsample(bloomA, bloomB, 0.86f);
         if (post.depthOfField) Downsample(blurA, blurB, 0.0f);
 
         Target* out = nullptr;
@@ -884,7 +894,11 @@ void Renderer::Impl::Frame(Engine& engine) {
 
         glUseProgram(lit.id);
         glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(lit["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        // Light clip space to texture coordinates and depth in 0..1.
+        const glm::mat4 toTexture =
+            glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        const glm::mat4 shadowMatrix = toTexture * lightViewProj;
+        glUniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(shadowMatrix));
         glUniform3fv(lit["uCameraPos"], 1, glm::value_ptr(cameraPos));
         glUniform3fv(lit["uToLight"], 1, glm::value_ptr(toLight));
         glUniform3fv(lit["uLightColor"], 1, glm::value_ptr(sunColor));
@@ -894,12 +908,13 @@ void Renderer::Impl::Frame(Engine& engine) {
         const glm::vec3 ambientGround = ambient * glm::vec3(0.62f, 0.58f, 0.52f);
         glUniform3fv(lit["uAmbientSky"], 1, glm::value_ptr(ambientSky));
         glUniform3fv(lit["uAmbientGround"], 1, glm::value_ptr(ambientGround));
-        glUniform1f(lit["uShadowOn"], shadows ? 1.0f : 0.0f);
         glUniform1f(lit["uShadowStrength"], shadowStrength);
         glUniform1f(lit["uShadowSoft"], settings.shadows == ShadowMode::Soft ? 1.0f : 0.0f);
         glUniform2f(lit["uShadowTexel"], 1.0f / static_cast<float>(mapSize),
                     0.5f / static_cast<float>(mapSize));
-        glUniform4f(lit["uShadowFade"], cameraPos.x, cameraPos.y, cameraPos.z, shadowDistance);
+        // Shadows fade out over the last fifth of the shadow distance instead of ending at a line.
+        glUniform2f(lit["uShadowRange"], shadows ? shadowDistance * 0.8f : 0.0f,
+                    shadows ? shadowDistance : 0.0f);
         glUniform3f(lit["uFog"], settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f);
         glUniform3fv(lit["uFogColor"], 1, glm::value_ptr(settings.fogColor));
         glUniform1i(lit["uShadowMap"], 0);
@@ -907,10 +922,8 @@ void Renderer::Impl::Frame(Engine& engine) {
         if (!shadows) EnsureShadowMap(shadowSize > 0 ? shadowSize : 512);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        for (auto& [key, g] : groups) {
-            if (g.mesh != nullptr)
-                DrawInstances(*g.mesh, g.visibleOffset, g.visible.size() / kInstanceFloats);
-        }
+        for (const Group* g : drawOrder)
+            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats);
 
         // The sky fills what no mesh covered.
         glDepthMask(GL_FALSE);
@@ -1016,6 +1029,10 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 
 void Renderer::Render(Engine& engine) {
     impl_->Frame(engine);
+}
+
+void Renderer::Finish() {
+    glFinish();
 }
 
 void Renderer::SetDrawableSize(int width, int height) {

@@ -38,6 +38,10 @@ public:
     void Render(Engine& engine) override;
     void SetDrawableSize(int width, int height);
 
+    // Waits until the frame drawn so far is complete (for measuring: an off-screen surface's swap
+    // does not wait, and a software renderer may otherwise never draw frames nobody reads).
+    void Finish();
+
     // The default framebuffer as it is now, top row first, 4 bytes a pixel.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 

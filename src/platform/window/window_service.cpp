@@ -77,15 +77,32 @@ public:
         renderer_.reset();
         if (context_ != nullptr) SDL_GL_DeleteContext(context_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
-        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's video stays up for the rest of the process (see StartVideo).
     }
 
-    bool Open(const WindowOptions& options, std::string* error) {
+    // SDL's video, and with it the graphics driver, is started once and kept until the process ends.
+    // Shutting it down unloads the driver, whose own start-up allocations then look leaked to the
+    // sanitizers' leak check; keeping it also makes a second window (a test's) open faster.
+    // SDL unloads the GL library with the last GL window, so one extra hold is taken on it, with
+    // the settings the first window's context was made with.
+    static void KeepGraphicsLibrary() {
+        static bool held = false;
+        if (!held && SDL_GL_LoadLibrary(nullptr) == 0) held = true;
+    }
+
+    static bool StartVideo(std::string* error) {
+        static bool started = false;
+        if (started) return true;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             if (error != nullptr) *error = std::string("no video: ") + SDL_GetError();
             return false;
         }
-        videoStarted_ = true;
+        started = true;
+        return true;
+    }
+
+    bool Open(const WindowOptions& options, std::string* error) {
+        if (!StartVideo(error)) return false;
         // Fingers are pointers of their own; the mouse copies SDL would make of them would double them.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -133,7 +150,9 @@ public:
             }
             return false;
         }
+        KeepGraphicsLibrary();
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+        finishEachFrame_ = options.finishEachFrame;
         fullscreen_ = options.fullscreen;
         FillResolutions();
         appliedResolution_ = engine_.renderSettings().currentResolution;
@@ -154,6 +173,7 @@ public:
     void Render(Engine& engine) override {
         Draw(engine);
         SDL_GL_SwapWindow(window_);
+        if (finishEachFrame_ || firstFrame_ < 0) renderer_->Finish();
         if (firstFrame_ < 0) firstFrame_ = std::chrono::duration<double>(Clock::now() - started_).count();
     }
 
@@ -339,10 +359,10 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
-    bool videoStarted_ = false;
     bool quit_ = false;
     bool fullscreen_ = false;
     bool mouseDown_ = false;
+    bool finishEachFrame_ = false;
     int appliedResolution_ = 0;
     double firstFrame_ = -1.0;
     std::map<SDL_FingerID, int> fingers_;

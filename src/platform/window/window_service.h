@@ -30,6 +30,8 @@ struct WindowOptions {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    // Waits for each frame to be fully drawn before the next begins: for measuring frame times.
+    bool finishEachFrame = false;
 };
 
 class WindowService : public EngineService {
@@ -52,8 +54,9 @@ public:
 // start on it (a fault of ours rather than of the machine).
 inline constexpr const char* kRendererFailed = "the renderer cannot start:";
 
-// Opens the window and registers it as a service of `engine` (until it is destroyed). Returns null,
-// with the reason in `error`, when no window or graphics context can be had.
+// Opens the window and registers it as a service of `engine` (until it is destroyed, which must be
+// before the engine goes). Returns null, with the reason in `error`, when no window or graphics
+// context can be had.
 std::unique_ptr<WindowService> CreateWindowService(Engine& engine, const WindowOptions& options = {},
                                                    std::string* error = nullptr);
 
