@@ -797,8 +797,9 @@ void Renderer::Impl::Frame(Engine& engine) {
     const Sprites* sprites = engine.GetService<Sprites>();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const PostProcessing& post = settings.post;
-    const bool anyPost = post.ambientOcclusion || post.vignette || post.bloom || post.depthOfField ||
-                         post.chromaticAberration || post.motionBlur;
+    // The stack as a whole can be switched off (the lowest quality levels) whatever its effects say.
+    const bool anyPost = post.enabled && (post.ambientOcclusion || post.vignette || post.bloom || post.depthOfField ||
+                                          post.chromaticAberration || post.motionBlur);
     const bool postNeeded = anyPost && camera != nullptr;
     int samples = settings.antiAliasing >= 4 ? 4 : (settings.antiAliasing >= 2 ? 2 : 0);
     samples = std::min(samples, maxSamples);
