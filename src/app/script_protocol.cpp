@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "battle/animal.h"
 #include "camera/camera_follow.h"
 #include "platform/engine.h"
 #include "platform/physics/rigidbody.h"
@@ -133,6 +134,26 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
     });
     AddCommand("joystick", [this](const Args& a) { return Joystick(a); });
     AddCommand("player", [this](const Args&) { return PlayerState(); });
+    AddCommand("animals", [this](const Args&) {
+        Json::Array list;
+        for (game::Animal* a : engine_.FindObjectsOfType<game::Animal>()) {
+            Json o = Json::MakeObject();
+            o.Set("path", engine_.PathOf(a->gameObject()));
+            o.Set("kind", a->idAnimal);
+            o.Set("name", a->nameAnimal);
+            o.Set("team", a->idTeam);
+            o.Set("status", static_cast<int>(a->status));
+            o.Set("hp", a->hp);
+            o.Set("maxHP", a->maxHP);
+            o.Set("level", a->level);
+            o.Set("isDeath", a->isDeath);
+            o.Set("position", Vec3(a->transform().position()));
+            list.push_back(std::move(o));
+        }
+        Json j = Json::MakeObject();
+        j.Set("animals", Json(std::move(list)));
+        return j;
+    });
     AddCommand("teleport", [this](const Args& a) {
         double x = 0;
         double y = 0;
