@@ -21,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "profile/database.h"
 #include "profile/runes_by_area.h"
+#include "profile/stat.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 
@@ -123,6 +124,7 @@ void Animal::Start() {
     SetText(atkText, std::to_string(atk));
     SetText(ctrText, std::to_string(ctr));
     SetText(spdText, std::to_string(spd));
+    DrawRunes();
 
     if (status == Status::Catch) {
         // A catch-point monster neither collides nor walks.
@@ -696,6 +698,37 @@ void Animal::DrawSkill() {
     if (skillBar) skillBar->fillAmount = std::clamp(skillPoint / 100.0f, 0.0f, 1.0f);
 }
 
+void Animal::DrawRunes() {
+    Database* db = Database::Instance;
+    engine::GameObject* panel = PanelOf(gameObject());
+    engine::GameObject* list = panel != nullptr ? panel->Find("ListRune") : nullptr;
+    if (db == nullptr || list == nullptr) return;
+    auto badgeOf = [&](int slot) -> engine::GameObject* {
+        engine::GameObject* s = slot < list->childCount() ? list->GetChild(slot) : nullptr;
+        return s != nullptr && s->childCount() > 1 ? s->GetChild(1) : nullptr;
+    };
+    for (int slot = 0; slot < 4; ++slot) {
+        if (engine::GameObject* badge = badgeOf(slot)) badge->SetActive(false);
+    }
+    int* levels[4] = {&levelRuneHP, &levelRuneATK, &levelRuneCTR, &levelRuneSPD};
+    int* values[4] = {&valueRuneHP, &valueRuneATK, &valueRuneCTR, &valueRuneSPD};
+    for (Stat stat : kStats) {
+        if (db->ReturnActiveRune(stat, idAnimal) != "OK") continue;
+        const int i = static_cast<int>(stat);
+        *levels[i] = db->ReturnLevelRune(stat, idAnimal);
+        *values[i] = db->ReturnValueRune(stat, idAnimal);
+        engine::GameObject* badge = badgeOf(i);
+        if (badge == nullptr) continue;
+        badge->SetActive(true);
+        if (badge->childCount() > 2) {
+            if (auto* t = badge->GetChild(1)->GetComponent<engine::Text>())
+                t->text = std::to_string(*levels[i] + 1);
+            if (auto* t = badge->GetChild(2)->GetComponent<engine::Text>())
+                t->text = std::to_string(*values[i]);
+        }
+    }
+}
+
 void Animal::EvolveDisplay() {
     if (evolve == tempEvolve) return;
     if (engine::GameObject* panel = PanelOf(gameObject()); panel != nullptr && panel->childCount() > 3) {
@@ -795,6 +828,21 @@ void Animal::Refresh() {
     if (spd != tempSpd) {
         SetText(spdText, std::to_string(spd));
         tempSpd = spd;
+    }
+    if (db != nullptr) {
+        std::optional<std::string>* remembered[4] = {&tempActiveRuneHP, &tempActiveRuneATK,
+                                                     &tempActiveRuneCTR, &tempActiveRuneSPD};
+        bool changed = false;
+        std::array<std::string, 4> now;
+        for (Stat stat : kStats) {
+            const int i = static_cast<int>(stat);
+            now[static_cast<std::size_t>(i)] = db->ReturnActiveRune(stat, idAnimal);
+            changed = changed || *remembered[i] != now[static_cast<std::size_t>(i)];
+        }
+        if (changed) {
+            DrawRunes();
+            for (int i = 0; i < 4; ++i) *remembered[i] = now[static_cast<std::size_t>(i)];
+        }
     }
 }
 

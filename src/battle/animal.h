@@ -9,6 +9,8 @@
 // stadium). Every physics step in battle: the attack interval and the skill gauge.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,9 @@ public:
     int tempHp = 0;
     float tempSkillPoint = 0;
     int tempLevel = 0, tempEvolve = -1, tempAtk = 0, tempCtr = 0, tempSpd = 0, tempExp = 0;
+    // The rune flag texts last shown, HP, ATK, CTR, SPD; unset until the first drawing, so that the
+    // first frame always draws the badges.
+    std::optional<std::string> tempActiveRuneHP, tempActiveRuneATK, tempActiveRuneCTR, tempActiveRuneSPD;
     bool onceTimeDeath = true;
     float timeDeath = 0;
     bool onceTimeLevelUpEffect = false;
@@ -141,6 +146,7 @@ private:
     void DefeatStep();
     void DrawHP();
     void DrawSkill();
+    void DrawRunes();
 
     engine::Routine HandleLookAtTarget(engine::ObjectRef lookTarget, float maxTime);
     engine::Routine HandleAttack(bool isCritical, float criticalRoll, float criticalThreshold);
