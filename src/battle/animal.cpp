@@ -62,7 +62,49 @@ glm::quat FacingRotation(const glm::vec3& from, const glm::vec3& to, const glm::
     return engine::EulerToQuat({0.0f, yaw, 0.0f});
 }
 
+// Every monster that is active now, of every engine, in creation order (object serials grow with
+// creation).
+std::vector<Animal*>& Registry() {
+    static std::vector<Animal*> registry;
+    return registry;
+}
+
+void Unregister(Animal* a) {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), a), r.end());
+}
+
 }  // namespace
+
+Animal::~Animal() {
+    Unregister(this);
+}
+
+void Animal::OnEnable() {
+    auto& r = Registry();
+    if (std::find(r.begin(), r.end(), this) != r.end()) return;
+    const std::uint64_t serial = gameObject().serial();
+    const auto at = std::upper_bound(r.begin(), r.end(), serial, [](std::uint64_t s, const Animal* a) {
+        return s < a->gameObject().serial();
+    });
+    r.insert(at, this);
+}
+
+void Animal::OnDisable() {
+    Unregister(this);
+}
+
+void Animal::OnDestroy() {
+    Unregister(this);
+}
+
+std::vector<Animal*> Animal::ActiveAnimals(const engine::Engine& e) {
+    std::vector<Animal*> out;
+    for (Animal* a : Registry()) {
+        if (&a->engine() == &e && a->isActiveAndEnabled()) out.push_back(a);
+    }
+    return out;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up
@@ -256,7 +298,8 @@ void Animal::ChooseEnemy(bool sorted, const glm::vec3& from) {
     // sorting. Unsorted (the stadium), the first qualifying monster in the engine's order.
     Animal* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (Animal* other : engine().FindObjectsOfType<Animal>()) {
+    for (Animal* other : Registry()) {
+        if (&other->engine() != &engine() || !other->isActiveAndEnabled()) continue;
         if (!IsEnemyCandidate(*other)) continue;
         if (!sorted) {
             best = other;

@@ -22,6 +22,7 @@
 
 namespace engine {
 class Animator;
+class Engine;
 class Image;
 class NavMeshAgent;
 class Text;
@@ -110,6 +111,14 @@ public:
     float lastCriticalRoll = 0;
     float lastCriticalThreshold = 0;
 
+    Animal() = default;
+    Animal(const Animal& other) = default;
+    Animal& operator=(const Animal&) = delete;
+    ~Animal() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -125,6 +134,11 @@ public:
     // The critical roll of a skill volume on contact, with this monster's ctr; recorded like the
     // normal attack's.
     bool RollCritical();
+
+    // The monsters active in the scenes of `engine`, in creation order: the candidates of an enemy
+    // choice, kept up to date as monsters are shown, hidden and destroyed, so that a choice costs
+    // as much as there are monsters and not as much as there are objects.
+    static std::vector<Animal*> ActiveAnimals(const engine::Engine& engine);
 
 private:
     // Part of the battle: every living opposing monster qualifies; the rest is left alone.

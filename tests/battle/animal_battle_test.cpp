@@ -71,6 +71,25 @@ TEST_F(AnimalBattle, CatchAndDefeatedMonstersAreNeverChosen) {
     EXPECT_EQ(wild.enemy.get(), &alive.gameObject());
 }
 
+TEST_F(AnimalBattle, AHiddenMonsterIsNotChosenAndKeepsItsPlaceInTheOrderOnceShownAgain) {
+    Animal& wild = s.Spawn(3, 1, {0, 0.5f, 0});
+    Animal& first = s.Spawn(1, 0, {3, 0.5f, 0});
+    Animal& second = s.Spawn(2, 0, {-3, 0.5f, 0});
+    s.Frames(1);
+    first.gameObject().SetActive(false);
+    wild.status = Animal::Status::Battle;
+    s.Frames(1);
+    EXPECT_EQ(wild.enemy.get(), &second.gameObject());
+    first.gameObject().SetActive(true);
+    wild.enemy = nullptr;
+    s.Frames(1);
+    EXPECT_EQ(wild.enemy.get(), &first.gameObject()) << "equal distances: the one created first";
+    EXPECT_EQ(Animal::ActiveAnimals(s.e), (std::vector<Animal*>{&wild, &first, &second}));
+    s.e.Destroy(second.gameObject());
+    s.Frames(1);
+    EXPECT_EQ(Animal::ActiveAnimals(s.e), (std::vector<Animal*>{&wild, &first}));
+}
+
 TEST_F(AnimalBattle, AMonsterWithoutEnemyGoesIdleAfterOneSecond) {
     Animal& member = s.Spawn(1, 0, {0, 0.5f, 0});
     s.Frames(1);
