@@ -90,6 +90,21 @@ TEST_F(AnimalBattle, AHiddenMonsterIsNotChosenAndKeepsItsPlaceInTheOrderOnceShow
     EXPECT_EQ(Animal::ActiveAnimals(s.e), (std::vector<Animal*>{&wild, &first}));
 }
 
+TEST_F(AnimalBattle, AMonsterAtACatchPointNeverFightsNorMoves) {
+    s.monster->GetComponent<Animal>()->status = Animal::Status::Catch;
+    Animal& shown = s.Spawn(5, 1, {0, 0.5f, 0});
+    s.monster->GetComponent<Animal>()->status = Animal::Status::Idle;
+    Animal& member = s.Spawn(1, 0, {2, 0.5f, 0});
+    s.Frames(1);
+    member.status = Animal::Status::Battle;
+    s.Seconds(2);
+    EXPECT_FALSE(member.enemy);
+    EXPECT_EQ(member.status, Animal::Status::Idle);
+    EXPECT_EQ(shown.transform().position(), glm::vec3(0, 0.5f, 0));
+    EXPECT_FALSE(shown.enemy);
+    EXPECT_EQ(shown.skillPoint, 0.0f);
+}
+
 TEST_F(AnimalBattle, AMonsterWithoutEnemyGoesIdleAfterOneSecond) {
     Animal& member = s.Spawn(1, 0, {0, 0.5f, 0});
     s.Frames(1);

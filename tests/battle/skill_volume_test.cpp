@@ -88,6 +88,26 @@ TEST_F(SkillVolume, HitsEachOpposingMonsterOnceInItsWindowAndSparesTheCastersSid
     EXPECT_EQ(friendNear.hp, 10000);
 }
 
+TEST_F(SkillVolume, ADefeatedMonsterInTheVolumeIsListedButTakesNoDamage) {
+    Animal& caster = s.Spawn(0, 0, {0, 0.5f, -10});
+    Animal& fallen = s.Spawn(2, 1, {0, 0.5f, 1});
+    s.Frames(1);
+    fallen.isDeath = true;
+    fallen.onceTimeDeath = false;
+    const int hp = fallen.hp;
+    caster.typeElement = Animal::TypeElement::Fire;
+    game::SkillTemplates templates;
+    templates.fireSkill = fire;
+    engine::GameObject* volume = game::CreateElementSkill(templates, caster, &fallen);
+    ASSERT_NE(volume, nullptr);
+    s.Seconds(0.5f);
+    const Skill& skill = *volume->GetComponent<Skill>();
+    ASSERT_EQ(skill.listAnimalBeDamaged.size(), 1u);
+    EXPECT_EQ(skill.listAnimalBeDamaged[0].get(), &fallen);
+    EXPECT_EQ(fallen.hp, hp);
+    EXPECT_EQ(game::BattleLog::Instance().totalAppended(), 0u);
+}
+
 TEST_F(SkillVolume, GrowsWithTheCastersStageAndTheNatureSkillIsOwnedByItsFirstChild) {
     Animal& caster = s.Spawn(0, 0, {2, 0.5f, 3});
     s.Frames(1);
