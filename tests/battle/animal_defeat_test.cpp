@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_scene.h"
+#include "world/player.h"
 
 namespace {
 
@@ -123,6 +124,27 @@ TEST_F(AnimalDefeat, ADefeatedWildMonsterIsRemovedTwoSecondsLater) {
     EXPECT_TRUE(ref);
     s.Seconds(0.2f);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(AnimalDefeat, AFallenMemberSavesItsHitPointsIsHiddenAndTheLastOneStopsThePlayer) {
+    game::Player& player = s.e.CreateTemplate("Player").AddComponent<game::Player>();
+    s.manager->player = &player;
+    Animal& a = Member(0, 0, 0, {0, 0.5f, 0});
+    Animal& b = Member(1, 1, 0, {2, 0.5f, 0});
+    int redraws = 0;
+    game::BattleHooks::Instance().updateUIAnimalInTeam = [&] { ++redraws; };
+    s.Frames(1);
+    a.hp = -3;
+    s.Frames(2);
+    EXPECT_TRUE(a.isDeath);
+    EXPECT_EQ(s.db->ReturnCurrentHPAnimal(0), 0) << "the fall is saved";
+    EXPECT_GT(redraws, 0);
+    EXPECT_FALSE(player.isStop) << "one member still stands";
+    s.Seconds(2.1f);
+    EXPECT_FALSE(a.gameObject().activeSelf()) << "a fallen member is hidden, not destroyed";
+    b.hp = 0;
+    s.Frames(2);
+    EXPECT_TRUE(player.isStop) << "the whole team is down";
 }
 
 TEST_F(AnimalDefeat, AGainWorthTwoLevelsIsWorkedOffOneLevelPerFrameAndHealsFully) {
