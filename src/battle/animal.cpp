@@ -149,6 +149,7 @@ void Animal::Start() {
                     break;
             }
             nameText->fontSize = size;
+            nameText->alignment = engine::TextAnchor::LowerCenter;
         }
         if (panel->childCount() > 5) {
             engine::GameObject& icons = *panel->GetChild(5);
