@@ -1,6 +1,14 @@
 // One frame of a large fight: 20 team monsters against 20 wild ones on flat ground with path-finding,
 // each choosing, chasing, turning and attacking on its own.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/game_session.h"
+#include "content/monster_templates.h"
+#include "world/player.h"
 
 #include "battle/animal.h"
 #include "battle/battle_log.h"
@@ -87,5 +95,60 @@ void BM_FrameOf40FightingMonsters(benchmark::State& state) {
     game::GameManager::Instance = nullptr;
 }
 BENCHMARK(BM_FrameOf40FightingMonsters)->Unit(benchmark::kMillisecond);
+
+// The same fight in the open world of the first area, beside the player, with every object of the
+// world running: the cost that matters on a phone.
+void BM_WorldFrameWith40FightingMonsters(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("monster-isles-battle-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dir;
+        app::GameSession session = app::StartGameSession(options);
+        engine::Engine& e = *session.engine;
+        e.log().SetEcho(false);
+        for (int i = 0; i < 900 && e.FindObjectByName("Area1") == nullptr; ++i) e.Frame(1.0 / 60);
+        e.Frame(1.0 / 60);
+        game::GameManager* manager = game::GameManager::Instance;
+        if (manager == nullptr || !manager->player) {
+            state.SkipWithError("no open world");
+            return;
+        }
+        const glm::vec3 centre = manager->player->transform().position();
+        std::vector<game::Animal*> all;
+        for (int i = 0; i < 40; ++i) {
+            engine::GameObject& t = game::BuildMonsterTemplate(e, i, "Kind " + std::to_string(i), i % 5);
+            const int side = i % 2;
+            const glm::vec3 at =
+                centre + glm::vec3(-10.0f + static_cast<float>(i / 2), 0, side == 0 ? -3.0f : 3.0f);
+            auto* a = e.Instantiate(t, at, glm::quat(1, 0, 0, 0)).GetComponent<game::Animal>();
+            a->idTeam = side;
+            if (side == 0) manager->myAnimals.emplace_back(a);
+            all.push_back(a);
+        }
+        e.Frame(1.0 / 60);
+        for (game::Animal* a : all) {
+            a->hp = a->maxHP = 1000000;
+            a->isDeath = false;
+            a->atk = 10;
+            a->status = game::Animal::Status::Battle;
+        }
+        for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
+        const std::uint64_t before = game::BattleLog::Instance().totalAppended();
+        std::int64_t frames = 0;
+        for (auto _ : state) {
+            e.Frame(1.0 / 60);
+            ++frames;
+        }
+        state.counters["hits_per_s"] =
+            static_cast<double>(game::BattleLog::Instance().totalAppended() - before) * 60.0 /
+            static_cast<double>(frames);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_WorldFrameWith40FightingMonsters)->Unit(benchmark::kMillisecond);
 
 }  // namespace
