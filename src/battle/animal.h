@@ -2,15 +2,31 @@
 // spawn point, a monster shown at a catch point, or a monster of either team in the stadium.
 // Nobody commands a monster during a fight; each one decides every frame whom to fight, walks there,
 // turns to face it, and attacks when its timer runs out or casts its skill when its gauge is full.
+//
+// Every frame, in this order: the evolve display; nothing more at a catch point; the defeat step
+// while defeated; the panel refresh with the saving of hit points and the level-up; the movement
+// animation; the destination refresh; then the battle and idle steps (their stadium forms in a
+// stadium). Every physics step in battle: the attack interval and the skill gauge.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
+
+namespace engine {
+class Animator;
+class Engine;
+class Image;
+class NavMeshAgent;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -22,6 +38,10 @@ public:
 
     enum class TypeElement { Fire = 0, Water = 1, Nature = 2, Electric = 3, Ground = 4 };
     enum class Status { Idle = 0, Battle = 1, Catch = 2 };
+
+    // Reach of an attack or a skill, and the distance beyond which the enemy is chosen again.
+    static constexpr float kReach = 5.0f;
+    static constexpr float kRechoiceDistance = 6.0f;
 
     std::string nameAnimal;
     int idAnimal = 0;
@@ -38,6 +58,9 @@ public:
     int levelRuneHP = -1, valueRuneHP = -1, levelRuneATK = -1, valueRuneATK = -1;
     int levelRuneCTR = -1, valueRuneCTR = -1, levelRuneSPD = -1, valueRuneSPD = -1;
 
+    engine::Ref<engine::Animator> animator;
+    engine::ObjectRef myTransform;
+    engine::Ref<engine::NavMeshAgent> navMeshAgent;
     engine::ObjectRef target;
     engine::ObjectRef enemy;
     Status status = Status::Idle;
@@ -65,14 +88,87 @@ public:
     bool isInStadium = false;
     int idPosInTeam = -1;
     bool isDeath = false;
+
+    // ---- floating panel (children of "Canvas"), set-up and defeat
+    engine::Ref<engine::Image> hpBar, skillBar;
+    engine::Ref<engine::Text> hpText, levelText, nameText, atkText, ctrText, spdText;
     bool isLessUI = true;
     engine::ObjectRef evolveObject1;
     engine::ObjectRef evolveObject2;
+    int tempHp = 0;
+    float tempSkillPoint = 0;
+    int tempLevel = 0, tempEvolve = -1, tempAtk = 0, tempCtr = 0, tempSpd = 0, tempExp = 0;
+    // The rune flag texts last shown, HP, ATK, CTR, SPD; unset until the first drawing, so that the
+    // first frame always draws the badges.
+    std::optional<std::string> tempActiveRuneHP, tempActiveRuneATK, tempActiveRuneCTR, tempActiveRuneSPD;
     bool onceTimeDeath = true;
     float timeDeath = 0;
     bool onceTimeLevelUpEffect = false;
+    // The experience display sequence of the team HUD, so that a new one replaces it.
+    engine::RoutineHandle cExp;
 
+    // The critical roll of the last launched normal attack, kept for the battle record only.
+    float lastCriticalRoll = 0;
+    float lastCriticalThreshold = 0;
+
+    Animal() = default;
+    Animal(const Animal& other) = default;
+    Animal& operator=(const Animal&) = delete;
+    ~Animal() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
     void Reflect(engine::Reflector& r) override;
+
+    // Starts the attack sequence against the current enemy, if it is there and not defeated.
+    void DamageEnemyByAttack(bool isCritical);
+    // Starts the skill damage sequence against `enemy`, unless it is defeated.
+    void DamageEnemyBySkill(bool isCritical, Animal* enemy);
+    // Hands the ground point under `target` to the navigation agent (and keeps it in lastPoint).
+    void SetDestination(engine::GameObject* target);
+
+    // The critical roll of a skill volume on contact, with this monster's ctr; recorded like the
+    // normal attack's.
+    bool RollCritical();
+
+    // The monsters active in the scenes of `engine`, in creation order: the candidates of an enemy
+    // choice, kept up to date as monsters are shown, hidden and destroyed, so that a choice costs
+    // as much as there are monsters and not as much as there are objects.
+    static std::vector<Animal*> ActiveAnimals(const engine::Engine& engine);
+
+private:
+    // Part of the battle: every living opposing monster qualifies; the rest is left alone.
+    bool IsEnemyCandidate(const Animal& other) const;
+    // The first qualifying monster in the given order.
+    void ChooseEnemy(bool sorted, const glm::vec3& from);
+    void BattleStep();
+    void StopAndFace();
+    void Chase(float v);
+    void StopAgent();
+    void IdleStep();
+    void StadiumIdleStep();
+    void MovementAnimation();
+    void DestinationRefresh();
+
+    void SetUpStats();
+    void EvolveDisplay();
+    void Refresh();
+    void DefeatStep();
+    void DrawHP();
+    void DrawSkill();
+    void DrawRunes();
+
+    engine::Routine HandleLookAtTarget(engine::ObjectRef lookTarget, float maxTime);
+    engine::Routine HandleAttack(bool isCritical, float criticalRoll, float criticalThreshold);
+    engine::Routine HandleSkillDamage(bool isCritical, float criticalRoll, engine::Ref<Animal> victim);
+    void Knockback(Animal& victim);
+    void Stun(Animal& victim);
+    engine::GameObject* HomePost() const;
+    int TeamSlot() const;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "battle/point_spawn_animal.h"
 #include "battle/animal.h"
+#include "battle/skill.h"
 #include "camera/camera_follow.h"
 #include "content/animator_controllers.h"
 #include "content/asset_files.h"
@@ -105,6 +106,7 @@ void RegisterComponentTypes(engine::ComponentTypes& types) {
     types.Register<IDAnimalUI>();
     types.Register<FrameAnimal>();
     types.Register<Animal>();
+    types.Register<Skill>();
     types.Register<CameraFollow>();
     types.Register<ModelMotion>();
 }

@@ -1,0 +1,154 @@
+// One frame of a large fight: 20 team monsters against 20 wild ones on flat ground with path-finding,
+// each choosing, chasing, turning and attacking on its own.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/game_session.h"
+#include "content/monster_templates.h"
+#include "world/player.h"
+
+#include "battle/animal.h"
+#include "battle/battle_log.h"
+#include "content/animator_controllers.h"
+#include "platform/animation/animator.h"
+#include "platform/engine.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_walkable.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/preference_store.h"
+#include "profile/database.h"
+#include "world/game_manager.h"
+
+namespace {
+
+void BM_FrameOf40FightingMonsters(benchmark::State& state) {
+    engine::Engine e;
+    e.SetPreferenceStore(engine::PreferenceStore::InMemory());
+    e.log().SetEcho(false);
+    engine::PhysicsWorld::Install(e);
+    auto& nav = engine::NavigationWorld::Install(e);
+    engine::GameObject& ground = e.CreateObject("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().size = {120, 1, 120};
+    ground.AddComponent<engine::NavMeshWalkable>();
+    nav.BuildNavMesh();
+    engine::GameObject& dbObject = e.CreateObject("Database");
+    dbObject.SetActive(false);
+    auto& db = dbObject.AddComponent<game::Database>();
+    for (int i = 0; i < game::Database::kKindCount; ++i) {
+        db.listTypeElement.push_back(i % 5);
+        db.listHpStar.push_back(3);
+        db.listAtkStar.push_back(3);
+        db.listCtrStar.push_back(3);
+        db.listSpdStar.push_back(3);
+    }
+    dbObject.SetActive(true);
+    auto* manager = &e.CreateTemplate("GameManager").AddComponent<game::GameManager>();
+    game::GameManager::Instance = manager;
+
+    engine::GameObject& monster = e.CreateTemplate("Monster");
+    monster.AddComponent<engine::Animator>().SetController(game::MonsterAnimatorController());
+    monster.AddComponent<engine::NavMeshAgent>();
+    auto& body = monster.AddComponent<engine::Rigidbody>();
+    body.useGravity = false;
+    body.freezeRotation = true;
+    body.drag = 0.9f;
+    monster.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    e.CreateObject("PositionHit", &monster);
+    e.CreateObject("PositionCrit", &monster);
+    monster.AddComponent<game::Animal>();
+
+    std::vector<game::Animal*> all;
+    for (int i = 0; i < 40; ++i) {
+        const int side = i % 2;
+        engine::GameObject& o = e.Instantiate(
+            monster, {-20.0f + 2.0f * static_cast<float>(i / 2), 0.5f, side == 0 ? -4.0f : 4.0f},
+            glm::quat(1, 0, 0, 0));
+        auto* a = o.GetComponent<game::Animal>();
+        a->idAnimal = i;
+        a->idTeam = side;
+        if (side == 0) manager->myAnimals.emplace_back(a);
+        all.push_back(a);
+    }
+    e.Frame(1.0 / 60);
+    for (game::Animal* a : all) {
+        a->hp = a->maxHP = 1000000;  // nobody falls, so the fight lasts
+        a->atk = 10;
+        a->status = game::Animal::Status::Battle;
+    }
+    for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
+    const std::uint64_t before = game::BattleLog::Instance().totalAppended();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        e.Frame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["hits_per_s"] = static_cast<double>(game::BattleLog::Instance().totalAppended() - before) *
+                                   60.0 / static_cast<double>(frames);
+    game::GameManager::Instance = nullptr;
+}
+BENCHMARK(BM_FrameOf40FightingMonsters)->Unit(benchmark::kMillisecond);
+
+// The same fight in the open world of the first area, beside the player, with every object of the
+// world running: the cost that matters on a phone.
+void BM_WorldFrameWith40FightingMonsters(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("monster-isles-battle-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dir;
+        app::GameSession session = app::StartGameSession(options);
+        engine::Engine& e = *session.engine;
+        e.log().SetEcho(false);
+        for (int i = 0; i < 900 && e.FindObjectByName("Area1") == nullptr; ++i) e.Frame(1.0 / 60);
+        e.Frame(1.0 / 60);
+        game::GameManager* manager = game::GameManager::Instance;
+        if (manager == nullptr || !manager->player) {
+            state.SkipWithError("no open world");
+            return;
+        }
+        const glm::vec3 centre = manager->player->transform().position();
+        std::vector<game::Animal*> all;
+        for (int i = 0; i < 40; ++i) {
+            engine::GameObject& t = game::BuildMonsterTemplate(e, i, "Kind " + std::to_string(i), i % 5);
+            const int side = i % 2;
+            const glm::vec3 at =
+                centre + glm::vec3(-10.0f + static_cast<float>(i / 2), 0, side == 0 ? -3.0f : 3.0f);
+            auto* a = e.Instantiate(t, at, glm::quat(1, 0, 0, 0)).GetComponent<game::Animal>();
+            a->idTeam = side;
+            if (side == 0) manager->myAnimals.emplace_back(a);
+            all.push_back(a);
+        }
+        e.Frame(1.0 / 60);
+        for (game::Animal* a : all) {
+            a->hp = a->maxHP = 1000000;
+            a->isDeath = false;
+            a->atk = 10;
+            a->status = game::Animal::Status::Battle;
+        }
+        for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
+        const std::uint64_t before = game::BattleLog::Instance().totalAppended();
+        std::int64_t frames = 0;
+        for (auto _ : state) {
+            e.Frame(1.0 / 60);
+            ++frames;
+        }
+        state.counters["hits_per_s"] =
+            static_cast<double>(game::BattleLog::Instance().totalAppended() - before) * 60.0 /
+            static_cast<double>(frames);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_WorldFrameWith40FightingMonsters)->Unit(benchmark::kMillisecond);
+
+}  // namespace
