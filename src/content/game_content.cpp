@@ -4,18 +4,21 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/point_spawn_animal.h"
 #include "battle/animal.h"
+#include "battle/point_spawn_animal.h"
 #include "camera/camera_follow.h"
 #include "content/animator_controllers.h"
 #include "content/asset_files.h"
 #include "content/figures.h"
 #include "content/logo_picture.h"
 #include "content/monster_kinds.h"
+#include "content/monster_templates.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
 #include "platform/animation/animator.h"
 #include "platform/audio.h"
+#include "platform/component_types.h"
+#include "platform/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/physics/box_collider.h"
@@ -27,8 +30,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/component_types.h"
-#include "platform/engine.h"
 #include "platform/scene_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
@@ -129,6 +130,9 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("GameManager.NeverRateGame", &GameManager::NeverRateGame);
     ops.Bind("GameManager.LaterRateGame", &GameManager::LaterRateGame);
     ops.Bind("GameManager.LinkToGooglePlay", &GameManager::LinkToGooglePlay);
+    ops.Bind("GameManager.UpdateAnimalInTeam", &GameManager::UpdateAnimalInTeam);
+    ops.Bind("GameManager.UpdateUIAnimalInTeam", &GameManager::UpdateUIAnimalInTeam);
+    ops.Bind("GameManager.CloseUIExpReceive", &GameManager::CloseUIExpReceive);
     ops.Bind("CameraFollow.ZoomOut", &CameraFollow::ZoomOut);
     ops.Bind("CameraFollow.ZoomIn", &CameraFollow::ZoomIn);
     ops.Bind("CameraFollow.ZoomInForCatch", &CameraFollow::ZoomInForCatch);
@@ -191,7 +195,23 @@ void DressPlayer(engine::Engine& e, const std::string& sceneName) {
     engine::GameObject& spot = e.CreateObject("PositionCatchAnimal", player);
     spot.transform().localPosition = {0, 6, -9};
     spot.transform().SetLocalEulerAngles({30, 0, 0});
-    if (auto* animator = player->GetComponent<engine::Animator>()) animator->SetController(PlayerAnimatorController());
+    if (auto* animator = player->GetComponent<engine::Animator>())
+        animator->SetController(PlayerAnimatorController());
+}
+
+// The kind templates and portraits, built once per run, given to the controller of a playing scene.
+struct MonsterLibrary {
+    std::vector<engine::ObjectRef> templates;
+    std::vector<std::string> avatars;
+};
+
+void GiveMonsterLibrary(engine::Engine& e, const std::string& sceneName, const MonsterLibrary& library) {
+    engine::GameObject* o = e.FindByPath(sceneName + "/GameManager");
+    if (o == nullptr) return;
+    if (auto* manager = o->GetComponent<GameManager>()) {
+        manager->listAnimal = library.templates;
+        manager->listAvatarSprite = library.avatars;
+    }
 }
 
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader, const std::string& what) {
@@ -222,6 +242,10 @@ void RegisterGameContent(engine::Engine& engine) {
     auto areas = std::make_shared<engine::Json>(LoadOrThrow("world/areas.json"));
     auto kinds = std::make_shared<MonsterKinds>(LoadKindsOrThrow());
 
+    auto monsters = std::make_shared<MonsterLibrary>();
+    monsters->templates = BuildMonsterTemplates(engine, *kinds);
+    monsters->avatars = RegisterMonsterAvatars(engine, *kinds);
+
     {
         engine::SceneFileLoader loader(engine, *types);
         BuildFromFile(loader, LoadOrThrow("scenes/templates.json"), true);
@@ -236,34 +260,39 @@ void RegisterGameContent(engine::Engine& engine) {
         ReportLoaderErrors(e, loader, "Logo");
     });
 
-    engine.RegisterScene("Gameplay", [types, gameplay, areas, kinds](engine::Engine& e, engine::Scene&) {
-        engine::SceneFileLoader loader(e, *types);
-        BuildFromFile(loader, *gameplay, false);
-        engine::GameObject& world = e.CreateObject("World");
-        const WorldLists lists = BuildWorldLists(e, world, *areas);
-        loader.ResolveReferences();
-        ReportLoaderErrors(e, loader, "Gameplay");
-        GiveKindTables(e, "Gameplay", *kinds);
-        DressPlayer(e, "Gameplay");
-        GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
-        manager->listSpawnArea = lists.spawnAreas;
-        manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
-        manager->listBridgeArea = lists.bridgeAreas;
-        manager->listTriggerBlockArea = lists.triggerBlockAreas;
-    });
+    engine.RegisterScene(
+        "Gameplay", [types, gameplay, areas, kinds, monsters](engine::Engine& e, engine::Scene&) {
+            engine::SceneFileLoader loader(e, *types);
+            BuildFromFile(loader, *gameplay, false);
+            engine::GameObject& world = e.CreateObject("World");
+            const WorldLists lists = BuildWorldLists(e, world, *areas);
+            loader.ResolveReferences();
+            ReportLoaderErrors(e, loader, "Gameplay");
+            GiveKindTables(e, "Gameplay", *kinds);
+            DressPlayer(e, "Gameplay");
+            GiveMonsterLibrary(e, "Gameplay", *monsters);
+            GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
+            manager->listSpawnArea = lists.spawnAreas;
+            manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
+            manager->listBridgeArea = lists.bridgeAreas;
+            manager->listTriggerBlockArea = lists.triggerBlockAreas;
+        });
 
-    engine.RegisterScene("StadiumOffline", [types, stadium, kinds](engine::Engine& e, engine::Scene&) {
-        engine::SceneFileLoader loader(e, *types);
-        BuildFromFile(loader, *stadium, false);
-        loader.ResolveReferences();
-        ReportLoaderErrors(e, loader, "StadiumOffline");
-        GiveKindTables(e, "StadiumOffline", *kinds);
-        DressPlayer(e, "StadiumOffline");
-    });
+    engine.RegisterScene("StadiumOffline",
+                         [types, stadium, kinds, monsters](engine::Engine& e, engine::Scene&) {
+                             engine::SceneFileLoader loader(e, *types);
+                             BuildFromFile(loader, *stadium, false);
+                             loader.ResolveReferences();
+                             ReportLoaderErrors(e, loader, "StadiumOffline");
+                             GiveKindTables(e, "StadiumOffline", *kinds);
+                             DressPlayer(e, "StadiumOffline");
+                             GiveMonsterLibrary(e, "StadiumOffline", *monsters);
+                         });
 
     for (int id = 0; id < 6; ++id) {
-        engine.RegisterScene("Area" + std::to_string(id + 1),
-                             [areas, id](engine::Engine& e, engine::Scene&) { BuildAreaScene(e, id, *areas); });
+        engine.RegisterScene("Area" + std::to_string(id + 1), [areas, id](engine::Engine& e, engine::Scene&) {
+            BuildAreaScene(e, id, *areas);
+        });
     }
 }
 
