@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/animal.h"
 #include "battle/point_spawn_animal.h"
+#include "battle/animal.h"
 #include "camera/camera_follow.h"
 #include "content/animator_controllers.h"
 #include "content/asset_files.h"
@@ -17,8 +17,6 @@
 #include "content/world_layout.h"
 #include "platform/animation/animator.h"
 #include "platform/audio.h"
-#include "platform/component_types.h"
-#include "platform/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/physics/box_collider.h"
@@ -30,6 +28,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/component_types.h"
+#include "platform/engine.h"
 #include "platform/scene_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
@@ -195,8 +195,7 @@ void DressPlayer(engine::Engine& e, const std::string& sceneName) {
     engine::GameObject& spot = e.CreateObject("PositionCatchAnimal", player);
     spot.transform().localPosition = {0, 6, -9};
     spot.transform().SetLocalEulerAngles({30, 0, 0});
-    if (auto* animator = player->GetComponent<engine::Animator>())
-        animator->SetController(PlayerAnimatorController());
+    if (auto* animator = player->GetComponent<engine::Animator>()) animator->SetController(PlayerAnimatorController());
 }
 
 // The kind templates and portraits, built once per run, given to the controller of a playing scene.
@@ -260,39 +259,36 @@ void RegisterGameContent(engine::Engine& engine) {
         ReportLoaderErrors(e, loader, "Logo");
     });
 
-    engine.RegisterScene(
-        "Gameplay", [types, gameplay, areas, kinds, monsters](engine::Engine& e, engine::Scene&) {
-            engine::SceneFileLoader loader(e, *types);
-            BuildFromFile(loader, *gameplay, false);
-            engine::GameObject& world = e.CreateObject("World");
-            const WorldLists lists = BuildWorldLists(e, world, *areas);
-            loader.ResolveReferences();
-            ReportLoaderErrors(e, loader, "Gameplay");
-            GiveKindTables(e, "Gameplay", *kinds);
-            DressPlayer(e, "Gameplay");
-            GiveMonsterLibrary(e, "Gameplay", *monsters);
-            GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
-            manager->listSpawnArea = lists.spawnAreas;
-            manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
-            manager->listBridgeArea = lists.bridgeAreas;
-            manager->listTriggerBlockArea = lists.triggerBlockAreas;
-        });
+    engine.RegisterScene("Gameplay", [types, gameplay, areas, kinds, monsters](engine::Engine& e, engine::Scene&) {
+        engine::SceneFileLoader loader(e, *types);
+        BuildFromFile(loader, *gameplay, false);
+        engine::GameObject& world = e.CreateObject("World");
+        const WorldLists lists = BuildWorldLists(e, world, *areas);
+        loader.ResolveReferences();
+        ReportLoaderErrors(e, loader, "Gameplay");
+        GiveKindTables(e, "Gameplay", *kinds);
+        DressPlayer(e, "Gameplay");
+        GiveMonsterLibrary(e, "Gameplay", *monsters);
+        GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
+        manager->listSpawnArea = lists.spawnAreas;
+        manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
+        manager->listBridgeArea = lists.bridgeAreas;
+        manager->listTriggerBlockArea = lists.triggerBlockAreas;
+    });
 
-    engine.RegisterScene("StadiumOffline",
-                         [types, stadium, kinds, monsters](engine::Engine& e, engine::Scene&) {
-                             engine::SceneFileLoader loader(e, *types);
-                             BuildFromFile(loader, *stadium, false);
-                             loader.ResolveReferences();
-                             ReportLoaderErrors(e, loader, "StadiumOffline");
-                             GiveKindTables(e, "StadiumOffline", *kinds);
-                             DressPlayer(e, "StadiumOffline");
-                             GiveMonsterLibrary(e, "StadiumOffline", *monsters);
-                         });
+    engine.RegisterScene("StadiumOffline", [types, stadium, kinds, monsters](engine::Engine& e, engine::Scene&) {
+        engine::SceneFileLoader loader(e, *types);
+        BuildFromFile(loader, *stadium, false);
+        loader.ResolveReferences();
+        ReportLoaderErrors(e, loader, "StadiumOffline");
+        GiveKindTables(e, "StadiumOffline", *kinds);
+        DressPlayer(e, "StadiumOffline");
+        GiveMonsterLibrary(e, "StadiumOffline", *monsters);
+    });
 
     for (int id = 0; id < 6; ++id) {
-        engine.RegisterScene("Area" + std::to_string(id + 1), [areas, id](engine::Engine& e, engine::Scene&) {
-            BuildAreaScene(e, id, *areas);
-        });
+        engine.RegisterScene("Area" + std::to_string(id + 1),
+                             [areas, id](engine::Engine& e, engine::Scene&) { BuildAreaScene(e, id, *areas); });
     }
 }
 

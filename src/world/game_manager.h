@@ -59,9 +59,8 @@ public:
     std::vector<engine::ObjectRef> listBridgeArea;
     std::vector<engine::ObjectRef> listTriggerBlockArea;
     std::vector<engine::ObjectRef> listAnimal;
-    engine::ObjectRef petPopup, shopPopup, moreGamePopup, onlinePopup, npcPopup, areaPopup,
-        areaInCanvasMapPopup, catchAnimalPopup, unlockBridgePopup, settingPopup, rateGamePopup,
-        characterPopup;
+    engine::ObjectRef petPopup, shopPopup, moreGamePopup, onlinePopup, npcPopup, areaPopup, areaInCanvasMapPopup,
+        catchAnimalPopup, unlockBridgePopup, settingPopup, rateGamePopup, characterPopup;
     engine::ObjectRef notificationText;
     engine::ObjectRef missionUI;
     engine::Ref<engine::Text> goldText;
