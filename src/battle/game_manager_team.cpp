@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/animal.h"
+#include "battle/team_placement.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/preference_store.h"
@@ -77,13 +78,8 @@ void GameManager::UpdateAnimalInTeam() {
         const int idAnimal = db.ReturnIDAnimalInTeam(slot);
         if (idAnimal == -1) continue;
         // Never on the player: each member stands 1.5 to 3.5 units off along x and 1.5 to 4 along z.
-        auto pushOut = [](float v) {
-            if (v >= 0 && v <= 1.5f) return 1.5f;
-            if (v >= -1.5f && v < 0) return -1.5f;
-            return v;
-        };
-        const float dx = pushOut(engine().random().Range(-3.5f, 3.5f));
-        const float dz = pushOut(engine().random().Range(-4.0f, 4.0f));
+        const float dx = PushOutOfBand(engine().random().Range(-3.5f, 3.5f));
+        const float dz = PushOutOfBand(engine().random().Range(-4.0f, 4.0f));
         CreateAnimal(idAnimal, player->transform().position() + glm::vec3(dx, 0, dz), 0, -1);
     }
     UpdateUIAnimalInTeam();
