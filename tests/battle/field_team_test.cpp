@@ -251,6 +251,40 @@ TEST_F(FieldTeam, MembersStandOffThePlayerOnBothAxes) {
     }
 }
 
+TEST_F(FieldTeam, TheStadiumBuildsBothTeamsFacingEachOther) {
+    gm().typeGame = game::GameManager::TypeGame::Stadium;
+    game::Animal* home = gm().CreateAnimal(5, glm::vec3(1, 0, 1), 0, 0);
+    game::Animal* away = gm().CreateAnimal(6, glm::vec3(1, 0, 9), 1, 3);
+    gm().typeGame = game::GameManager::TypeGame::Normal;
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(away, nullptr);
+    EXPECT_TRUE(home->isInStadium);
+    EXPECT_TRUE(away->isInStadium);
+    EXPECT_EQ(away->idPosInTeam, 3);
+    EXPECT_EQ(away->idTeam, 1);
+    ASSERT_EQ(gm().listAnimalTeam1.size(), 1u);
+    ASSERT_EQ(gm().listAnimalTeam2.size(), 1u);
+    EXPECT_EQ(gm().listAnimalTeam1[0].get(), home);
+    EXPECT_EQ(gm().listAnimalTeam2[0].get(), away);
+    EXPECT_NEAR(std::abs(away->transform().eulerAngles().y), 180.0f, 0.5f);
+    EXPECT_NEAR(home->transform().eulerAngles().y, 0.0f, 0.5f);
+    EXPECT_EQ(gm().myAnimals.back().get(), home) << "the player's side is in myAnimals too";
+}
+
+TEST_F(FieldTeam, AfterTheWholeTeamFellThePlayerIsBackWithTheTeamCreatedAnew) {
+    SaveTeam({14, -1, -1, -1});
+    gm().UpdateAnimalInTeam();
+    engine::ObjectRef old = &gm().myAnimals[0]->gameObject();
+    old->SetActive(false);  // fallen and hidden
+    gm().isDoneTranstationEndScene = true;
+    game.engine().Frame(1.0 / 60);
+    EXPECT_FALSE(gm().isDoneTranstationEndScene);
+    EXPECT_FALSE(old) << "the fallen member was replaced";
+    ASSERT_EQ(gm().myAnimals.size(), 1u);
+    EXPECT_EQ(gm().myAnimals[0]->idAnimal, 14);
+    EXPECT_TRUE(gm().myAnimals[0]->gameObject().activeSelf()) << "its saved hit points were above 0";
+}
+
 TEST(TeamPlacement, OffsetsNearZeroArePushedOutOfTheBand) {
     const std::pair<float, float> cases[] = {{0.0f, 1.5f},   {-0.0f, 1.5f},  {0.7f, 1.5f},  {1.5f, 1.5f},
                                              {1.51f, 1.51f}, {-0.01f, -1.5f}, {-1.5f, -1.5f}, {-1.6f, -1.6f},

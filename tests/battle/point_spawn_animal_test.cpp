@@ -206,4 +206,47 @@ TEST_F(SpawnPoint, MonstersGrowInFromAFifthAndShrinkOutUntilTheyAreGone) {
     EXPECT_FALSE(monster) << "destroyed once the shrink is over";
 }
 
+TEST_F(SpawnPoint, TheFirstGamePointOffersItsKindWithoutATimeLimitAndGoesOnceItIsCaught) {
+    game::PointSpawnAnimal& point = MakePoint(2, -1, -1, -1);
+    point.isForFirstGame = true;
+    engine::ObjectRef handle = &point.gameObject();
+    RunSeconds(2.5f);
+    ASSERT_TRUE(point.isCatch);
+    EXPECT_EQ(point.idAnimalToCatch, Kind(2));
+    EXPECT_TRUE(TriggerShown(point));
+    RunSeconds(12.0f);
+    EXPECT_TRUE(TriggerShown(point)) << "no time limit";
+    EXPECT_FLOAT_EQ(point.timeCatch, 0.0f);
+    EXPECT_FALSE(point.isCancelCatch);
+
+    // Once caught, the offer ends and the point is removed.
+    CatchKind(2);
+    point.isCancelCatch = true;
+    point.isCatch = false;
+    RunSeconds(0.1f);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(SpawnPoint, AFirstGamePointWhoseKindIsCaughtIsRemovedAtOnce) {
+    CatchKind(2);
+    game::PointSpawnAnimal& point = MakePoint(2, -1, -1, -1);
+    point.isForFirstGame = true;
+    engine::ObjectRef handle = &point.gameObject();
+    RunSeconds(0.1f);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(SpawnPoint, ACatchPointShowsItsTriggerOnlyWhileItHasAnUncaughtKind) {
+    for (int s = 0; s < 10; ++s) CatchKind(s);
+    game::PointSpawnAnimal& allCaught = MakePoint(0, 1, -1, -1);
+    allCaught.isCatch = true;
+    db().SetIsCatchedAnimal(Kind(8), "");
+    game::PointSpawnAnimal& offering = MakePoint(0, 8, -1, -1);
+    offering.isCatch = true;
+    e().Frame(1.0 / 60);
+    EXPECT_FALSE(TriggerShown(allCaught));
+    EXPECT_TRUE(TriggerShown(offering));
+    EXPECT_TRUE(offering.listAnimal.empty()) << "a catch point starts with no wild group";
+}
+
 }  // namespace
