@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui/face_camera.h"
 
 namespace game {
 
@@ -47,6 +48,8 @@ const ElementLook kLooks[5] = {
     {Rgb(246, 206, 40), Rgb(250, 244, 150), Rgb(70, 60, 160)},    // Electric: sparks
     {Rgb(146, 104, 64), Rgb(196, 170, 120), Rgb(90, 86, 80)},     // Ground: earth and stone
 };
+
+const char* const kElementNames[5] = {"FIRE", "WATER", "NATURE", "ELECTRIC", "GROUND"};
 
 int ElementOf(const MonsterKinds& kinds, int id) {
     const auto i = static_cast<std::size_t>(id);
@@ -203,6 +206,9 @@ void BuildModel(engine::Engine& e, GameObject& root, Animal& animal, int id, int
     Glyph(e, evolve2, element, {0.3f, headY + 0.35f, headZ}, 0.6f, look.accent);
     Part(e, evolve2, "Tail", MeshShape::Cone, {0, bodyY, -0.8f}, {0.3f, 0.9f, 0.3f}, look.accent, {-70, 0, 0},
          10);
+    // A new monster shows its first stage; its own refresh shows the parts of its stage.
+    evolve1.SetActive(false);
+    evolve2.SetActive(false);
     animal.evolveObject1 = &evolve1;
     animal.evolveObject2 = &evolve2;
 }
@@ -245,10 +251,11 @@ GameObject& Bar(engine::Engine& e, GameObject& panel, const std::string& name, g
 
 // The floating panel, in the order the monster's set-up addresses it.
 void BuildPanel(engine::Engine& e, GameObject& root, const std::string& name, int element) {
-    GameObject& canvasObject = Node(e, root, "Canvas", {0, 2.6f, 0});
-    canvasObject.transform().localScale = glm::vec3(0.006f);
+    GameObject& canvasObject = Node(e, root, "Canvas", {0, 2.8f, 0});
+    canvasObject.transform().localScale = glm::vec3(0.0042f);
     canvasObject.AddComponent<engine::RectTransform>().sizeDelta = {400, 200};
     canvasObject.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+    canvasObject.AddComponent<FaceCamera>();  // the panel stays readable from the follow camera
     GameObject& panel = Ui(e, canvasObject, "Panel", {0, 0}, {400, 200});
 
     GameObject& hp = Bar(e, panel, "HPBar", {20, 0}, {300, 34}, Rgb(90, 210, 90));  // 0
@@ -281,8 +288,9 @@ void BuildPanel(engine::Engine& e, GameObject& root, const std::string& name, in
         Label(e, box, "Caption", {-30, 0}, {60, 50}, statNames[k], 22);
         Label(e, box, "Label", {30, 0}, {60, 50}, "0", 26);
     }
-    Img(Ui(e, panel, "Backdrop", {0, 0}, {420, 220}), glm::vec4(0, 0, 0, 0.35f));  // 7
-    GameObject& runes = Ui(e, panel, "ListRune", {0, -110}, {400, 40});
+    // 7: the element's name under the stats, for the full panel.
+    Label(e, panel, "ElementName", {0, -100}, {400, 30}, kElementNames[element], 24);
+    GameObject& runes = Ui(e, panel, "ListRune", {0, -135}, {400, 40});
     const char* runeNames[4] = {"RuneHP", "RuneATK", "RuneCTR", "RuneSPD"};
     for (int k = 0; k < 4; ++k) {
         GameObject& slot =

@@ -92,7 +92,8 @@ TEST_F(FieldTeam, AMemberInSlotOneBehindAnEmptySlotZeroUsesSlotOneEverywhere) {
     game::Animal& member = *gm().myAnimals[0];
     EXPECT_EQ(member.idAnimal, 7);
     int sideOfPlayer = 0;
-    for (const game::Animal* a : game.engine().FindObjectsOfType<game::Animal>()) sideOfPlayer += a->idTeam == 0;
+    for (const game::Animal* a : game.engine().FindObjectsOfType<game::Animal>())
+        sideOfPlayer += a->idTeam == 0;
     EXPECT_EQ(sideOfPlayer, 1) << "the old team is gone";
 
     EXPECT_FALSE(Card(0).activeSelf());
@@ -100,10 +101,12 @@ TEST_F(FieldTeam, AMemberInSlotOneBehindAnEmptySlotZeroUsesSlotOneEverywhere) {
     EXPECT_FALSE(Card(2).activeSelf());
     engine::GameObject* face = Card(1).GetChild(1);
     EXPECT_EQ(TextOf(face->GetChild(8)->GetChild(1)), "5");
-    const int power = db().ReturnTotalHP(7) + db().ReturnTotalATK(7) + db().ReturnTotalCTR(7) + db().ReturnTotalSPD(7);
+    const int power =
+        db().ReturnTotalHP(7) + db().ReturnTotalATK(7) + db().ReturnTotalCTR(7) + db().ReturnTotalSPD(7);
     EXPECT_EQ(TextOf(face->GetChild(6)->GetChild(0)), std::to_string(power) + " CP");
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(face->GetChild(7)->GetChild(k)->activeSelf(), k == db().ReturnTypeElement(7)) << "icon " << k;
+        EXPECT_EQ(face->GetChild(7)->GetChild(k)->activeSelf(), k == db().ReturnTypeElement(7))
+            << "icon " << k;
     }
     EXPECT_EQ(face->GetChild(2)->GetComponent<engine::Image>()->sprite, gm().listAvatarSprite[7]);
     EXPECT_TRUE(face->GetChild(9)->GetChild(0)->GetChild(0)->activeSelf());
@@ -133,8 +136,10 @@ TEST_F(FieldTeam, TheBarsFollowTheSavedHitPointsAndExperience) {
     const int maxExp = (6 * 2 + 2) * (6 * 10 + 25);
     db().SetCurrentExpAnimal(12, maxExp / 4);
     gm().UpdateAnimalInTeam();
-    EXPECT_NEAR(WidthOf(Card(0).GetChild(2)->GetChild(1)), 212.0f * static_cast<float>(total / 3) / total, 1e-3);
-    EXPECT_NEAR(WidthOf(Card(0).GetChild(3)->GetChild(1)), 212.0f * static_cast<float>(maxExp / 4) / maxExp, 1e-3);
+    EXPECT_NEAR(WidthOf(Card(0).GetChild(2)->GetChild(1)), 212.0f * static_cast<float>(total / 3) / total,
+                1e-3);
+    EXPECT_NEAR(WidthOf(Card(0).GetChild(3)->GetChild(1)), 212.0f * static_cast<float>(maxExp / 4) / maxExp,
+                1e-3);
     EXPECT_EQ(Card(0).GetChild(3)->GetChild(1)->GetComponent<engine::RectTransform>()->sizeDelta.y, 14.0f);
 
     db().SetCurrentExpAnimal(12, maxExp * 3);
@@ -162,7 +167,8 @@ TEST_F(FieldTeam, AMemberSavedAtZeroHitPointsStaysDownWithAFaintedCard) {
     EXPECT_FALSE(healthy.isDeath);
     EXPECT_TRUE(healthy.gameObject().activeSelf());
     EXPECT_FALSE(Card(1).GetChild(4)->activeSelf());
-    EXPECT_TRUE(Card(1).GetChild(0)->GetComponent<engine::Button>()->interactable) << "level 10, stage 0, ad ready";
+    EXPECT_TRUE(Card(1).GetChild(0)->GetComponent<engine::Button>()->interactable)
+        << "level 10, stage 0, ad ready";
 }
 
 TEST_F(FieldTeam, TheEvolveButtonWantsTheLevelOfTheNextStageAndAReadyAd) {
@@ -185,7 +191,8 @@ TEST_F(FieldTeam, TheEvolveButtonWantsTheLevelOfTheNextStageAndAReadyAd) {
         EXPECT_EQ(Card(0).GetChild(0)->GetComponent<engine::Button>()->interactable, c.interactable)
             << "level " << c.level << " stage " << c.evolve << " ad " << c.adReady;
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(Card(0).GetChild(1)->GetChild(9)->GetChild(k)->GetChild(0)->activeSelf(), k <= c.evolve);
+            EXPECT_EQ(Card(0).GetChild(1)->GetChild(9)->GetChild(k)->GetChild(0)->activeSelf(),
+                      k <= c.evolve);
         }
     }
 }
@@ -286,7 +293,7 @@ TEST_F(FieldTeam, AfterTheWholeTeamFellThePlayerIsBackWithTheTeamCreatedAnew) {
 }
 
 TEST(TeamPlacement, OffsetsNearZeroArePushedOutOfTheBand) {
-    const std::pair<float, float> cases[] = {{0.0f, 1.5f},   {-0.0f, 1.5f},  {0.7f, 1.5f},  {1.5f, 1.5f},
+    const std::pair<float, float> cases[] = {{0.0f, 1.5f},   {-0.0f, 1.5f},   {0.7f, 1.5f},   {1.5f, 1.5f},
                                              {1.51f, 1.51f}, {-0.01f, -1.5f}, {-1.5f, -1.5f}, {-1.6f, -1.6f},
                                              {3.5f, 3.5f},   {-4.0f, -4.0f}};
     for (const auto& [drawn, placed] : cases) EXPECT_EQ(game::PushOutOfBand(drawn), placed) << drawn;

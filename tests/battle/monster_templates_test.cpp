@@ -96,7 +96,8 @@ TEST(MonsterTemplates, EachTemplateCarriesTheBodyThePanelAndTheAnchors) {
         const engine::GameObject* panel = canvas->GetChild(0);
         ASSERT_GE(panel->childCount(), 8);
         EXPECT_NE(panel->GetChild(0)->GetComponent<engine::Slider>(), nullptr) << "hit-point bar";
-        EXPECT_NE(panel->GetChild(0)->GetChild(1)->GetComponent<engine::Text>(), nullptr) << "hit-point label";
+        EXPECT_NE(panel->GetChild(0)->GetChild(1)->GetComponent<engine::Text>(), nullptr)
+            << "hit-point label";
         EXPECT_NE(panel->GetChild(1)->GetComponent<engine::Slider>(), nullptr) << "skill bar";
         EXPECT_NE(panel->GetChild(2)->GetChild(1)->GetComponent<engine::Text>(), nullptr) << "level label";
         ASSERT_EQ(panel->GetChild(3)->childCount(), 3);

@@ -107,7 +107,8 @@ TEST_F(SpawnPoint, LevelsCoverTheWholeRangeBothEndsIncluded) {
     std::set<int> seen;
     for (int round = 0; round < 12; ++round) {
         point.listAnimal.clear();
-        for (int k = 0; k < 4; ++k) game::GameManager::Instance->CreateAnimalEnemy(Kind(k), glm::vec3(0), point);
+        for (int k = 0; k < 4; ++k)
+            game::GameManager::Instance->CreateAnimalEnemy(Kind(k), glm::vec3(0), point);
         for (const auto& entry : point.listAnimal) seen.insert(entry->GetComponent<game::Animal>()->level);
         DestroyGroup(point);
         e().Frame(1.0 / 60);
@@ -176,7 +177,8 @@ TEST_F(SpawnPoint, APointWithoutSlotsNeverCreatesAMonsterAndCyclesThroughItsWait
     game::PointSpawnAnimal& point = MakePoint(-1, -1, -1, -1);
     const auto count = [&] {
         int n = 0;
-        for (const game::Animal* a : e().FindObjectsOfType<game::Animal>()) n += a->pointSpawnAnimal.get() == &point;
+        for (const game::Animal* a : e().FindObjectsOfType<game::Animal>())
+            n += a->pointSpawnAnimal.get() == &point;
         return n;
     };
     RunSeconds(1.2f);
