@@ -105,6 +105,12 @@ void GameManager::UpdateUIAnimalInTeam() {
         if (auto* button = card->GetChild(0)->GetComponent<engine::Button>()) {
             button->interactable =
                 hp > 0 && adReady && ((level >= 9 && evolve == 0) || (level >= 19 && evolve == 1));
+            // The evolution itself belongs to the progression rules, which bind it by name.
+            button->onClick.RemoveAllListeners();
+            engine::Engine& e = engine();
+            button->onClick.AddListener([&e, idAnimal] {
+                (void)e.operations().Call(e, "GameManager.WatchAdToEvolveAnimal", {std::to_string(idAnimal)});
+            });
         }
         engine::GameObject* face = card->GetChild(1);
         // 2. Avatar.

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/animal.h"
 #include "battle/team_placement.h"
 #include "platform/object.h"
+#include "platform/operations.h"
 #include "platform/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -169,6 +171,17 @@ TEST_F(FieldTeam, AMemberSavedAtZeroHitPointsStaysDownWithAFaintedCard) {
     EXPECT_FALSE(Card(1).GetChild(4)->activeSelf());
     EXPECT_TRUE(Card(1).GetChild(0)->GetComponent<engine::Button>()->interactable)
         << "level 10, stage 0, ad ready";
+
+    // The card's button asks for the evolution of its own kind.
+    std::vector<std::string> asked;
+    game.engine().operations().Register("GameManager.WatchAdToEvolveAnimal",
+                                        [&](engine::Engine&, const engine::Operations::Args& args) {
+                                            asked.push_back(args.at(0));
+                                            return std::optional<std::string>();
+                                        });
+    EXPECT_TRUE(Card(1).GetChild(0)->GetComponent<engine::Button>()->Click());
+    EXPECT_FALSE(Card(0).GetChild(0)->GetComponent<engine::Button>()->Click()) << "not interactable";
+    EXPECT_EQ(asked, std::vector<std::string>{"5"});
 }
 
 TEST_F(FieldTeam, TheEvolveButtonWantsTheLevelOfTheNextStageAndAReadyAd) {
