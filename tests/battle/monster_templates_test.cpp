@@ -88,6 +88,8 @@ TEST(MonsterTemplates, EachTemplateCarriesTheBodyThePanelAndTheAnchors) {
         EXPECT_TRUE(IsUnder(animal->evolveObject1.get(), t));
         EXPECT_TRUE(IsUnder(animal->evolveObject2.get(), t));
         EXPECT_GT(animal->evolveObject2->childCount(), 0);
+        EXPECT_FALSE(animal->evolveObject1->activeSelf()) << "a new monster shows its first stage";
+        EXPECT_FALSE(animal->evolveObject2->activeSelf());
 
         const engine::GameObject* canvas = t.Find("Canvas");
         ASSERT_NE(canvas, nullptr);
