@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/routine.h"
 
 namespace game {
 
@@ -32,6 +33,14 @@ public:
     bool onceTimeSpawnToCatch = false;
     int idAnimalToCatch = -1;
     float timeCatch = 0;
+
+    void Start() override;
+    void Update() override;
+
+    // The kind of slot 1..4, or -1 for an empty slot.
+    int ReturnKindOfSlot(int slot) const;
+    // Creates the group, one monster per filled slot at its post, 0.1 s apart.
+    engine::Routine SpawnGroup();
 
     void Reflect(engine::Reflector& r) override {
         r.Field("idArea", idArea);

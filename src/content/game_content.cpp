@@ -13,6 +13,7 @@
 #include "content/figures.h"
 #include "content/logo_picture.h"
 #include "content/monster_kinds.h"
+#include "content/monster_templates.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
 #include "platform/animation/animator.h"
@@ -131,6 +132,9 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("GameManager.NeverRateGame", &GameManager::NeverRateGame);
     ops.Bind("GameManager.LaterRateGame", &GameManager::LaterRateGame);
     ops.Bind("GameManager.LinkToGooglePlay", &GameManager::LinkToGooglePlay);
+    ops.Bind("GameManager.UpdateAnimalInTeam", &GameManager::UpdateAnimalInTeam);
+    ops.Bind("GameManager.UpdateUIAnimalInTeam", &GameManager::UpdateUIAnimalInTeam);
+    ops.Bind("GameManager.CloseUIExpReceive", &GameManager::CloseUIExpReceive);
     ops.Bind("CameraFollow.ZoomOut", &CameraFollow::ZoomOut);
     ops.Bind("CameraFollow.ZoomIn", &CameraFollow::ZoomIn);
     ops.Bind("CameraFollow.ZoomInForCatch", &CameraFollow::ZoomInForCatch);
@@ -196,6 +200,21 @@ void DressPlayer(engine::Engine& e, const std::string& sceneName) {
     if (auto* animator = player->GetComponent<engine::Animator>()) animator->SetController(PlayerAnimatorController());
 }
 
+// The kind templates and portraits, built once per run, given to the controller of a playing scene.
+struct MonsterLibrary {
+    std::vector<engine::ObjectRef> templates;
+    std::vector<std::string> avatars;
+};
+
+void GiveMonsterLibrary(engine::Engine& e, const std::string& sceneName, const MonsterLibrary& library) {
+    engine::GameObject* o = e.FindByPath(sceneName + "/GameManager");
+    if (o == nullptr) return;
+    if (auto* manager = o->GetComponent<GameManager>()) {
+        manager->listAnimal = library.templates;
+        manager->listAvatarSprite = library.avatars;
+    }
+}
+
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader, const std::string& what) {
     for (const auto& error : loader.errors()) e.log().Error(what + ": " + error);
 }
@@ -224,6 +243,10 @@ void RegisterGameContent(engine::Engine& engine) {
     auto areas = std::make_shared<engine::Json>(LoadOrThrow("world/areas.json"));
     auto kinds = std::make_shared<MonsterKinds>(LoadKindsOrThrow());
 
+    auto monsters = std::make_shared<MonsterLibrary>();
+    monsters->templates = BuildMonsterTemplates(engine, *kinds);
+    monsters->avatars = RegisterMonsterAvatars(engine, *kinds);
+
     {
         engine::SceneFileLoader loader(engine, *types);
         BuildFromFile(loader, LoadOrThrow("scenes/templates.json"), true);
@@ -238,7 +261,7 @@ void RegisterGameContent(engine::Engine& engine) {
         ReportLoaderErrors(e, loader, "Logo");
     });
 
-    engine.RegisterScene("Gameplay", [types, gameplay, areas, kinds](engine::Engine& e, engine::Scene&) {
+    engine.RegisterScene("Gameplay", [types, gameplay, areas, kinds, monsters](engine::Engine& e, engine::Scene&) {
         engine::SceneFileLoader loader(e, *types);
         BuildFromFile(loader, *gameplay, false);
         engine::GameObject& world = e.CreateObject("World");
@@ -247,6 +270,7 @@ void RegisterGameContent(engine::Engine& engine) {
         ReportLoaderErrors(e, loader, "Gameplay");
         GiveKindTables(e, "Gameplay", *kinds);
         DressPlayer(e, "Gameplay");
+        GiveMonsterLibrary(e, "Gameplay", *monsters);
         GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
         manager->listSpawnArea = lists.spawnAreas;
         manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
@@ -254,13 +278,14 @@ void RegisterGameContent(engine::Engine& engine) {
         manager->listTriggerBlockArea = lists.triggerBlockAreas;
     });
 
-    engine.RegisterScene("StadiumOffline", [types, stadium, kinds](engine::Engine& e, engine::Scene&) {
+    engine.RegisterScene("StadiumOffline", [types, stadium, kinds, monsters](engine::Engine& e, engine::Scene&) {
         engine::SceneFileLoader loader(e, *types);
         BuildFromFile(loader, *stadium, false);
         loader.ResolveReferences();
         ReportLoaderErrors(e, loader, "StadiumOffline");
         GiveKindTables(e, "StadiumOffline", *kinds);
         DressPlayer(e, "StadiumOffline");
+        GiveMonsterLibrary(e, "StadiumOffline", *monsters);
     });
 
     for (int id = 0; id < 6; ++id) {

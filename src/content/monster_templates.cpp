@@ -1,4 +1,12 @@
+// The monster templates of the 60 kinds and their avatar pictures (see monster_templates.h).
 #include "content/monster_templates.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "battle/animal.h"
 #include "content/animator_controllers.h"
@@ -9,178 +17,397 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprites.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui/face_camera.h"
 
 namespace game {
 
 namespace {
 
+using engine::GameObject;
+using engine::MeshShape;
+
 glm::vec4 Rgb(int r, int g, int b) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 
-// Main and accent colours by element: Fire, Water, Nature, Electric, Ground.
-const glm::vec4 kMain[] = {Rgb(235, 95, 55), Rgb(70, 140, 230), Rgb(95, 185, 90), Rgb(245, 210, 60),
-                           Rgb(160, 120, 80)};
-const glm::vec4 kAccent[] = {Rgb(255, 200, 80), Rgb(200, 235, 255), Rgb(40, 120, 50), Rgb(90, 70, 40),
-                             Rgb(110, 85, 60)};
+// Per element: the main colour, the second colour of the accents, and the glyph's colour.
+struct ElementLook {
+    glm::vec4 main;
+    glm::vec4 accent;
+    glm::vec4 glyph;
+};
+const ElementLook kLooks[5] = {
+    {Rgb(226, 78, 44), Rgb(255, 176, 48), Rgb(255, 236, 140)},    // Fire: embers
+    {Rgb(52, 124, 222), Rgb(120, 214, 240), Rgb(230, 248, 255)},  // Water: sea and foam
+    {Rgb(72, 168, 72), Rgb(176, 214, 80), Rgb(40, 96, 40)},       // Nature: leaves
+    {Rgb(246, 206, 40), Rgb(250, 244, 150), Rgb(70, 60, 160)},    // Electric: sparks
+    {Rgb(146, 104, 64), Rgb(196, 170, 120), Rgb(90, 86, 80)},     // Ground: earth and stone
+};
 
-engine::GameObject& Shape(engine::Engine& e, engine::GameObject& parent, const char* name,
-                          engine::MeshShape shape, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
-    engine::GameObject& o = e.CreateObject(name, &parent);
+const char* const kElementNames[5] = {"FIRE", "WATER", "NATURE", "ELECTRIC", "GROUND"};
+
+int ElementOf(const MonsterKinds& kinds, int id) {
+    const auto i = static_cast<std::size_t>(id);
+    return i < kinds.element.size() ? std::clamp(kinds.element[i], 0, 4) : 0;
+}
+
+GameObject& Node(engine::Engine& e, GameObject& parent, const std::string& name,
+                 glm::vec3 at = glm::vec3(0)) {
+    GameObject& o = e.CreateObject(name, &parent);
     o.transform().localPosition = at;
+    return o;
+}
+
+GameObject& Part(engine::Engine& e, GameObject& parent, const std::string& name, MeshShape shape,
+                 glm::vec3 at, glm::vec3 size, glm::vec4 color, glm::vec3 euler = glm::vec3(0),
+                 int segments = 12) {
+    GameObject& o = Node(e, parent, name, at);
+    o.transform().SetLocalEulerAngles(euler);
     auto& mr = o.AddComponent<engine::MeshRenderer>();
     mr.shape = shape;
     mr.size = size;
     mr.color = color;
-    mr.segments = 12;
+    mr.segments = segments;
     return o;
 }
 
-engine::GameObject& Box(engine::Engine& e, engine::GameObject& parent, const char* name, glm::vec2 at,
-                        glm::vec2 size) {
-    engine::GameObject& o = e.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.anchoredPosition = at;
-    rect.sizeDelta = size;
+// The element's glyph, a shape that tells the element without its colour; `s` scales it.
+void Glyph(engine::Engine& e, GameObject& parent, int element, glm::vec3 at, float s, glm::vec4 color) {
+    GameObject& g = Node(e, parent, "Glyph", at);
+    switch (element) {
+        case 0:  // a flame: a tall cone over a small bulb
+            Part(e, g, "Flame", MeshShape::Cone, {0, 0.25f * s, 0}, glm::vec3(0.3f, 0.6f, 0.3f) * s, color);
+            Part(e, g, "Bulb", MeshShape::Sphere, {0, 0, 0}, glm::vec3(0.32f) * s, color);
+            break;
+        case 1:  // a drop: a ball with a point on top
+            Part(e, g, "Ball", MeshShape::Sphere, {0, 0, 0}, glm::vec3(0.34f) * s, color);
+            Part(e, g, "Tip", MeshShape::Cone, {0, 0.24f * s, 0}, glm::vec3(0.26f, 0.3f, 0.26f) * s, color);
+            break;
+        case 2:  // a leaf on a stalk
+            Part(e, g, "Stalk", MeshShape::Cylinder, {0, 0, 0}, glm::vec3(0.05f, 0.25f, 0.05f) * s, color);
+            Part(e, g, "Leaf", MeshShape::Sphere, {0.1f * s, 0.2f * s, 0}, glm::vec3(0.36f, 0.14f, 0.2f) * s,
+                 color, {0, 0, 30});
+            break;
+        case 3:  // a zig-zag bolt of three slanted bars
+            Part(e, g, "Bar0", MeshShape::Box, {0.06f * s, 0.3f * s, 0}, glm::vec3(0.1f, 0.26f, 0.08f) * s,
+                 color, {0, 0, -30});
+            Part(e, g, "Bar1", MeshShape::Box, {0, 0.12f * s, 0}, glm::vec3(0.26f, 0.08f, 0.08f) * s, color);
+            Part(e, g, "Bar2", MeshShape::Box, {-0.06f * s, -0.06f * s, 0}, glm::vec3(0.1f, 0.26f, 0.08f) * s,
+                 color, {0, 0, -30});
+            break;
+        default:  // a stack of two stones
+            Part(e, g, "Stone0", MeshShape::Box, {0, 0, 0}, glm::vec3(0.34f, 0.2f, 0.3f) * s, color,
+                 {0, 20, 0});
+            Part(e, g, "Stone1", MeshShape::Box, {0, 0.18f * s, 0}, glm::vec3(0.22f, 0.16f, 0.2f) * s, color,
+                 {0, -15, 8});
+            break;
+    }
+}
+
+// The accents along the back that carry the element's shape language: flames, fins, leaves, spikes
+// or plates. `n` of them, `s` their size.
+void BackAccents(engine::Engine& e, GameObject& parent, int element, int n, float s, float y, glm::vec4 color,
+                 const std::string& prefix) {
+    for (int i = 0; i < n; ++i) {
+        const float z = -0.3f + 0.6f * (n == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(n - 1));
+        const std::string name = prefix + std::to_string(i);
+        switch (element) {
+            case 0:
+                Part(e, parent, name, MeshShape::Cone, {0, y, -z}, glm::vec3(0.22f, 0.5f, 0.22f) * s, color);
+                break;
+            case 1:
+                Part(e, parent, name, MeshShape::Box, {0, y, -z}, glm::vec3(0.05f, 0.4f, 0.3f) * s, color,
+                     {-25, 0, 0});
+                break;
+            case 2:
+                Part(e, parent, name, MeshShape::Sphere, {0, y, -z}, glm::vec3(0.18f, 0.42f, 0.3f) * s, color,
+                     {-20, 0, 0});
+                break;
+            case 3:
+                Part(e, parent, name, MeshShape::Box, {0, y, -z}, glm::vec3(0.08f, 0.45f, 0.08f) * s, color,
+                     {0, 0, i % 2 == 0 ? 25.0f : -25.0f});
+                break;
+            default:
+                Part(e, parent, name, MeshShape::Box, {0, y, -z}, glm::vec3(0.32f, 0.14f, 0.26f) * s, color,
+                     {0, 15.0f * static_cast<float>(i), 0});
+                break;
+        }
+    }
+}
+
+// The model: body and head by the kind's build, eyes, legs, the element accents and glyph, and the
+// two evolution parts.
+void BuildModel(engine::Engine& e, GameObject& root, Animal& animal, int id, int element) {
+    const ElementLook& look = kLooks[element];
+    // Kinds of one element differ by build and shade; the later kinds of a family are bigger.
+    const int build = (id / 2) % 3;  // 0 four legs, 1 two legs, 2 legless
+    const float shade = 0.82f + 0.06f * static_cast<float>(id % 4);
+    const glm::vec4 body = glm::vec4(glm::vec3(look.main) * shade, 1.0f);
+    const float scale = 0.8f + 0.05f * static_cast<float>(id % 6);
+
+    GameObject& model = Node(e, root, "Model");
+    model.transform().localScale = glm::vec3(scale);
+    // Round shapes for water and nature, boxes for ground and electric, a tear-drop for fire.
+    const MeshShape bodyShape = element == 4 || element == 3 ? MeshShape::Box : MeshShape::Sphere;
+    const float bodyY = build == 2 ? 0.55f : 0.85f;
+    const glm::vec3 bodySize = build == 1 ? glm::vec3(0.8f, 1.0f, 0.7f) : glm::vec3(0.9f, 0.75f, 1.2f);
+    Part(e, model, "Body", bodyShape, {0, bodyY, 0}, bodySize, body, {}, 16);
+    const float headY = bodyY + (build == 1 ? 0.75f : 0.45f);
+    const float headZ = build == 1 ? 0.0f : 0.55f;
+    Part(e, model, "Head", element == 4 ? MeshShape::Box : MeshShape::Sphere, {0, headY, headZ},
+         glm::vec3(0.62f), body, {}, 16);
+    Part(e, model, "EyeL", MeshShape::Sphere, {-0.14f, headY + 0.06f, headZ + 0.29f}, glm::vec3(0.12f),
+         Rgb(250, 250, 250), {}, 8);
+    Part(e, model, "EyeR", MeshShape::Sphere, {0.14f, headY + 0.06f, headZ + 0.29f}, glm::vec3(0.12f),
+         Rgb(250, 250, 250), {}, 8);
+    Part(e, model, "PupilL", MeshShape::Sphere, {-0.14f, headY + 0.06f, headZ + 0.34f}, glm::vec3(0.06f),
+         Rgb(20, 20, 30), {}, 6);
+    Part(e, model, "PupilR", MeshShape::Sphere, {0.14f, headY + 0.06f, headZ + 0.34f}, glm::vec3(0.06f),
+         Rgb(20, 20, 30), {}, 6);
+    if (build == 0) {
+        for (int i = 0; i < 4; ++i) {
+            const float x = i % 2 == 0 ? -0.3f : 0.3f;
+            const float z = i < 2 ? 0.35f : -0.35f;
+            Part(e, model, "Leg" + std::to_string(i), MeshShape::Capsule, {x, 0.3f, z}, {0.2f, 0.6f, 0.2f},
+                 body * 0.85f, {}, 8);
+        }
+    } else if (build == 1) {
+        Part(e, model, "LegL", MeshShape::Capsule, {-0.22f, 0.25f, 0}, {0.24f, 0.5f, 0.24f}, body * 0.85f, {},
+             8);
+        Part(e, model, "LegR", MeshShape::Capsule, {0.22f, 0.25f, 0}, {0.24f, 0.5f, 0.24f}, body * 0.85f, {},
+             8);
+        Part(e, model, "ArmL", MeshShape::Capsule, {-0.48f, 1.0f, 0.1f}, {0.16f, 0.45f, 0.16f}, body * 0.9f,
+             {0, 0, -25}, 8);
+        Part(e, model, "ArmR", MeshShape::Capsule, {0.48f, 1.0f, 0.1f}, {0.16f, 0.45f, 0.16f}, body * 0.9f,
+             {0, 0, 25}, 8);
+    } else {
+        Part(e, model, "Base", MeshShape::Cylinder, {0, 0.1f, 0}, {1.0f, 0.2f, 1.0f}, body * 0.8f, {}, 16);
+    }
+    BackAccents(e, model, element, 2 + id % 2, 1.0f, bodyY + bodySize.y * 0.5f, look.accent, "Accent");
+    Glyph(e, model, element, {0, headY + 0.42f, headZ}, 1.0f, look.glyph);
+
+    // Stage 1: shoulder pieces of the element and a second row of accents.
+    GameObject& evolve1 = Node(e, model, "Evolve1");
+    BackAccents(e, evolve1, element, 3, 1.25f, bodyY + bodySize.y * 0.5f + 0.15f, look.accent, "Crest");
+    Part(e, evolve1, "ShoulderL", MeshShape::Sphere, {-0.5f, bodyY + 0.25f, 0}, glm::vec3(0.3f), look.accent,
+         {}, 10);
+    Part(e, evolve1, "ShoulderR", MeshShape::Sphere, {0.5f, bodyY + 0.25f, 0}, glm::vec3(0.3f), look.accent,
+         {}, 10);
+    // Stage 2: a halo ring, a crown of the element's glyphs and a tail.
+    GameObject& evolve2 = Node(e, model, "Evolve2");
+    Part(e, evolve2, "Halo", MeshShape::Cylinder, {0, headY + 0.9f, headZ}, {0.9f, 0.04f, 0.9f}, look.glyph,
+         {}, 20);
+    Glyph(e, evolve2, element, {-0.3f, headY + 0.35f, headZ}, 0.6f, look.accent);
+    Glyph(e, evolve2, element, {0.3f, headY + 0.35f, headZ}, 0.6f, look.accent);
+    Part(e, evolve2, "Tail", MeshShape::Cone, {0, bodyY, -0.8f}, {0.3f, 0.9f, 0.3f}, look.accent, {-70, 0, 0},
+         10);
+    // A new monster shows its first stage; its own refresh shows the parts of its stage.
+    evolve1.SetActive(false);
+    evolve2.SetActive(false);
+    animal.evolveObject1 = &evolve1;
+    animal.evolveObject2 = &evolve2;
+}
+
+// An interface element of the floating panel.
+GameObject& Ui(engine::Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size) {
+    GameObject& o = Node(e, parent, name);
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchoredPosition = at;
+    rt.sizeDelta = size;
     return o;
 }
-
-engine::Image& Fill(engine::Engine& e, engine::GameObject& parent, const char* name, glm::vec2 at,
-                    glm::vec2 size, glm::vec4 color) {
-    auto& image = Box(e, parent, name, at, size).AddComponent<engine::Image>();
-    image.color = color;
-    return image;
+engine::Image& Img(GameObject& o, glm::vec4 color, const std::string& sprite = "rounded") {
+    auto& img = o.AddComponent<engine::Image>();
+    img.color = color;
+    img.sprite = sprite;
+    img.raycastTarget = false;
+    return img;
+}
+engine::Text& Label(engine::Engine& e, GameObject& parent, const std::string& name, glm::vec2 at,
+                    glm::vec2 size, const std::string& text, int fontSize) {
+    GameObject& o = Ui(e, parent, name, at, size);
+    auto& t = o.AddComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    return t;
 }
 
-engine::Text& Label(engine::Engine& e, engine::GameObject& parent, const char* name, glm::vec2 at,
-                    int fontSize) {
-    auto& text = Box(e, parent, name, at, {200, 60}).AddComponent<engine::Text>();
-    text.fontSize = fontSize;
-    return text;
+GameObject& Bar(engine::Engine& e, GameObject& panel, const std::string& name, glm::vec2 at, glm::vec2 size,
+                glm::vec4 fill) {
+    GameObject& bar = Ui(e, panel, name, at, size);
+    Img(bar, Rgb(30, 30, 40));
+    GameObject& filling = Ui(e, bar, "Fill", {0, 0}, size);
+    Img(filling, fill);
+    return bar;
 }
 
-// The creature: a body, a head, eyes, ears or horns that differ from kind to kind, and the parts
-// that its evolution stages add.
-void BuildModel(engine::Engine& e, engine::GameObject& root, Animal& animal, int id, int element) {
-    const glm::vec4 main = kMain[element];
-    const glm::vec4 accent = kAccent[element];
-    const float bulk = 0.85f + 0.05f * static_cast<float>(id % 4);
-    engine::GameObject& model = e.CreateObject("Model", &root);
-    Shape(e, model, "Body", engine::MeshShape::Sphere, {0, 0.55f, 0}, {0.9f * bulk, 0.8f, 1.0f * bulk}, main);
-    Shape(e, model, "Head", engine::MeshShape::Sphere, {0, 1.05f, 0.35f}, glm::vec3(0.6f), main);
-    Shape(e, model, "Belly", engine::MeshShape::Sphere, {0, 0.5f, 0.2f}, {0.6f, 0.55f, 0.7f}, accent);
-    Shape(e, model, "EyeL", engine::MeshShape::Sphere, {-0.13f, 1.12f, 0.62f}, glm::vec3(0.1f),
-          Rgb(25, 25, 35));
-    Shape(e, model, "EyeR", engine::MeshShape::Sphere, {0.13f, 1.12f, 0.62f}, glm::vec3(0.1f),
-          Rgb(25, 25, 35));
-    const engine::MeshShape ears = id % 2 == 0 ? engine::MeshShape::Cone : engine::MeshShape::Sphere;
-    Shape(e, model, "EarL", ears, {-0.22f, 1.38f, 0.3f}, {0.16f, 0.28f, 0.16f}, accent);
-    Shape(e, model, "EarR", ears, {0.22f, 1.38f, 0.3f}, {0.16f, 0.28f, 0.16f}, accent);
-    Shape(e, model, "Tail", engine::MeshShape::Capsule, {0, 0.6f, -0.55f},
-          {0.15f, 0.15f, 0.4f + 0.05f * (id % 3)}, accent);
-    engine::GameObject& stage1 =
-        Shape(e, model, "Crest", engine::MeshShape::Cone, {0, 1.45f, 0.25f}, {0.2f, 0.3f, 0.2f}, accent);
-    engine::GameObject& stage2 = e.CreateObject("Wings", &model);
-    Shape(e, stage2, "WingL", engine::MeshShape::Box, {-0.55f, 0.85f, -0.1f}, {0.5f, 0.05f, 0.35f}, accent);
-    Shape(e, stage2, "WingR", engine::MeshShape::Box, {0.55f, 0.85f, -0.1f}, {0.5f, 0.05f, 0.35f}, accent);
-    animal.evolveObject1 = stage1;
-    animal.evolveObject2 = stage2;
-}
-
-void BuildPanel(engine::Engine& e, engine::GameObject& root, Animal& animal, int element) {
-    engine::GameObject& canvasObject = e.CreateObject("Canvas", &root);
-    canvasObject.transform().localPosition = {0, 2.0f, 0};
-    canvasObject.transform().localScale = glm::vec3(0.006f);
-    canvasObject.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+// The floating panel, in the order the monster's set-up addresses it.
+void BuildPanel(engine::Engine& e, GameObject& root, Animal& animal, const std::string& name, int element) {
+    GameObject& canvasObject = Node(e, root, "Canvas", {0, 2.8f, 0});
+    canvasObject.transform().localScale = glm::vec3(0.0042f);
     canvasObject.AddComponent<engine::RectTransform>().sizeDelta = {400, 200};
-    engine::GameObject& panel = Box(e, canvasObject, "Panel", {0, 0}, {400, 200});
+    canvasObject.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+    canvasObject.AddComponent<FaceCamera>();  // the panel stays readable from the follow camera
+    GameObject& panel = Ui(e, canvasObject, "Panel", {0, 0}, {400, 200});
 
-    engine::GameObject& hp = Box(e, panel, "HPBar", {0, 0}, {300, 28});
-    Fill(e, hp, "Back", {0, 0}, {300, 28}, Rgb(40, 40, 40));
-    animal.hpText = &Label(e, hp, "HPText", {0, 0}, 24);
-    animal.hpBar = &Fill(e, hp, "Fill", {0, 0}, {300, 28}, Rgb(90, 210, 90));
-    engine::GameObject& skill = Box(e, panel, "SkillBar", {0, -22}, {300, 10});
-    animal.skillBar = &Fill(e, skill, "Fill", {0, 0}, {300, 10}, Rgb(80, 170, 250));
-    engine::GameObject& level = Box(e, panel, "Level", {-180, 0}, {50, 50});
-    Fill(e, level, "Back", {0, 0}, {50, 50}, kMain[element]);
-    animal.levelText = &Label(e, level, "LevelText", {0, 0}, 30);
-    engine::GameObject& stars = Box(e, panel, "Stars", {0, 30}, {120, 30});
+    GameObject& hp = Bar(e, panel, "HPBar", {20, 0}, {300, 34}, Rgb(90, 210, 90));  // 0
+    animal.hpText = &Label(e, hp, "Label", {0, 0}, {300, 34}, "", 28);
+    animal.hpBar = hp.Find("Fill")->GetComponent<engine::Image>();
+    GameObject& skill = Bar(e, panel, "SkillBar", {20, -30}, {300, 14}, Rgb(80, 170, 250));  // 1
+    animal.skillBar = skill.Find("Fill")->GetComponent<engine::Image>();
+    GameObject& levelBox = Ui(e, panel, "LevelBox", {-165, -10}, {64, 64});  // 2
+    Img(levelBox, kLooks[element].main, "circle");
+    Label(e, levelBox, "Caption", {0, 20}, {64, 20}, "Lv", 18);
+    animal.levelText = &Label(e, levelBox, "Label", {0, -6}, {64, 40}, "1", 32);
+    GameObject& stars = Ui(e, panel, "Stars", {20, 34}, {120, 36});  // 3
     for (int k = 0; k < 3; ++k) {
-        engine::GameObject& star =
-            Box(e, stars, "Star", {-40.0f + 40.0f * static_cast<float>(k), 0}, {30, 30});
-        Fill(e, star, "Filled", {0, 0}, {30, 30}, Rgb(255, 215, 60));
+        GameObject& star =
+            Ui(e, stars, "Star" + std::to_string(k), {-40.0f + 40.0f * static_cast<float>(k), 0}, {34, 34});
+        Img(star, Rgb(70, 70, 80), "star");
+        Img(Ui(e, star, "Filled", {0, 0}, {34, 34}), Rgb(255, 214, 60), "star");
     }
-    engine::GameObject& name = Box(e, panel, "Name", {0, 70}, {400, 70});
-    animal.nameText = &Label(e, name, "NameText", {0, 0}, 65);
-    engine::GameObject& icons = Box(e, panel, "Elements", {180, 0}, {40, 40});
-    for (int i = 0; i < 5; ++i) Fill(e, icons, "Element", {0, 0}, {40, 40}, kMain[i]);
-    engine::GameObject& statBox = Box(e, panel, "Stats", {0, -60}, {300, 40});
-    engine::Text* statTexts[3] = {};
+    GameObject& nameBox = Ui(e, panel, "NameBox", {0, 80}, {400, 70});  // 4
+    animal.nameText = &Label(e, nameBox, "Label", {0, 0}, {400, 70}, name, 65);
+    animal.nameText->alignment = engine::TextAnchor::LowerCenter;
+    GameObject& elements = Ui(e, panel, "Elements", {-165, 50}, {48, 48});  // 5
+    for (int k = 0; k < 5; ++k) {
+        GameObject& icon = Ui(e, elements, "Element" + std::to_string(k), {0, 0}, {48, 48});
+        Img(icon, kLooks[k].main, "circle");
+        icon.SetActive(k == element);
+    }
+    GameObject& stats = Ui(e, panel, "Stats", {0, -70}, {400, 50});  // 6
     const char* statNames[3] = {"ATK", "CTR", "SPD"};
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject& box =
-            Box(e, statBox, statNames[i], {-100.0f + 100.0f * static_cast<float>(i), 0}, {90, 40});
-        Label(e, box, "Name", {0, 12}, 18).text = statNames[i];
-        statTexts[i] = &Label(e, box, "Value", {0, -10}, 22);
+    for (int k = 0; k < 3; ++k) {
+        GameObject& box =
+            Ui(e, stats, statNames[k], {-130.0f + 130.0f * static_cast<float>(k), 0}, {120, 50});
+        Label(e, box, "Caption", {-30, 0}, {60, 50}, statNames[k], 22);
+        engine::Text& value = Label(e, box, "Label", {30, 0}, {60, 50}, "0", 26);
+        (k == 0 ? animal.atkText : k == 1 ? animal.ctrText : animal.spdText) = &value;
     }
-    animal.atkText = statTexts[0];
-    animal.ctrText = statTexts[1];
-    animal.spdText = statTexts[2];
-    Fill(e, panel, "ElementBadge", {0, -90}, {40, 12}, kAccent[element]);
-
-    engine::GameObject& runes = Box(e, panel, "ListRune", {0, -110}, {300, 40});
-    for (int i = 0; i < 4; ++i) {
-        engine::GameObject& slot =
-            Box(e, runes, "Slot", {-105.0f + 70.0f * static_cast<float>(i), 0}, {60, 40});
-        Fill(e, slot, "Icon", {0, 0}, {40, 40}, Rgb(80, 80, 90));
-        engine::GameObject& badge = Box(e, slot, "Badge", {0, 0}, {60, 40});
-        Fill(e, badge, "Back", {0, 0}, {60, 40}, Rgb(130, 80, 200));
-        Label(e, badge, "Level", {-15, 0}, 18);
-        Label(e, badge, "Value", {15, 0}, 18);
+    // 7: the element's name under the stats, for the full panel.
+    Label(e, panel, "ElementName", {0, -100}, {400, 30}, kElementNames[element], 24);
+    GameObject& runes = Ui(e, panel, "ListRune", {0, -135}, {400, 40});
+    const char* runeNames[4] = {"RuneHP", "RuneATK", "RuneCTR", "RuneSPD"};
+    for (int k = 0; k < 4; ++k) {
+        GameObject& slot =
+            Ui(e, runes, runeNames[k], {-150.0f + 100.0f * static_cast<float>(k), 0}, {90, 40});
+        Img(Ui(e, slot, "Socket", {0, 0}, {90, 40}), Rgb(50, 50, 60));
+        GameObject& badge = Ui(e, slot, "Badge", {0, 0}, {90, 40});
+        Img(badge, Rgb(170, 120, 230));
+        Label(e, badge, "Caption", {0, 14}, {90, 12}, std::string(runeNames[k]).substr(4), 12);
+        Label(e, badge, "Level", {-22, -4}, {44, 30}, "", 20);
+        Label(e, badge, "Value", {22, -4}, {44, 30}, "", 20);
+        badge.SetActive(false);
     }
-    engine::GameObject& newSign = Box(e, panel, "NewSign", {150, 40}, {60, 30});
-    Label(e, newSign, "Text", {0, 0}, 22).text = "NEW";
-    Box(e, panel, "PositionHP", {0, 40}, {10, 10});
+    GameObject& newSign = Ui(e, panel, "NewSign", {170, 40}, {70, 36});
+    Img(newSign, Rgb(240, 60, 60));
+    Label(e, newSign, "Label", {0, 0}, {70, 36}, "NEW", 24);
+    Ui(e, panel, "PositionHP", {0, 60}, {10, 10});
 }
 
 }  // namespace
 
-engine::GameObject& BuildMonsterTemplate(engine::Engine& e, int idAnimal, const std::string& nameAnimal,
-                                         int idElement) {
-    const int element = idElement >= 0 && idElement <= 4 ? idElement : 0;
-    engine::GameObject& root = e.CreateTemplate("Monster" + std::to_string(idAnimal));
+GameObject& BuildMonsterTemplate(engine::Engine& e, int id, const std::string& nameAnimal, int element) {
+    GameObject& root = e.CreateTemplate("Animal" + std::to_string(id));
+    auto& animal = root.AddComponent<Animal>();
+    animal.idAnimal = id;
+    animal.nameAnimal = nameAnimal;
+    animal.typeElement = static_cast<Animal::TypeElement>(element);
+    animal.idElement = element;
     root.AddComponent<engine::Animator>().SetController(MonsterAnimatorController());
     auto& agent = root.AddComponent<engine::NavMeshAgent>();
-    agent.acceleration = 30;
-    agent.angularSpeed = 360;
-    agent.radius = 0.5f;
-    agent.stoppingDistance = 0.1f;
+    agent.radius = 0.6f;
+    agent.height = 1.6f;
     auto& body = root.AddComponent<engine::Rigidbody>();
-    body.freezeRotation = true;
-    body.drag = 0.9f;
+    body.useGravity = false;
     auto& sphere = root.AddComponent<engine::SphereCollider>();
-    sphere.center = {0, 0.55f, 0};
-    sphere.radius = 0.5f;
-    auto& animal = root.AddComponent<Animal>();
-    animal.idAnimal = idAnimal;
-    animal.nameAnimal = nameAnimal;
-    BuildModel(e, root, animal, idAnimal, element);
-    BuildPanel(e, root, animal, element);
-    e.CreateObject("PositionHit", &root).transform().localPosition = {0, 0.7f, 0.3f};
-    e.CreateObject("PositionCrit", &root).transform().localPosition = {0, 1.1f, 0};
+    sphere.radius = 0.7f;
+    sphere.center = {0, 0.8f, 0};
+    BuildModel(e, root, animal, id, element);
+    BuildPanel(e, root, animal, nameAnimal, element);
+    Node(e, root, "PositionHit", {0, 1.0f, 0.5f});
+    Node(e, root, "PositionCrit", {0, 2.0f, 0});
     return root;
 }
 
 std::vector<engine::ObjectRef> BuildMonsterTemplates(engine::Engine& e, const MonsterKinds& kinds) {
     std::vector<engine::ObjectRef> out;
-    for (std::size_t id = 0; id < kinds.names.size(); ++id) {
-        out.emplace_back(BuildMonsterTemplate(e, static_cast<int>(id), kinds.names[id],
-                                              id < kinds.element.size() ? kinds.element[id] : 0));
+    for (std::size_t i = 0; i < kinds.names.size(); ++i) {
+        const int id = static_cast<int>(i);
+        out.emplace_back(&BuildMonsterTemplate(e, id, kinds.names[i], ElementOf(kinds, id)));
     }
     return out;
+}
+
+namespace {
+
+// A 64x64 portrait: a disc of the element's colour, the kind's face and the element's glyph painted
+// as a white silhouette, so the portrait reads without colour too.
+bool InGlyph(int element, float x, float y) {
+    switch (element) {
+        case 0:  // flame: a drop pointing up with a notch
+            return (x * x + (y + 0.2f) * (y + 0.2f) < 0.09f) ||
+                   (y > -0.2f && y < 0.4f && std::abs(x) < (0.4f - y) * 0.5f);
+        case 1:  // drop
+            return (x * x + (y + 0.1f) * (y + 0.1f) < 0.1f) ||
+                   (y > -0.1f && y < 0.45f && std::abs(x) < (0.45f - y) * 0.55f);
+        case 2: {  // leaf: an ellipse slanted
+            const float u = (x + y) * 0.7071f;
+            const float v = (x - y) * 0.7071f;
+            return u * u / 0.16f + v * v / 0.03f < 1.0f;
+        }
+        case 3:  // bolt: two slanted bars
+            return (std::abs(x + y * 0.5f - 0.08f) < 0.08f && y > 0 && y < 0.45f) ||
+                   (std::abs(x + y * 0.5f + 0.08f) < 0.08f && y < 0 && y > -0.45f) ||
+                   (std::abs(y) < 0.06f && std::abs(x) < 0.2f);
+        default:  // stone: a block
+            return std::abs(x) < 0.3f && std::abs(y) < 0.22f;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> RegisterMonsterAvatars(engine::Engine& e, const MonsterKinds& kinds) {
+    constexpr int kSize = 64;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < kinds.names.size(); ++i) {
+        const int id = static_cast<int>(i);
+        const int element = ElementOf(kinds, id);
+        const ElementLook& look = kLooks[element];
+        const float shade = 0.82f + 0.06f * static_cast<float>(id % 4);
+        std::vector<std::uint8_t> rgba(kSize * kSize * 4, 0);
+        for (int py = 0; py < kSize; ++py) {
+            for (int px = 0; px < kSize; ++px) {
+                const float x = (static_cast<float>(px) + 0.5f) / kSize * 2 - 1;
+                const float y = 1 - (static_cast<float>(py) + 0.5f) / kSize * 2;
+                glm::vec4 c(0.0f);
+                if (x * x + y * y < 1.0f)
+                    c = glm::vec4(glm::vec3(look.main) * shade * (0.8f + 0.2f * y), 1.0f);
+                // The face: a lighter disc with two eyes.
+                const float fy = y + 0.15f;
+                if (x * x + fy * fy < 0.3f) c = glm::vec4(glm::vec3(look.accent), 1.0f);
+                const float ex = std::abs(x) - 0.2f;
+                if (ex * ex + (fy - 0.05f) * (fy - 0.05f) < 0.012f) c = glm::vec4(0.08f, 0.08f, 0.1f, 1.0f);
+                // The glyph above the face.
+                if (InGlyph(element, (x) / 0.45f, (y - 0.62f) / 0.45f)) c = glm::vec4(1.0f);
+                const std::size_t at =
+                    (static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px)) * 4;
+                for (int k = 0; k < 4; ++k) {
+                    rgba[at + static_cast<std::size_t>(k)] =
+                        static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
+                }
+            }
+        }
+        const std::string name = "Avatar" + std::to_string(id);
+        engine::Sprites::Of(e).RegisterSprite(name, kSize, kSize, std::move(rgba));
+        names.push_back(name);
+    }
+    return names;
 }
 
 }  // namespace game

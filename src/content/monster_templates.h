@@ -1,13 +1,10 @@
-// The monster templates: one per kind, a small creature of simple shapes in its element's colours
-// with everything a monster needs to fight: the floating panel, the hit anchors "PositionHit" and
-// "PositionCrit", a path-finding agent, a body, a sphere collider, the monsters' animation
-// controller and the Animal behaviour with its panel references set.
+// The monster templates of the 60 kinds, built from simple shapes, and their avatar pictures.
 //
-// Panel ("Canvas" child 0), by position: 0 hit-point bar (child 1 its label), 1 skill bar, 2 level
-// box (child 1 its label), 3 three evolution stars (child 0 of each its filled mark), 4 name box
-// (child 0 its label), 5 five element icons, 6 stat box (ATK, CTR, SPD boxes, child 1 of each its
-// label), 7 the element's badge; then "ListRune" (HP, ATK, CTR, SPD slots; child 1 of a slot its badge,
-// whose children 1 and 2 are the rune level and value labels), "NewSign" and "PositionHP".
+// A template's body speaks its element at a glance: colour, shape language and a glyph on the head
+// that reads without colour (a flame for Fire, a drop for Water, a leaf for Nature, a zig-zag bolt
+// for Electric, a stone for Ground). Each template carries what a monster in the field needs: an
+// Animal, a navigation agent, a rigid body, a sphere collider, the animator, the floating panel
+// "Canvas" and the anchors "PositionHit" and "PositionCrit".
 #pragma once
 
 #include <string>
@@ -24,11 +21,14 @@ namespace game {
 
 struct MonsterKinds;
 
-// The template of kind `idAnimal` named `nameAnimal`, of element `idElement` (Animal.TypeElement).
+// Builds one template per kind, in kind order, held outside every scene.
+// One kind's template, with its element's look (element 0..4 as Animal.TypeElement).
 engine::GameObject& BuildMonsterTemplate(engine::Engine& engine, int idAnimal, const std::string& nameAnimal,
-                                         int idElement);
+                                         int element);
 
-// One template per kind, in kind order.
 std::vector<engine::ObjectRef> BuildMonsterTemplates(engine::Engine& engine, const MonsterKinds& kinds);
+
+// Paints an avatar picture per kind and registers it; returns the picture names in kind order.
+std::vector<std::string> RegisterMonsterAvatars(engine::Engine& engine, const MonsterKinds& kinds);
 
 }  // namespace game

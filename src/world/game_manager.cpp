@@ -127,6 +127,7 @@ void GameManager::Start() {
         UpdateCheckpointInMap(static_cast<int>(a));
         TeleportToCheckpointOrNPC();
         SetUpBridges();
+        UpdateAnimalInTeam();
     }
 
     listHandleUI.assign(4, engine::ObjectRef());

@@ -9,7 +9,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/component.h"
 #include "platform/handle.h"
@@ -18,6 +22,7 @@
 namespace engine {
 class AsyncOperation;
 class Button;
+class GameObject;
 class Image;
 class Text;
 }  // namespace engine
@@ -27,6 +32,7 @@ namespace game {
 class Animal;
 class CameraFollow;
 class Player;
+class PointSpawnAnimal;
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:
@@ -63,6 +69,7 @@ public:
     engine::ObjectRef goldReceiveElement, gemReceiveElement;
     engine::Ref<engine::Button> buttonX2Claim;
     engine::ObjectRef listAnimalInTeamUI;
+    std::vector<std::string> listAvatarSprite;  // picture names, indexed by kind
 
     // ---- runtime state
     engine::ObjectRef backgroundJoystick;
@@ -79,6 +86,9 @@ public:
     bool isDoneTranstationEndScene = false;
     bool isChangingArea = false;
     bool isForAdReward = false;
+    // The running experience display of each monster that has one; a new display for the same
+    // monster stops its old one first.
+    std::vector<std::pair<engine::Ref<Animal>, engine::RoutineHandle>> listExpRoutine;
 
     // ---- the engine's entry points: creation, start-up before the first frame, every frame
     void Awake() override;
@@ -122,6 +132,21 @@ public:
     void ShowAreaPopup();
     void ShowAreaPopupInCanvasMap();
     void ShowNPCPopup();
+
+    // ---- the wild monsters of the spawn points
+    engine::GameObject* ReturnAnimalGOByID(int idAnimal) const;
+    void CreateAnimalEnemy(int idAnimal, glm::vec3 position, PointSpawnAnimal& pointSpawnAnimal);
+    engine::Routine AnimationSpawn(engine::ObjectRef handle);
+    engine::Routine AnimationDestroy(engine::ObjectRef handle);
+
+    // ---- the field team and its experience display
+    void UpdateAnimalInTeam();
+    Animal* CreateAnimal(int idAnimal, glm::vec3 position, int idTeam, int posInTeam);
+    void UpdateUIAnimalInTeam();
+    void ShowExpAnimalReceive(Animal& animal, int exp, bool isLevelUp, int i);
+    engine::Routine HandleShowExpReceive(engine::Ref<Animal> animal, int exp, bool isLevelUp, int i);
+    void ShowUIExpReceive(Animal& animal, int exp, bool isLevelUp);
+    void CloseUIExpReceive();
 
     // The level range of every wild spawn point, over all areas.
     void AssignSpawnLevels();

@@ -153,6 +153,7 @@ void Player::HandleRespawn() {
     gm.TeleportToCheckpointOrNPC();
     StartRoutine(gm.TranstationStartScene(1));
     isStop = false;
+    gm.UpdateAnimalInTeam();
     gm.isDoneTranstationEndScene = false;
 }
 

@@ -1,65 +1,167 @@
-// The monster templates: the panel layout the monsters address by position and name, and two
-// copies fighting each other with their own panels.
+// The kind templates: one per kind in kind order, each with what a monster in the field needs, and
+// an element that shows by shape as well as by colour.
 #include <gtest/gtest.h>
 
-#include "battle_scene.h"
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/animal.h"
+#include "content/monster_kinds.h"
 #include "content/monster_templates.h"
+#include "platform/animation/animator.h"
+#include "platform/engine.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprites.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace {
 
-using battle_test::BattleScene;
-using game::Animal;
+struct Library {
+    engine::Engine e;
+    game::MonsterKinds kinds;
+    std::vector<engine::ObjectRef> templates;
 
-TEST(MonsterTemplates, CarryThePanelLayoutTheAnchorsAndTheFightingParts) {
-    BattleScene s;
-    engine::GameObject& t = game::BuildMonsterTemplate(s.e, 7, "Voltmouse", 3);
-    ASSERT_NE(t.Find("Canvas"), nullptr);
-    ASSERT_NE(t.Find("PositionHit"), nullptr);
-    ASSERT_NE(t.Find("PositionCrit"), nullptr);
-    EXPECT_NE(t.GetComponent<engine::NavMeshAgent>(), nullptr);
-    EXPECT_NE(t.GetComponent<engine::Rigidbody>(), nullptr);
-    EXPECT_NE(t.GetComponent<engine::SphereCollider>(), nullptr);
-    EXPECT_NE(t.GetComponent<engine::Animator>()->controller(), nullptr);
-    engine::GameObject& panel = *t.Find("Canvas")->GetChild(0);
-    ASSERT_GE(panel.childCount(), 8);
-    EXPECT_EQ(panel.GetChild(3)->childCount(), 3) << "three stars";
-    EXPECT_EQ(panel.GetChild(5)->childCount(), 5) << "five element icons";
-    EXPECT_EQ(panel.GetChild(6)->childCount(), 3) << "ATK, CTR, SPD";
-    ASSERT_NE(panel.Find("ListRune"), nullptr);
-    EXPECT_EQ(panel.Find("ListRune")->childCount(), 4);
-    EXPECT_NE(panel.Find("NewSign"), nullptr);
-    EXPECT_NE(panel.Find("PositionHP"), nullptr);
-    const Animal& a = *t.GetComponent<Animal>();
-    EXPECT_EQ(a.idAnimal, 7);
-    EXPECT_EQ(a.nameAnimal, "Voltmouse");
-    EXPECT_TRUE(a.hpBar && a.skillBar && a.hpText && a.levelText && a.nameText && a.atkText);
-    EXPECT_TRUE(a.evolveObject1 && a.evolveObject2);
+    Library() {
+        std::string error;
+        auto loaded = game::LoadMonsterKinds(game::MonsterKindsAssetPath(), &error);
+        if (!loaded) throw std::runtime_error(error);
+        kinds = *loaded;
+        templates = game::BuildMonsterTemplates(e, kinds);
+    }
+};
+
+bool IsUnder(const engine::GameObject* o, const engine::GameObject& root) {
+    for (; o != nullptr; o = o->parent()) {
+        if (o == &root) return true;
+    }
+    return false;
 }
 
-TEST(MonsterTemplates, TwoCopiesFightWithTheirOwnPanelsAndShowTheirStage) {
-    BattleScene s;
-    engine::GameObject& fire = game::BuildMonsterTemplate(s.e, 0, "Emberpup", 0);
-    engine::GameObject& nature = game::BuildMonsterTemplate(s.e, 2, "Sproutle", 2);
-    Animal& a = *s.e.Instantiate(fire, {0, 0, 0}, glm::quat(1, 0, 0, 0)).GetComponent<Animal>();
-    Animal& b = *s.e.Instantiate(nature, {0, 0, 2.5f}, glm::quat(1, 0, 0, 0)).GetComponent<Animal>();
-    b.idTeam = 1;
-    s.Frames(1);
-    ASSERT_NE(a.hpBar.get(), b.hpBar.get()) << "each copy draws its own panel";
-    EXPECT_EQ(a.nameText->text, "Emberpup");
-    EXPECT_FALSE(a.gameObject().Find("Canvas")->GetChild(0)->GetChild(4)->activeSelf())
-        << "the reduced panel";
-    BattleScene::SetStats(a, 4000, 100, 0, 300, 0);
-    BattleScene::SetStats(b, 4000, 100, 0, 300, 2);
-    a.evolve = 1;
-    for (Animal* m : {&a, &b}) m->status = Animal::Status::Battle;
-    s.Seconds(6);
-    EXPECT_TRUE(a.evolveObject1->activeSelf());
-    EXPECT_FALSE(a.evolveObject2->activeSelf());
-    EXPECT_LT(b.hp, 4000) << "the fire monster hit the nature one";
-    EXPECT_FLOAT_EQ(b.hpBar->fillAmount, static_cast<float>(b.hp) / 4000.0f);
-    EXPECT_FLOAT_EQ(a.hpBar->fillAmount, static_cast<float>(a.hp) / 4000.0f);
-    EXPECT_EQ(a.hpText->text, std::to_string(a.hp) + "/4000");
+// The shapes of the glyph on the head, as a signature.
+std::string GlyphSignature(const engine::GameObject& root) {
+    const engine::GameObject* glyph = root.Find("Model/Glyph");
+    std::string out;
+    for (int i = 0; i < glyph->childCount(); ++i) {
+        const auto* mr = glyph->GetChild(i)->GetComponent<engine::MeshRenderer>();
+        out += std::to_string(static_cast<int>(mr->shape)) + ",";
+    }
+    return out;
+}
+
+TEST(MonsterTemplates, EveryKindHasOneTemplateInKindOrderWithItsName) {
+    Library lib;
+    ASSERT_EQ(lib.templates.size(), 60u);
+    for (int id = 0; id < 60; ++id) {
+        const engine::GameObject& t = *lib.templates[static_cast<std::size_t>(id)];
+        const auto* animal = t.GetComponent<game::Animal>();
+        ASSERT_NE(animal, nullptr);
+        EXPECT_EQ(animal->idAnimal, id);
+        EXPECT_EQ(animal->nameAnimal, lib.kinds.names[static_cast<std::size_t>(id)]);
+        EXPECT_EQ(static_cast<int>(animal->typeElement), lib.kinds.element[static_cast<std::size_t>(id)]);
+    }
+}
+
+TEST(MonsterTemplates, EachTemplateCarriesTheBodyThePanelAndTheAnchors) {
+    Library lib;
+    for (const engine::ObjectRef& ref : lib.templates) {
+        const engine::GameObject& t = *ref;
+        SCOPED_TRACE(t.name());
+        EXPECT_NE(t.GetComponent<engine::NavMeshAgent>(), nullptr);
+        EXPECT_NE(t.GetComponent<engine::Rigidbody>(), nullptr);
+        EXPECT_NE(t.GetComponent<engine::SphereCollider>(), nullptr);
+        ASSERT_NE(t.GetComponent<engine::Animator>(), nullptr);
+        EXPECT_NE(t.Find("PositionHit"), nullptr);
+        EXPECT_NE(t.Find("PositionCrit"), nullptr);
+
+        const auto* animal = t.GetComponent<game::Animal>();
+        ASSERT_TRUE(animal->evolveObject1);
+        ASSERT_TRUE(animal->evolveObject2);
+        EXPECT_NE(animal->evolveObject1.get(), animal->evolveObject2.get());
+        EXPECT_TRUE(IsUnder(animal->evolveObject1.get(), t));
+        EXPECT_TRUE(IsUnder(animal->evolveObject2.get(), t));
+        EXPECT_GT(animal->evolveObject2->childCount(), 0);
+        EXPECT_FALSE(animal->evolveObject1->activeSelf()) << "a new monster shows its first stage";
+        EXPECT_FALSE(animal->evolveObject2->activeSelf());
+
+        const engine::GameObject* canvas = t.Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_NE(canvas->GetComponent<engine::Canvas>(), nullptr);
+        EXPECT_EQ(canvas->GetComponent<engine::Canvas>()->renderMode, engine::Canvas::RenderMode::WorldSpace);
+        const engine::GameObject* panel = canvas->GetChild(0);
+        ASSERT_GE(panel->childCount(), 8);
+        // The bars are filled images that the monster sizes itself.
+        EXPECT_EQ(animal->hpBar.get(), panel->GetChild(0)->Find("Fill")->GetComponent<engine::Image>())
+            << "hit-point bar";
+        EXPECT_EQ(animal->hpText.get(), panel->GetChild(0)->GetChild(1)->GetComponent<engine::Text>());
+        EXPECT_NE(panel->GetChild(0)->GetChild(1)->GetComponent<engine::Text>(), nullptr)
+            << "hit-point label";
+        EXPECT_EQ(animal->skillBar.get(), panel->GetChild(1)->Find("Fill")->GetComponent<engine::Image>())
+            << "skill bar";
+        EXPECT_EQ(animal->levelText.get(), panel->GetChild(2)->GetChild(1)->GetComponent<engine::Text>());
+        EXPECT_NE(panel->GetChild(2)->GetChild(1)->GetComponent<engine::Text>(), nullptr) << "level label";
+        ASSERT_EQ(panel->GetChild(3)->childCount(), 3);
+        for (int k = 0; k < 3; ++k) EXPECT_NE(panel->GetChild(3)->GetChild(k)->GetChild(0), nullptr);
+        EXPECT_EQ(panel->GetChild(4)->GetChild(0)->GetComponent<engine::Text>()->text, animal->nameAnimal);
+        EXPECT_EQ(panel->GetChild(5)->childCount(), 5);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NE(panel->GetChild(6)->GetChild(k)->GetChild(1)->GetComponent<engine::Text>(), nullptr);
+        }
+        const engine::GameObject* runes = panel->Find("ListRune");
+        ASSERT_NE(runes, nullptr);
+        ASSERT_EQ(runes->childCount(), 4);
+        for (int k = 0; k < 4; ++k) {
+            const engine::GameObject* badge = runes->GetChild(k)->GetChild(1);
+            EXPECT_NE(badge->GetChild(1)->GetComponent<engine::Text>(), nullptr);
+            EXPECT_NE(badge->GetChild(2)->GetComponent<engine::Text>(), nullptr);
+        }
+        EXPECT_NE(panel->Find("NewSign"), nullptr);
+        EXPECT_NE(panel->Find("PositionHP"), nullptr);
+    }
+}
+
+TEST(MonsterTemplates, EachElementHasItsOwnGlyphAndColourSharedByItsKinds) {
+    Library lib;
+    std::map<int, std::set<std::string>> glyphs;
+    std::map<int, std::set<std::vector<float>>> accents;
+    for (const engine::ObjectRef& ref : lib.templates) {
+        const int element = static_cast<int>(ref->GetComponent<game::Animal>()->typeElement);
+        glyphs[element].insert(GlyphSignature(*ref));
+        const glm::vec4 c = ref->Find("Model/Accent0")->GetComponent<engine::MeshRenderer>()->color;
+        accents[element].insert({c.r, c.g, c.b});
+    }
+    ASSERT_EQ(glyphs.size(), 5u) << "all five elements have kinds";
+    std::set<std::string> allGlyphs;
+    std::set<std::vector<float>> allAccents;
+    for (int element = 0; element < 5; ++element) {
+        EXPECT_EQ(glyphs[element].size(), 1u) << "one glyph for every kind of element " << element;
+        EXPECT_EQ(accents[element].size(), 1u) << "one accent colour for element " << element;
+        allGlyphs.insert(*glyphs[element].begin());
+        allAccents.insert(*accents[element].begin());
+    }
+    EXPECT_EQ(allGlyphs.size(), 5u) << "the glyphs tell the elements apart without colour";
+    EXPECT_EQ(allAccents.size(), 5u);
+}
+
+TEST(MonsterTemplates, EveryKindHasAPaintedPortrait) {
+    Library lib;
+    const std::vector<std::string> names = game::RegisterMonsterAvatars(lib.e, lib.kinds);
+    ASSERT_EQ(names.size(), 60u);
+    std::set<std::vector<std::uint8_t>> distinct;
+    for (const std::string& name : names) {
+        const engine::SpritePicture* picture = engine::Sprites::Of(lib.e).Find(name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->rgba.size(), static_cast<std::size_t>(picture->width * picture->height * 4));
+        distinct.insert(picture->rgba);
+    }
+    EXPECT_GE(distinct.size(), 20u) << "element and shade make the portraits differ";
 }
 
 }  // namespace
