@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/animal.h"
+#include "battle/battle_log.h"
 #include "camera/camera_follow.h"
 #include "platform/engine.h"
 #include "platform/physics/rigidbody.h"
@@ -134,6 +135,31 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
     });
     AddCommand("joystick", [this](const Args& a) { return Joystick(a); });
     AddCommand("player", [this](const Args&) { return PlayerState(); });
+    AddCommand("battlelog", [](const Args& a) {
+        long long last = 0;
+        if (a.size() > 1 || (a.size() == 1 && (!ParseLong(a[0], last) || last < 0))) {
+            return Error("usage: battlelog [N] (the newest N entries; all when left out)");
+        }
+        const game::BattleLog& log = game::BattleLog::Instance();
+        Json::Array entries;
+        std::string error;
+        const std::string lines = log.ToJsonLines(static_cast<std::size_t>(last));
+        std::size_t start = 0;
+        while (start < lines.size()) {
+            std::size_t end = lines.find('\n', start);
+            if (end == std::string::npos) end = lines.size();
+            if (end > start) {
+                if (auto entry = Json::Parse(std::string_view(lines).substr(start, end - start), &error)) {
+                    entries.push_back(std::move(*entry));
+                }
+            }
+            start = end + 1;
+        }
+        Json j = Json::MakeObject();
+        j.Set("total", static_cast<std::int64_t>(log.totalAppended()));
+        j.Set("entries", Json(std::move(entries)));
+        return j;
+    });
     AddCommand("animals", [this](const Args&) {
         Json::Array list;
         for (game::Animal* a : engine_.FindObjectsOfType<game::Animal>()) {

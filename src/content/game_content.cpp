@@ -6,6 +6,7 @@
 
 #include "battle/point_spawn_animal.h"
 #include "battle/animal.h"
+#include "battle/battle_hooks.h"
 #include "battle/skill.h"
 #include "camera/camera_follow.h"
 #include "content/animator_controllers.h"
@@ -221,7 +222,19 @@ void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader
 
 }  // namespace
 
+// What a fight asks of the rest of the game, through the controller of the scene loaded at the time.
+void ConnectBattleHooks() {
+    BattleHooks& hooks = BattleHooks::Instance();
+    hooks.updateUIAnimalInTeam = [] {
+        if (GameManager::Instance != nullptr) GameManager::Instance->UpdateUIAnimalInTeam();
+    };
+    hooks.showExpAnimalReceive = [](Animal& animal, int exp, bool isLevelUp, int slot) {
+        if (GameManager::Instance != nullptr) GameManager::Instance->ShowExpAnimalReceive(animal, exp, isLevelUp, slot);
+    };
+}
+
 void RegisterGameContent(engine::Engine& engine) {
+    ConnectBattleHooks();
     auto types = std::make_shared<engine::ComponentTypes>();
     RegisterComponentTypes(*types);
     engine.SetService(types);
