@@ -129,6 +129,8 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("GameManager.ShowAreaPopup", &GameManager::ShowAreaPopup);
     ops.Bind("GameManager.ShowAreaPopupInCanvasMap", &GameManager::ShowAreaPopupInCanvasMap);
     ops.Bind("GameManager.ShowNPCPopup", &GameManager::ShowNPCPopup);
+    ops.Bind("GameManager.CreateGoldReceiveElement", &GameManager::CreateGoldReceiveElement);
+    ops.Bind("GameManager.CreateGemReceiveElement", &GameManager::CreateGemReceiveElement);
     ops.Bind("GameManager.RateGame", &GameManager::RateGame);
     ops.Bind("GameManager.NeverRateGame", &GameManager::NeverRateGame);
     ops.Bind("GameManager.LaterRateGame", &GameManager::LaterRateGame);
@@ -227,6 +229,13 @@ void ConnectBattleHooks() {
     BattleHooks& hooks = BattleHooks::Instance();
     hooks.updateUIAnimalInTeam = [] {
         if (GameManager::Instance != nullptr) GameManager::Instance->UpdateUIAnimalInTeam();
+    };
+    hooks.createGoldReceiveElement = [](int gold) {
+        if (GameManager::Instance != nullptr) {
+            GameManager::Instance->CreateGoldReceiveElement(gold);
+        } else if (Database::Instance != nullptr) {
+            Database::Instance->SetGold(Database::Instance->ReturnGold() + gold);
+        }
     };
     hooks.showExpAnimalReceive = [](Animal& animal, int exp, bool isLevelUp, int slot) {
         if (GameManager::Instance != nullptr) GameManager::Instance->ShowExpAnimalReceive(animal, exp, isLevelUp, slot);

@@ -114,6 +114,8 @@ public:
     // ---- currency display and the panel buttons
     void UpdateGoldGemMissionUI();
     void RefreshX2Claim();
+    void CreateGoldReceiveElement(int gold);
+    void CreateGemReceiveElement(int gem);
     void ShowSettingPopup();
     void ShowShopPopup();
     void ShowMoreGamePopup();

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/preference_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
 #include "world/game_manager.h"
@@ -89,6 +90,41 @@ void GameManager::RefreshX2Claim() {
     countdownFace.GetComponent<engine::Text>()->text =
         std::to_string(left / 60) + ":" + (seconds < 10 ? "0" : "") + std::to_string(seconds);
     buttonX2Claim->interactable = false;
+}
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+
+// A gain notice: the change applied, a copy of the notice template under its container showing the
+// amount (with its sign), the double-reward mark for gold while the double reward runs, the read-outs
+// refreshed, and the notice removed 4 s later. Callers check the balance first.
+void ShowGain(GameManager& gm, const engine::ObjectRef& element, const engine::ObjectRef& container, int amount,
+              bool withDoubleMark) {
+    engine::Engine& e = gm.engine();
+    if (!element || !container) return;
+    // Newer notices stack below the ones still showing.
+    const int showing = container->childCount();
+    engine::GameObject& copy = e.Instantiate(*element, container.get());
+    if (auto* rect = copy.GetComponent<engine::RectTransform>()) rect->anchoredPosition = {0, -80.0f * static_cast<float>(showing)};
+    copy.GetChild(1)->GetComponent<engine::Text>()->text = std::to_string(amount);
+    if (withDoubleMark) copy.GetChild(3)->SetActive(e.prefs().ReadText("X2Claim") == "OK");
+    gm.UpdateGoldGemMissionUI();
+    e.Destroy(copy, 4.0f);
+}
+
+}  // namespace
+
+void GameManager::CreateGoldReceiveElement(int gold) {
+    Database::Instance->SetGold(Database::Instance->ReturnGold() + gold);
+    ShowGain(*this, goldReceiveElement, listGoldReceiveUI, gold, true);
+}
+
+void GameManager::CreateGemReceiveElement(int gem) {
+    Database::Instance->SetGem(Database::Instance->ReturnGem() + gem);
+    ShowGain(*this, gemReceiveElement, listGemReceiveUI, gem, false);
 }
 
 }  // namespace game
