@@ -67,12 +67,7 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
         if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0) return Error("usage: seconds S (S >= 0)");
         const double until = engine_.time().unscaledTime() + s;
         // Unscaled time, so a paused game still lets the script go on.
-        long long n = 0;
-        while (engine_.time().unscaledTime() + 1e-9 < until) {
-            RunFrames(1);
-            ++n;
-        }
-        (void)n;
+        while (engine_.time().unscaledTime() + 1e-9 < until) RunFrames(1);
         return FrameAnswer();
     });
     AddCommand("scene", [this](const Args&) {

@@ -133,7 +133,6 @@ void Engine::Frame(double unscaledDeltaTime) {
     while (time_.accumulatorUs_ >= Time::kFixedStepUs) {
         time_.accumulatorUs_ -= Time::kFixedStepUs;
         ++time_.fixedStepCount_;
-        inPhysics_ = true;
         RunPendingStarts();
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -142,7 +141,6 @@ void Engine::Frame(double unscaledDeltaTime) {
         }
         scheduler_.ResumeFixedStep();
         for (EngineService* s : std::vector<EngineService*>(services_)) s->PhysicsStep(*this, Time::kFixedDeltaTime);
-        inPhysics_ = false;
     }
 
     RunPendingStarts();

@@ -232,7 +232,6 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed this frame, freed after compaction
     std::uint64_t nextSerial_ = 1;
     int holdHooks_ = 0;  // while a copy is being made, its behaviours wait to be woken
-    bool inPhysics_ = false;
 };
 
 }  // namespace engine

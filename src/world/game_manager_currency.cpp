@@ -92,10 +92,6 @@ void GameManager::RefreshX2Claim() {
     buttonX2Claim->interactable = false;
 }
 
-}  // namespace game
-
-namespace game {
-
 namespace {
 
 // A gain notice: the change applied, a copy of the notice template under its container showing the
