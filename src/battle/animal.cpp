@@ -656,8 +656,8 @@ engine::Routine Animal::HandleAttack(bool isCritical, float criticalRoll, float 
     if (RollSucceeds(entry.evadeThreshold, entry.evadeRoll)) {
         entry.evaded = true;
         entry.elementFactor = 0;
-        entry.hpLeft = foe->hp;
-        BattleLog::Instance().Append(entry);
+        entry.hpLeft = std::max(0, foe->hp);
+        BattleLog::Of(engine()).Append(entry);
         ShowHPLoss(*foe, DamageKind::Miss, -1);
         co_return;
     }
@@ -677,8 +677,8 @@ engine::Routine Animal::HandleAttack(bool isCritical, float criticalRoll, float 
     entry.defenderSerial = foe->gameObject().serial();
     entry.elementFactor = ElementFactor(effect);
     entry.damage = damage.value;
-    entry.hpLeft = foe->hp;
-    BattleLog::Instance().Append(entry);
+    entry.hpLeft = std::max(0, foe->hp);
+    BattleLog::Of(engine()).Append(entry);
 
     const BattleHooks& hooks = BattleHooks::Instance();
     if (isCritical) {
@@ -702,8 +702,8 @@ engine::Routine Animal::HandleSkillDamage(bool isCritical, float criticalRoll, e
     if (RollSucceeds(entry.evadeThreshold, entry.evadeRoll)) {
         entry.evaded = true;
         entry.elementFactor = 0;
-        entry.hpLeft = victim->hp;
-        BattleLog::Instance().Append(entry);
+        entry.hpLeft = std::max(0, victim->hp);
+        BattleLog::Of(engine()).Append(entry);
         ShowHPLoss(*victim, DamageKind::Miss, -1);
         co_return;
     }
@@ -718,8 +718,8 @@ engine::Routine Animal::HandleSkillDamage(bool isCritical, float criticalRoll, e
     victim->skillPoint += 15;
     entry.elementFactor = ElementFactor(effect);
     entry.damage = damage.value;
-    entry.hpLeft = victim->hp;
-    BattleLog::Instance().Append(entry);
+    entry.hpLeft = std::max(0, victim->hp);
+    BattleLog::Of(engine()).Append(entry);
 
     const BattleHooks& hooks = BattleHooks::Instance();
     if (isCritical) ShowEffect(hooks.createCriticalEffect, *victim, "PositionCrit");

@@ -325,6 +325,9 @@ GameObject& BuildMonsterTemplate(engine::Engine& e, int id, const std::string& n
     agent.height = 1.6f;
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.useGravity = false;
+    // A knock-back slides the monster about three units and no further; it never tips over.
+    body.drag = 0.95f;
+    body.freezeRotation = true;
     auto& sphere = root.AddComponent<engine::SphereCollider>();
     sphere.radius = 0.7f;
     sphere.center = {0, 0.8f, 0};
