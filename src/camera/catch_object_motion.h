@@ -17,7 +17,7 @@ public:
 
     engine::ObjectRef model;
     glm::vec3 throwFrom{0.0f, 0.5f, -6.0f};  // start of the flight, in the device's own space
-    float arcHeight = 2.5f;                  // how far the flight rises above the straight line
+    float arcHeight = 0.9f;                  // how far the flight rises above the straight line
     float spin = 540.0f;                     // degrees of tumble over the flight
     float wobble = 28.0f;                    // degrees of the first swing of a shake
     float swings = 2.0f;                     // side-to-side swings per shake

@@ -1,4 +1,4 @@
-// The catching device: a red orb with a white band and a white button, on an animator that throws
+// The catching device: a teal capsule with gold bands and a knob, on an animator that throws
 // it and shakes it; beside its model the two flashes it shows when it draws the monster in and when
 // the catch is done. The catch label: a bright tag reading "CATCH ME!" for a monster's floating panel.
 #include "content/catch_templates.h"
@@ -45,17 +45,19 @@ GameObject& Part(engine::Engine& e, GameObject& parent, const std::string& name,
     return o;
 }
 
-const glm::vec4 kShell = Rgb(226, 52, 60);
-const glm::vec4 kBand = Rgb(246, 244, 238);
-const glm::vec4 kRim = Rgb(40, 40, 48);
+const glm::vec4 kBody = Rgb(34, 158, 150);    // deep teal
+const glm::vec4 kTrim = Rgb(246, 196, 64);    // gold
+const glm::vec4 kGlass = Rgb(190, 250, 236);  // the pale window the monster goes into
 
-// The orb, 0.8 across, its button facing +z.
+// An upright capsule, 0.5 across and 0.9 high: a teal body with gold bands and a gold knob on top,
+// and a pale window facing +z.
 void BuildModel(engine::Engine& e, GameObject& device) {
     GameObject& model = e.CreateObject("Model", &device);
-    Part(e, model, "Shell", MeshShape::Sphere, {0, 0, 0}, glm::vec3(0.8f), kShell);
-    Part(e, model, "Band", MeshShape::Cylinder, {0, 0, 0}, {0.82f, 0.12f, 0.82f}, kBand);
-    Part(e, model, "Rim", MeshShape::Cylinder, {0, 0, 0.36f}, {0.3f, 0.1f, 0.3f}, kRim, {90, 0, 0});
-    Part(e, model, "Button", MeshShape::Cylinder, {0, 0, 0.41f}, {0.2f, 0.06f, 0.2f}, kBand, {90, 0, 0});
+    Part(e, model, "Body", MeshShape::Capsule, {0, 0, 0}, {0.5f, 0.9f, 0.5f}, kBody);
+    Part(e, model, "BandLow", MeshShape::Cylinder, {0, -0.12f, 0}, {0.54f, 0.07f, 0.54f}, kTrim);
+    Part(e, model, "BandHigh", MeshShape::Cylinder, {0, 0.16f, 0}, {0.54f, 0.07f, 0.54f}, kTrim);
+    Part(e, model, "Window", MeshShape::Box, {0, 0.02f, 0.23f}, {0.22f, 0.2f, 0.06f}, kGlass);
+    Part(e, model, "Knob", MeshShape::Sphere, {0, 0.5f, 0}, glm::vec3(0.16f), kTrim);
 }
 
 // A flash: a glowing ball in a flat ring, both fading as they swell.
@@ -102,19 +104,19 @@ GameObject& Ui(engine::Engine& e, GameObject* parent, const std::string& name, g
 
 // Sits in the middle of a monster's floating panel (400 by 200), in place of its bars.
 GameObject& BuildCatchMeUI(engine::Engine& e) {
-    GameObject& tag = Ui(e, nullptr, "CatchMeUI", {0, 10}, {360, 96});
+    GameObject& tag = Ui(e, nullptr, "CatchMeUI", {0, 10}, {380, 90});
     auto& back = tag.AddComponent<engine::Image>();
     back.sprite = "rounded";
     back.color = Rgb(236, 64, 72);
     back.raycastTarget = false;
-    GameObject& label = Ui(e, &tag, "Label", {0, 0}, {360, 96});
+    GameObject& label = Ui(e, &tag, "Label", {0, 0}, {380, 90});
     auto& text = label.AddComponent<engine::Text>();
     text.text = "CATCH ME!";
-    text.fontSize = 60;
+    text.fontSize = 46;
     text.bold = true;
     text.color = Rgb(255, 255, 255);
     // A small pointer under the tag, toward the monster.
-    GameObject& pointer = Ui(e, &tag, "Pointer", {0, -66}, {44, 36});
+    GameObject& pointer = Ui(e, &tag, "Pointer", {0, -62}, {40, 34});
     auto& arrow = pointer.AddComponent<engine::Image>();
     arrow.sprite = "circle";
     arrow.color = Rgb(236, 64, 72);

@@ -217,9 +217,12 @@ void DressPlayer(engine::Engine& e, const std::string& sceneName) {
     engine::GameObject* player = e.FindByPath(sceneName + "/Player");
     if (player == nullptr) return;
     for (int id = 0; id < 22; ++id) BuildCharacterFigure(e, *player, id);
+    // The close-up's long lens (105 mm, 13 degrees high) needs some 20 units to frame a monster a few
+    // units in front of the player; the view is tilted so that the monster stands above the middle of
+    // the screen and the player sits low, where the catch panel covers it.
     engine::GameObject& spot = e.CreateObject("PositionCatchAnimal", player);
-    spot.transform().localPosition = {0, 6, -9};
-    spot.transform().SetLocalEulerAngles({30, 0, 0});
+    spot.transform().localPosition = {0, 8, -12};
+    spot.transform().SetLocalEulerAngles({24, 0, 0});
     if (auto* animator = player->GetComponent<engine::Animator>()) animator->SetController(PlayerAnimatorController());
 }
 
