@@ -1,7 +1,6 @@
 // The game controller's part in catching: the catchable monster of a spawn point, the throw of a
 // catching device with its shake sequence, giving up a catch, and buying devices with gems or for
 // watching an ad.
-
 #include "battle/animal.h"
 #include "battle/point_spawn_animal.h"
 #include "camera/camera_follow.h"
