@@ -207,6 +207,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("isDoneTranstationEndScene", isDoneTranstationEndScene);
     r.Field("isChangingArea", isChangingArea);
     r.Field("isForAdReward", isForAdReward);
+    ReflectEffects(r);
 }
 
 }  // namespace game
