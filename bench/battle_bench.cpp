@@ -84,13 +84,13 @@ void BM_FrameOf40FightingMonsters(benchmark::State& state) {
         a->status = game::Animal::Status::Battle;
     }
     for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
-    const std::uint64_t before = game::BattleLog::Instance().totalAppended();
+    const std::uint64_t before = game::BattleLog::Of(e).totalAppended();
     std::int64_t frames = 0;
     for (auto _ : state) {
         e.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["hits_per_s"] = static_cast<double>(game::BattleLog::Instance().totalAppended() - before) *
+    state.counters["hits_per_s"] = static_cast<double>(game::BattleLog::Of(e).totalAppended() - before) *
                                    60.0 / static_cast<double>(frames);
     game::GameManager::Instance = nullptr;
 }
@@ -136,15 +136,14 @@ void BM_WorldFrameWith40FightingMonsters(benchmark::State& state) {
             a->status = game::Animal::Status::Battle;
         }
         for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
-        const std::uint64_t before = game::BattleLog::Instance().totalAppended();
+        const std::uint64_t before = game::BattleLog::Of(e).totalAppended();
         std::int64_t frames = 0;
         for (auto _ : state) {
             e.Frame(1.0 / 60);
             ++frames;
         }
-        state.counters["hits_per_s"] =
-            static_cast<double>(game::BattleLog::Instance().totalAppended() - before) * 60.0 /
-            static_cast<double>(frames);
+        state.counters["hits_per_s"] = static_cast<double>(game::BattleLog::Of(e).totalAppended() - before) *
+                                       60.0 / static_cast<double>(frames);
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -8,14 +8,14 @@
 #include "camera/camera_follow.h"
 #include "platform/engine.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/camera.h"
-#include "platform/ui/dynamic_joystick.h"
-#include "world/game_manager.h"
-#include "world/player.h"
 #include "platform/preference_store.h"
+#include "platform/render/camera.h"
 #include "platform/scene_file.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/text.h"
+#include "world/game_manager.h"
+#include "world/player.h"
 
 namespace app {
 
@@ -33,7 +33,9 @@ bool ParseDouble(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(out);
 }
 
-Json Vec3(const glm::vec3& v) { return Json(Json::Array{v.x, v.y, v.z}); }
+Json Vec3(const glm::vec3& v) {
+    return Json(Json::Array{v.x, v.y, v.z});
+}
 
 }  // namespace
 
@@ -102,7 +104,8 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
     AddCommand("key", [this](const Args& a) {
         engine::Key key{};
         if (a.size() != 2 || (a[0] != "down" && a[0] != "up") || !engine::KeyFromName(a[1].c_str(), &key)) {
-            return Error("usage: key down|up KEY (W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, Tab, M)");
+            return Error(
+                "usage: key down|up KEY (W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, Tab, M)");
         }
         engine_.input().SetKey(key, a[0] == "down");
         Json j = Json::MakeObject();
@@ -119,23 +122,24 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
         const auto c1 = parts.find(':');
         const auto c2 = c1 == std::string::npos ? std::string::npos : parts.find(':', c1 + 1);
         if (c2 == std::string::npos || !ParseLong(parts.substr(0, c1), h) ||
-            !ParseLong(parts.substr(c1 + 1, c2 - c1 - 1), m) || !ParseLong(parts.substr(c2 + 1), s) || h < 0 ||
-            h > 23 || m < 0 || m > 59 || s < 0 || s > 59) {
+            !ParseLong(parts.substr(c1 + 1, c2 - c1 - 1), m) || !ParseLong(parts.substr(c2 + 1), s) ||
+            h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) {
             return Error("usage: clock HH:MM:SS");
         }
-        clock_->Set({static_cast<int>(h), static_cast<int>(m), static_cast<int>(s)}, engine_.time().unscaledTime());
+        clock_->Set({static_cast<int>(h), static_cast<int>(m), static_cast<int>(s)},
+                    engine_.time().unscaledTime());
         Json j = Json::MakeObject();
         j.Set("clock", parts);
         return j;
     });
     AddCommand("joystick", [this](const Args& a) { return Joystick(a); });
     AddCommand("player", [this](const Args&) { return PlayerState(); });
-    AddCommand("battlelog", [](const Args& a) {
+    AddCommand("battlelog", [this](const Args& a) {
         long long last = 0;
         if (a.size() > 1 || (a.size() == 1 && (!ParseLong(a[0], last) || last < 0))) {
             return Error("usage: battlelog [N] (the newest N entries; all when left out)");
         }
-        const game::BattleLog& log = game::BattleLog::Instance();
+        const game::BattleLog& log = game::BattleLog::Of(engine_);
         Json::Array entries;
         std::string error;
         const std::string lines = log.ToJsonLines(static_cast<std::size_t>(last));
@@ -198,9 +202,10 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
 
 Json ScriptProtocol::Joystick(const Args& a) {
     game::GameManager* manager = game::GameManager::Instance;
-    engine::DynamicJoystick* joystick = manager != nullptr && manager->dynamicJoystick
-                                            ? manager->dynamicJoystick->GetComponent<engine::DynamicJoystick>()
-                                            : nullptr;
+    engine::DynamicJoystick* joystick =
+        manager != nullptr && manager->dynamicJoystick
+            ? manager->dynamicJoystick->GetComponent<engine::DynamicJoystick>()
+            : nullptr;
     if (joystick == nullptr) return Error("there is no joystick in the loaded scenes");
     Json j = Json::MakeObject();
     if (a.size() == 1 && a[0] == "release") {
@@ -210,7 +215,8 @@ Json ScriptProtocol::Joystick(const Args& a) {
     }
     double h = 0;
     double v = 0;
-    if (a.size() != 2 || !ParseDouble(a[0], h) || !ParseDouble(a[1], v) || h < -1 || h > 1 || v < -1 || v > 1) {
+    if (a.size() != 2 || !ParseDouble(a[0], h) || !ParseDouble(a[1], v) || h < -1 || h > 1 || v < -1 ||
+        v > 1) {
         return Error("usage: joystick H V (each in -1..1) | joystick release");
     }
     joystick->SetOverride(static_cast<float>(h), static_cast<float>(v));
@@ -239,7 +245,10 @@ Json ScriptProtocol::PlayerState() {
         const game::CameraFollow& camera = *game::GameManager::Instance->cameraFollow;
         Json c = Json::MakeObject();
         c.Set("focalLength", camera.camera ? camera.camera->focalLength : 0.0f);
-        c.Set("mode", camera.isInStadium ? "stadium" : camera.isCatch ? "closeup" : camera.isInBattle ? "battle" : "follow");
+        c.Set("mode", camera.isInStadium  ? "stadium"
+                      : camera.isCatch    ? "closeup"
+                      : camera.isInBattle ? "battle"
+                                          : "follow");
         c.Set("position", Vec3(camera.transform().position()));
         c.Set("pitch", camera.transform().eulerAngles().x);
         j.Set("camera", std::move(c));

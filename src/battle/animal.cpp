@@ -656,8 +656,8 @@ engine::Routine Animal::HandleAttack(bool isCritical, float criticalRoll, float 
     if (RollSucceeds(entry.evadeThreshold, entry.evadeRoll)) {
         entry.evaded = true;
         entry.elementFactor = 0;
-        entry.hpLeft = foe->hp;
-        BattleLog::Instance().Append(entry);
+        entry.hpLeft = std::max(0, foe->hp);
+        BattleLog::Of(engine()).Append(entry);
         ShowHPLoss(*foe, DamageKind::Miss, -1);
         co_return;
     }
@@ -677,8 +677,8 @@ engine::Routine Animal::HandleAttack(bool isCritical, float criticalRoll, float 
     entry.defenderSerial = foe->gameObject().serial();
     entry.elementFactor = ElementFactor(effect);
     entry.damage = damage.value;
-    entry.hpLeft = foe->hp;
-    BattleLog::Instance().Append(entry);
+    entry.hpLeft = std::max(0, foe->hp);
+    BattleLog::Of(engine()).Append(entry);
 
     const BattleHooks& hooks = BattleHooks::Instance();
     if (isCritical) {
@@ -702,8 +702,8 @@ engine::Routine Animal::HandleSkillDamage(bool isCritical, float criticalRoll, e
     if (RollSucceeds(entry.evadeThreshold, entry.evadeRoll)) {
         entry.evaded = true;
         entry.elementFactor = 0;
-        entry.hpLeft = victim->hp;
-        BattleLog::Instance().Append(entry);
+        entry.hpLeft = std::max(0, victim->hp);
+        BattleLog::Of(engine()).Append(entry);
         ShowHPLoss(*victim, DamageKind::Miss, -1);
         co_return;
     }
@@ -718,8 +718,8 @@ engine::Routine Animal::HandleSkillDamage(bool isCritical, float criticalRoll, e
     victim->skillPoint += 15;
     entry.elementFactor = ElementFactor(effect);
     entry.damage = damage.value;
-    entry.hpLeft = victim->hp;
-    BattleLog::Instance().Append(entry);
+    entry.hpLeft = std::max(0, victim->hp);
+    BattleLog::Of(engine()).Append(entry);
 
     const BattleHooks& hooks = BattleHooks::Instance();
     if (isCritical) ShowEffect(hooks.createCriticalEffect, *victim, "PositionCrit");
@@ -902,7 +902,9 @@ void Animal::DefeatStep() {
         GameManager* gm = GameManager::Instance;
         Database* db = Database::Instance;
         BattleHooks& hooks = BattleHooks::Instance();
-        if (!isInStadium && idTeam != 0 && db != nullptr) {
+        if (isInStadium && gm != nullptr) {
+            ScoreStadiumDefeat(*gm);
+        } else if (!isInStadium && idTeam != 0 && db != nullptr) {
             engine::PreferenceStore& prefs = engine().prefs();
             prefs.WriteInt("CountRateGame", prefs.ReadInt("CountRateGame") + 1);
             int alive = 0;
@@ -954,6 +956,24 @@ void Animal::DefeatStep() {
             gameObject().SetActive(false);
         }
     }
+}
+
+// A knock-out in the stadium: the fallen monster's card in its side's roster is marked, and the
+// other side scores. A trainer's monster is worth its gold to the match's purse; one of ours, 5.
+void Animal::ScoreStadiumDefeat(GameManager& gm) {
+    engine::GameObject* canvas = gm.mainCanvas.get();
+    auto child = [](engine::GameObject* o, int i) -> engine::GameObject* {
+        return o != nullptr && i >= 0 && i < o->childCount() ? o->GetChild(i) : nullptr;
+    };
+    const bool trainerSide = idTeam == 1;
+    engine::GameObject* roster = child(child(canvas, 0), trainerSide ? 1 : 0);
+    if (engine::GameObject* marker = child(child(roster, idPosInTeam), 4)) marker->SetActive(true);
+    int& score = trainerSide ? gm.countScoreTeam1 : gm.countScoreTeam2;
+    score += 1;
+    if (engine::GameObject* label = child(child(canvas, 3), trainerSide ? 1 : 2)) {
+        if (auto* text = label->GetComponent<engine::Text>()) text->text = std::to_string(score);
+    }
+    gm.goldResult += trainerSide ? Database::ReturnGoldReceive(level) : 5;
 }
 
 void Animal::Reflect(engine::Reflector& r) {

@@ -30,6 +30,7 @@ class Text;
 
 namespace game {
 
+class GameManager;
 class PointSpawnAnimal;
 
 class Animal final : public engine::BehaviourOf<Animal> {
@@ -158,6 +159,7 @@ private:
     void EvolveDisplay();
     void Refresh();
     void DefeatStep();
+    void ScoreStadiumDefeat(GameManager& gm);
     void DrawHP();
     void DrawSkill();
     void DrawRunes();

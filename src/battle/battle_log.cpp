@@ -1,12 +1,15 @@
 #include "battle/battle_log.h"
 
+#include <memory>
 #include <sstream>
+
+#include "platform/engine.h"
 
 namespace game {
 
-BattleLog& BattleLog::Instance() {
-    static BattleLog log;
-    return log;
+BattleLog& BattleLog::Of(engine::Engine& e) {
+    if (BattleLog* log = e.GetService<BattleLog>()) return *log;
+    return e.SetService(std::make_shared<BattleLog>());
 }
 
 void BattleLog::Append(const BattleLogEntry& entry) {

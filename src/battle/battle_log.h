@@ -8,6 +8,10 @@
 #include <deque>
 #include <string>
 
+namespace engine {
+class Engine;
+}
+
 namespace game {
 
 struct BattleLogEntry {
@@ -35,8 +39,8 @@ class BattleLog {
 public:
     static constexpr std::size_t kDefaultCapacity = 4096;
 
-    // The record of this run.
-    static BattleLog& Instance();
+    // The record of this game, kept by its engine (made on first use).
+    static BattleLog& Of(engine::Engine& e);
 
     void Append(const BattleLogEntry& entry);
     void Clear();

@@ -248,8 +248,9 @@ GameObject& Bar(engine::Engine& e, GameObject& panel, const std::string& name, g
 
 // The floating panel, in the order the monster's set-up addresses it.
 void BuildPanel(engine::Engine& e, GameObject& root, Animal& animal, const std::string& name, int element) {
-    GameObject& canvasObject = Node(e, root, "Canvas", {0, 2.8f, 0});
-    canvasObject.transform().localScale = glm::vec3(0.0042f);
+    GameObject& canvasObject = Node(e, root, "Canvas", {0, 3.0f, 0});
+    // Big enough to read the hit points from the follow camera over a phone's width.
+    canvasObject.transform().localScale = glm::vec3(0.008f);
     canvasObject.AddComponent<engine::RectTransform>().sizeDelta = {400, 200};
     canvasObject.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
     canvasObject.AddComponent<FaceCamera>();  // the panel stays readable from the follow camera
@@ -296,7 +297,8 @@ void BuildPanel(engine::Engine& e, GameObject& root, Animal& animal, const std::
     for (int k = 0; k < 4; ++k) {
         GameObject& slot =
             Ui(e, runes, runeNames[k], {-150.0f + 100.0f * static_cast<float>(k), 0}, {90, 40});
-        Img(Ui(e, slot, "Socket", {0, 0}, {90, 40}), Rgb(50, 50, 60));
+        // An empty socket only hints at the rune it could hold.
+        Img(Ui(e, slot, "Socket", {0, 0}, {90, 40}), glm::vec4(0.2f, 0.2f, 0.24f, 0.3f));
         GameObject& badge = Ui(e, slot, "Badge", {0, 0}, {90, 40});
         Img(badge, Rgb(170, 120, 230));
         Label(e, badge, "Caption", {0, 14}, {90, 12}, std::string(runeNames[k]).substr(4), 12);
@@ -325,6 +327,9 @@ GameObject& BuildMonsterTemplate(engine::Engine& e, int id, const std::string& n
     agent.height = 1.6f;
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.useGravity = false;
+    // A knock-back slides the monster about three units and no further; it never tips over.
+    body.drag = 0.95f;
+    body.freezeRotation = true;
     auto& sphere = root.AddComponent<engine::SphereCollider>();
     sphere.radius = 0.7f;
     sphere.center = {0, 0.8f, 0};

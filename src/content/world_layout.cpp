@@ -32,7 +32,9 @@ glm::vec3 OnGround(int idArea, const engine::Json& j) {
     return p;
 }
 
-glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+glm::vec4 Rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
 
 engine::MeshRenderer& Look(engine::GameObject& o, engine::MeshShape shape, glm::vec3 size, glm::vec4 color) {
     auto& mr = o.AddComponent<engine::MeshRenderer>();
@@ -42,8 +44,8 @@ engine::MeshRenderer& Look(engine::GameObject& o, engine::MeshShape shape, glm::
     return mr;
 }
 
-engine::GameObject& Shape(engine::Engine& e, engine::GameObject& parent, const char* name, engine::MeshShape shape,
-                          glm::vec3 at, glm::vec3 size, glm::vec4 color) {
+engine::GameObject& Shape(engine::Engine& e, engine::GameObject& parent, const char* name,
+                          engine::MeshShape shape, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
     engine::GameObject& o = e.CreateObject(name, &parent);
     o.transform().localPosition = at;
     Look(o, shape, size, color);
@@ -81,10 +83,14 @@ void BuildTrainerStation(engine::Engine& e, engine::GameObject& entry, const eng
     engine::GameObject& station = Child(e, entry, "Trainer" + std::to_string(idNPC % 4));
     station.transform().localPosition = OnGround(idNPC / 4, data.Get("position"));
     engine::GameObject& stand = Child(e, station, "Stand");
-    Shape(e, stand, "Platform", engine::MeshShape::Cylinder, {0, 0.15f, 0}, {4.5f, 0.3f, 4.5f}, Rgb(236, 228, 210));
-    Shape(e, stand, "Ring", engine::MeshShape::Cylinder, {0, 0.32f, 0}, {3.2f, 0.06f, 3.2f}, Rgb(230, 90, 80));
-    Shape(e, stand, "Pole", engine::MeshShape::Cylinder, {2.0f, 2.0f, -1.2f}, {0.15f, 4.0f, 0.15f}, Rgb(120, 90, 60));
-    Shape(e, stand, "Banner", engine::MeshShape::Box, {2.5f, 3.4f, -1.2f}, {1.0f, 0.8f, 0.05f}, Rgb(240, 90, 80));
+    Shape(e, stand, "Platform", engine::MeshShape::Cylinder, {0, 0.15f, 0}, {4.5f, 0.3f, 4.5f},
+          Rgb(236, 228, 210));
+    Shape(e, stand, "Ring", engine::MeshShape::Cylinder, {0, 0.32f, 0}, {3.2f, 0.06f, 3.2f},
+          Rgb(230, 90, 80));
+    Shape(e, stand, "Pole", engine::MeshShape::Cylinder, {2.0f, 2.0f, -1.2f}, {0.15f, 4.0f, 0.15f},
+          Rgb(120, 90, 60));
+    Shape(e, stand, "Banner", engine::MeshShape::Box, {2.5f, 3.4f, -1.2f}, {1.0f, 0.8f, 0.05f},
+          Rgb(240, 90, 80));
     // The medal board: two marks, at child 0's child 2's child 0 and child 1's child 2's child 0.
     engine::GameObject& board = Child(e, station, "MedalBoard");
     board.transform().localPosition = {-2.4f, 0, -1.2f};
@@ -92,14 +98,17 @@ void BuildTrainerStation(engine::Engine& e, engine::GameObject& entry, const eng
     for (const char* medal : {"Medal1", "Medal2"}) {
         engine::GameObject& m = Child(e, board, medal);
         m.transform().localPosition = {x, 2.6f, 0};
-        Shape(e, m, "Frame", engine::MeshShape::Cylinder, {0, 0, 0}, {0.55f, 0.08f, 0.55f}, Rgb(150, 150, 160));
+        Shape(e, m, "Frame", engine::MeshShape::Cylinder, {0, 0, 0}, {0.55f, 0.08f, 0.55f},
+              Rgb(150, 150, 160));
         Child(e, m, "Shine");
         engine::GameObject& holder = Child(e, m, "Mark");
-        Shape(e, holder, "Check", engine::MeshShape::Cylinder, {0, 0.06f, 0}, {0.45f, 0.08f, 0.45f}, Rgb(250, 200, 60))
+        Shape(e, holder, "Check", engine::MeshShape::Cylinder, {0, 0.06f, 0}, {0.45f, 0.08f, 0.45f},
+              Rgb(250, 200, 60))
             .SetActive(false);
         x += 0.7f;
     }
-    Shape(e, board, "Post", engine::MeshShape::Cylinder, {0, 1.2f, 0}, {0.12f, 2.4f, 0.12f}, Rgb(120, 90, 60));
+    Shape(e, board, "Post", engine::MeshShape::Cylinder, {0, 1.2f, 0}, {0.12f, 2.4f, 0.12f},
+          Rgb(120, 90, 60));
     engine::GameObject& volume = Child(e, station, "TriggerNPC");
     volume.transform().localPosition = {0, 1, -3.2f};
     Volume(volume, {3.5f, 2.5f, 2.0f});
@@ -145,10 +154,15 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
                 spawn.idAnimalInArea2 = static_cast<int>(slots[1].AsInt(-1));
                 spawn.idAnimalInArea3 = static_cast<int>(slots[2].AsInt(-1));
                 spawn.idAnimalInArea4 = static_cast<int>(slots[3].AsInt(-1));
+                // A catch point offers its monster from the start; the first game's point offers
+                // its one kind, without a time limit, until the player has caught it.
+                spawn.isCatch = point.Get("isCatch").AsBool(false);
+                spawn.isForFirstGame = point.Get("isForFirstGame").AsBool(false);
                 // Posts of the four slots, around the point.
                 const glm::vec3 posts[] = {{-2, 0, 2}, {2, 0, 2}, {-2, 0, -2}, {2, 0, -2}};
                 for (int k = 0; k < 4; ++k) {
-                    Child(e, pointObject, "Post" + std::to_string(k + 1)).transform().localPosition = posts[k];
+                    Child(e, pointObject, "Post" + std::to_string(k + 1)).transform().localPosition =
+                        posts[k];
                 }
                 engine::GameObject& catchVolume = Child(e, pointObject, "TriggerCatch");
                 Volume(catchVolume, {5, 3, 5}, {0, 1.5f, 0});
@@ -161,14 +175,17 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
         engine::GameObject& npc = Child(e, npcRoot, "NPCAndCheckpointArea" + suffix);
         npc.SetActive(false);
         int s = 0;
-        for (const engine::Json& trainer : area.Get("trainers").AsArray()) BuildTrainerStation(e, npc, trainer, 4 * id + s++);
+        for (const engine::Json& trainer : area.Get("trainers").AsArray())
+            BuildTrainerStation(e, npc, trainer, 4 * id + s++);
         engine::GameObject& boat = Child(e, npc, "Boat");
         boat.transform().localPosition = OnGround(id, area.Get("boat").Get("position"));
         Shape(e, boat, "Pier", engine::MeshShape::Box, {0, 0.2f, -3}, {3, 0.4f, 6}, Rgb(160, 120, 80));
         Shape(e, boat, "Hull", engine::MeshShape::Box, {0, 0.3f, 3}, {3.2f, 1.2f, 6.5f}, Rgb(230, 100, 70));
         Shape(e, boat, "Deck", engine::MeshShape::Box, {0, 0.95f, 3}, {2.8f, 0.1f, 6.0f}, Rgb(236, 220, 190));
-        Shape(e, boat, "Mast", engine::MeshShape::Cylinder, {0, 3.2f, 3.3f}, {0.2f, 4.5f, 0.2f}, Rgb(140, 100, 70));
-        Shape(e, boat, "Sail", engine::MeshShape::Box, {0, 3.6f, 3.1f}, {0.06f, 3.0f, 2.2f}, Rgb(250, 250, 245));
+        Shape(e, boat, "Mast", engine::MeshShape::Cylinder, {0, 3.2f, 3.3f}, {0.2f, 4.5f, 0.2f},
+              Rgb(140, 100, 70));
+        Shape(e, boat, "Sail", engine::MeshShape::Box, {0, 3.6f, 3.1f}, {0.06f, 3.0f, 2.2f},
+              Rgb(250, 250, 245));
         engine::GameObject& triggerBoat = Child(e, boat, "TriggerBoat");
         triggerBoat.transform().localPosition = {0, 1, -4};
         Volume(triggerBoat, {3, 2.5f, 2.5f});
@@ -179,10 +196,13 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
             cp.transform().localPosition = OnGround(id, checkpoint);
             Volume(cp, {3, 3, 3}, {0, 1.5f, 0});
             cp.AddComponent<Checkpoint>();
-            Shape(e, cp, "Base", engine::MeshShape::Cylinder, {0, 0.08f, 0}, {3.0f, 0.16f, 3.0f}, Rgb(120, 200, 230));
+            Shape(e, cp, "Base", engine::MeshShape::Cylinder, {0, 0.08f, 0}, {3.0f, 0.16f, 3.0f},
+                  Rgb(120, 200, 230));
             engine::GameObject& marker = Child(e, cp, "Marker");
-            Shape(e, marker, "Pole", engine::MeshShape::Cylinder, {0, 1.6f, 0}, {0.12f, 3.2f, 0.12f}, Rgb(240, 240, 240));
-            Shape(e, marker, "Flag", engine::MeshShape::Box, {0.45f, 2.8f, 0}, {0.8f, 0.5f, 0.04f}, Rgb(80, 210, 120));
+            Shape(e, marker, "Pole", engine::MeshShape::Cylinder, {0, 1.6f, 0}, {0.12f, 3.2f, 0.12f},
+                  Rgb(240, 240, 240));
+            Shape(e, marker, "Flag", engine::MeshShape::Box, {0.45f, 2.8f, 0}, {0.8f, 0.5f, 0.04f},
+                  Rgb(80, 210, 120));
             marker.SetActive(false);
         }
         lists.npcAndCheckpointAreas.emplace_back(&npc);
@@ -193,15 +213,19 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
         for (const engine::Json& bridge : area.Get("bridges").AsArray()) {
             engine::GameObject& bridgeObject = Child(e, bridges, "Bridge" + std::to_string(b++));
             bridgeObject.transform().localPosition = OnGround(id, bridge.Get("position"));
-            bridgeObject.transform().SetLocalEulerAngles({0, static_cast<float>(bridge.Get("yaw").AsDouble()), 0});
+            bridgeObject.transform().SetLocalEulerAngles(
+                {0, static_cast<float>(bridge.Get("yaw").AsDouble()), 0});
             engine::GameObject& deck = Child(e, bridgeObject, "Deck");
             Shape(e, deck, "Planks", engine::MeshShape::Box, {0, 0.15f, 0}, {4, 0.3f, 12}, Rgb(170, 124, 82));
-            Shape(e, deck, "RailL", engine::MeshShape::Box, {-2, 0.8f, 0}, {0.15f, 0.9f, 12}, Rgb(140, 100, 66));
-            Shape(e, deck, "RailR", engine::MeshShape::Box, {2, 0.8f, 0}, {0.15f, 0.9f, 12}, Rgb(140, 100, 66));
+            Shape(e, deck, "RailL", engine::MeshShape::Box, {-2, 0.8f, 0}, {0.15f, 0.9f, 12},
+                  Rgb(140, 100, 66));
+            Shape(e, deck, "RailR", engine::MeshShape::Box, {2, 0.8f, 0}, {0.15f, 0.9f, 12},
+                  Rgb(140, 100, 66));
             engine::GameObject& block = Shape(e, bridgeObject, "Block", engine::MeshShape::Box, {0, 1.0f, 0},
                                               {4, 2, 1}, Rgb(200, 80, 60));
             block.AddComponent<engine::BoxCollider>().size = {4, 2, 1};
-            const std::pair<const char*, float> ends[] = {{"TriggerBridge1", -4.5f}, {"TriggerBridge2", 4.5f}};
+            const std::pair<const char*, float> ends[] = {{"TriggerBridge1", -4.5f},
+                                                          {"TriggerBridge2", 4.5f}};
             for (const auto& [end, along] : ends) {
                 engine::GameObject& t = Child(e, bridgeObject, end);
                 t.transform().localPosition = {0, 1, along};

@@ -207,6 +207,9 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("isDoneTranstationEndScene", isDoneTranstationEndScene);
     r.Field("isChangingArea", isChangingArea);
     r.Field("isForAdReward", isForAdReward);
+    r.Field("countScoreTeam1", countScoreTeam1);
+    r.Field("countScoreTeam2", countScoreTeam2);
+    r.Field("goldResult", goldResult);
     ReflectEffects(r);
 }
 

@@ -59,8 +59,9 @@ public:
     std::vector<engine::ObjectRef> listBridgeArea;
     std::vector<engine::ObjectRef> listTriggerBlockArea;
     std::vector<engine::ObjectRef> listAnimal;
-    engine::ObjectRef petPopup, shopPopup, moreGamePopup, onlinePopup, npcPopup, areaPopup, areaInCanvasMapPopup,
-        catchAnimalPopup, unlockBridgePopup, settingPopup, rateGamePopup, characterPopup;
+    engine::ObjectRef petPopup, shopPopup, moreGamePopup, onlinePopup, npcPopup, areaPopup,
+        areaInCanvasMapPopup, catchAnimalPopup, unlockBridgePopup, settingPopup, rateGamePopup,
+        characterPopup;
     engine::ObjectRef notificationText;
     engine::ObjectRef missionUI;
     engine::Ref<engine::Text> goldText;
@@ -86,6 +87,10 @@ public:
     bool isDoneTranstationEndScene = false;
     bool isChangingArea = false;
     bool isForAdReward = false;
+    // A stadium match's score: knock-outs by the player's side and by the trainer's, and the purse.
+    int countScoreTeam1 = 0;
+    int countScoreTeam2 = 0;
+    int goldResult = 0;
     // The running experience display of each monster that has one; a new display for the same
     // monster stops its old one first.
     std::vector<std::pair<engine::Ref<Animal>, engine::RoutineHandle>> listExpRoutine;
@@ -149,6 +154,10 @@ public:
     engine::Routine HandleShowExpReceive(engine::Ref<Animal> animal, int exp, bool isLevelUp, int i);
     void ShowUIExpReceive(Animal& animal, int exp, bool isLevelUp);
     void CloseUIExpReceive();
+
+    // ---- evolving a field-team member through a rewarded ad
+    void WatchAdToEvolveAnimal(int idAnimal);
+    void ButtonEvolveAnimal(int idAnimal);
 
     // The level range of every wild spawn point, over all areas.
     void AssignSpawnLevels();

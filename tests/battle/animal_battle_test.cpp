@@ -131,12 +131,12 @@ TEST_F(AnimalBattle, AStunnedMonsterDoesNotAttackUntilThreeQuartersOfASecondAfte
     s.Seconds(0.7f);
     EXPECT_TRUE(attacker.isStun);
     EXPECT_GE(attacker.timeAttack, 50.0f) << "the attack timer stands still while stunned";
-    EXPECT_EQ(game::BattleLog::Instance().totalAppended(), 0u);
+    EXPECT_EQ(game::BattleLog::Of(s.e).totalAppended(), 0u);
     s.Seconds(0.1f);
     EXPECT_FALSE(attacker.isStun);
     s.Seconds(2.0f);
     EXPECT_LT(attacker.timeAttack, 50.0f) << "attacks once the stun is over";
-    EXPECT_GT(game::BattleLog::Instance().totalAppended(), 0u);
+    EXPECT_GT(game::BattleLog::Of(s.e).totalAppended(), 0u);
 }
 
 TEST_F(AnimalBattle, AFullGaugeCastsTheSkillAtTheFirstFacingFrameInReachAndMakesNoNormalAttack) {
@@ -166,7 +166,7 @@ TEST_F(AnimalBattle, AFullGaugeCastsTheSkillAtTheFirstFacingFrameInReachAndMakes
     EXPECT_EQ(casts[0], facedAt) << "cast in the first frame after the turn finished";
     EXPECT_FALSE(caster.isSkill);
     EXPECT_EQ(caster.skillPoint, 0.0f);
-    EXPECT_EQ(game::BattleLog::Instance().totalAppended(), 0u) << "no normal attack while the gauge was full";
+    EXPECT_EQ(game::BattleLog::Of(s.e).totalAppended(), 0u) << "no normal attack while the gauge was full";
 }
 
 TEST_F(AnimalBattle, ALandedAttackDealsTheRecordedDamageAndMakesTheAttackerChooseAgain) {
@@ -178,7 +178,7 @@ TEST_F(AnimalBattle, ALandedAttackDealsTheRecordedDamageAndMakesTheAttackerChoos
     victim.status = Animal::Status::Idle;
     attacker.status = Animal::Status::Battle;
     attacker.timeAttack = 50;
-    const auto& log = game::BattleLog::Instance();
+    const auto& log = game::BattleLog::Of(s.e);
     int hpBefore = victim.hp;
     for (int i = 0; i < 500; ++i) {
         const std::uint64_t before = log.totalAppended();
@@ -227,7 +227,7 @@ std::string RecordOfBattle(std::uint64_t seed) {
         a->status = Animal::Status::Battle;
     }
     s.Seconds(12);
-    return game::BattleLog::Instance().ToJsonLines();
+    return game::BattleLog::Of(s.e).ToJsonLines();
 }
 
 TEST(AnimalBattleRecord, TheSameSeedGivesTheSameBattleRecord) {

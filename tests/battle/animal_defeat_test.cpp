@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_scene.h"
+#include "platform/ui/text.h"
 #include "world/player.h"
 
 namespace {
@@ -209,3 +210,71 @@ TEST_F(AnimalDefeat, ATeamMemberTakesItsSavedHitPointsAndTheWildOneItsGeneratedS
 }
 
 }  // namespace
+
+namespace {
+
+// The stadium's main canvas as far as the knock-outs use it: two rosters of four cards under
+// child 0, each card with its knocked-out marker as child 4, and the two score labels under child 3.
+engine::GameObject& StadiumCanvas(engine::Engine& e) {
+    engine::GameObject& canvas = e.CreateObject("MainCanvas");
+    engine::GameObject& rosters = e.CreateObject("Rosters", &canvas);
+    for (int side = 0; side < 2; ++side) {
+        engine::GameObject& roster = e.CreateObject("Roster" + std::to_string(side), &rosters);
+        for (int card = 0; card < 4; ++card) {
+            engine::GameObject& c = e.CreateObject("Card" + std::to_string(card), &roster);
+            for (int k = 0; k < 5; ++k) e.CreateObject("Part" + std::to_string(k), &c).SetActive(k != 4);
+        }
+    }
+    e.CreateObject("Child1", &canvas);
+    e.CreateObject("Child2", &canvas);
+    engine::GameObject& scores = e.CreateObject("Scores", &canvas);
+    e.CreateObject("Title", &scores);
+    e.CreateObject("Score1", &scores).AddComponent<engine::Text>().text = "0";
+    e.CreateObject("Score2", &scores).AddComponent<engine::Text>().text = "0";
+    return canvas;
+}
+
+bool Marked(engine::GameObject& canvas, int side, int card) {
+    return canvas.GetChild(0)->GetChild(side)->GetChild(card)->GetChild(4)->activeSelf();
+}
+
+std::string Score(engine::GameObject& canvas, int side) {
+    return canvas.GetChild(3)->GetChild(side + 1)->GetComponent<engine::Text>()->text;
+}
+
+}  // namespace
+
+TEST_F(AnimalDefeat, AStadiumKnockOutMarksTheCardScoresForTheOtherSideAndFillsThePurse) {
+    engine::GameObject& canvas = StadiumCanvas(s.e);
+    s.manager->mainCanvas = &canvas;
+    s.manager->typeGame = game::GameManager::TypeGame::Stadium;
+    Animal& ours = s.Spawn(0, 0, {0, 0.5f, 0});
+    Animal& theirs = s.Spawn(21, 1, {0, 0.5f, 3});
+    for (Animal* a : {&ours, &theirs}) a->isInStadium = true;
+    ours.idPosInTeam = 0;
+    theirs.idPosInTeam = 2;
+    s.Frames(1);
+    BattleScene::SetStats(theirs, 40, 5, 5, 5, 0);
+    theirs.level = 4;
+    s.Frames(1);
+    const int gold = s.db->ReturnGold();
+    const int rated = s.e.prefs().ReadInt("CountRateGame");
+
+    theirs.hp = 0;
+    s.Frames(2);
+    EXPECT_TRUE(Marked(canvas, 1, 2)) << "the trainer's roster, the fallen monster's own card";
+    EXPECT_FALSE(Marked(canvas, 1, 0));
+    EXPECT_EQ(s.manager->countScoreTeam1, 1);
+    EXPECT_EQ(Score(canvas, 0), "1");
+    EXPECT_EQ(s.manager->goldResult, Database::ReturnGoldReceive(4));
+
+    ours.hp = 0;
+    s.Frames(2);
+    EXPECT_TRUE(Marked(canvas, 0, 0));
+    EXPECT_EQ(s.manager->countScoreTeam2, 1);
+    EXPECT_EQ(Score(canvas, 1), "1");
+    EXPECT_EQ(s.manager->goldResult, Database::ReturnGoldReceive(4) + 5);
+
+    EXPECT_EQ(s.db->ReturnGold(), gold) << "the purse is paid by the match's end, not by each knock-out";
+    EXPECT_EQ(s.e.prefs().ReadInt("CountRateGame"), rated);
+}

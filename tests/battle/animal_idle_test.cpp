@@ -106,7 +106,7 @@ TEST_F(AnimalIdle, TwoSmallTeamsWalkTogetherAndFightUntilOneSideIsDown) {
         EXPECT_FALSE(a->isDeath);
         EXPECT_EQ(a->status, Animal::Status::Idle) << "no enemy left for a second";
     }
-    EXPECT_GE(game::BattleLog::Instance().totalAppended(), 2u);
+    EXPECT_GE(game::BattleLog::Of(s.e).totalAppended(), 2u);
 }
 
 }  // namespace

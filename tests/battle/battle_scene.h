@@ -32,7 +32,6 @@ public:
         e.SetPreferenceStore(engine::PreferenceStore::InMemory());
         e.log().SetEcho(false);
         game::BattleHooks::Instance() = {};
-        game::BattleLog::Instance().Clear();
         engine::PhysicsWorld::Install(e);
         if (withNavigation) engine::NavigationWorld::Install(e);
 

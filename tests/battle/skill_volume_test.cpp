@@ -64,14 +64,14 @@ TEST_F(SkillVolume, HitsEachOpposingMonsterOnceInItsWindowAndSparesTheCastersSid
     EXPECT_EQ(volume->transform().position(), foe1.transform().position())
         << "a fire skill lands on the target";
     s.Seconds(0.15f);
-    EXPECT_EQ(game::BattleLog::Instance().totalAppended(), 0u) << "a fire skill does not burn before 0.2 s";
+    EXPECT_EQ(game::BattleLog::Of(s.e).totalAppended(), 0u) << "a fire skill does not burn before 0.2 s";
     s.Seconds(0.3f);
     // Out and back in: still only one hit each.
     foe2.transform().SetPosition({-20, 0.5f, 0});
     s.Frames(3);
     foe2.transform().SetPosition({-1, 0.5f, 0});
     s.Seconds(0.4f);
-    const auto& entries = game::BattleLog::Instance().entries();
+    const auto& entries = game::BattleLog::Of(s.e).entries();
     ASSERT_EQ(entries.size(), 2u);
     int hitsOn1 = 0, hitsOn2 = 0;
     for (const auto& e : entries) {
@@ -105,7 +105,7 @@ TEST_F(SkillVolume, ADefeatedMonsterInTheVolumeIsListedButTakesNoDamage) {
     ASSERT_EQ(skill.listAnimalBeDamaged.size(), 1u);
     EXPECT_EQ(skill.listAnimalBeDamaged[0].get(), &fallen);
     EXPECT_EQ(fallen.hp, hp);
-    EXPECT_EQ(game::BattleLog::Instance().totalAppended(), 0u);
+    EXPECT_EQ(game::BattleLog::Of(s.e).totalAppended(), 0u);
 }
 
 TEST_F(SkillVolume, GrowsWithTheCastersStageAndTheNatureSkillIsOwnedByItsFirstChild) {

@@ -10,6 +10,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/heightfield_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -132,6 +133,28 @@ TEST_F(NavigationAgents, AnAgentPushedAsideGoesOnFromWhereItWasPushedAndAFarJump
     EXPECT_NEAR(agent.transform().position().z, 15.0f, 0.2f);
     for (int i = 0; i < 300 && agent.hasPath(); ++i) e.Frame(1.0 / 60);
     EXPECT_LT(glm::length(agent.transform().position() - glm::vec3(10, 0, 0)), 0.3f);
+}
+
+TEST_F(NavigationAgents, ABodyWithoutGravityStandsOnTheMeshAndOneWithGravityKeepsTheHeightItFellTo) {
+    Ground(e);
+    ASSERT_TRUE(nav.BuildNavMesh());
+    auto walker = [&](bool gravity, float z) -> NavMeshAgent& {
+        NavMeshAgent& agent = Agent({-10, 0, z});
+        auto& body = agent.gameObject().AddComponent<engine::Rigidbody>();
+        body.useGravity = gravity;
+        body.freezeRotation = true;
+        return agent;
+    };
+    NavMeshAgent& floating = walker(false, -3);
+    NavMeshAgent& falling = walker(true, 3);
+    for (NavMeshAgent* a : {&floating, &falling})
+        ASSERT_TRUE(a->SetDestination({10, 0, a->transform().position().z}));
+    for (int i = 0; i < 10; ++i) e.Frame(0.02);
+    // A shove from a neighbour lifts both by two units.
+    for (NavMeshAgent* a : {&floating, &falling}) a->transform().Translate({0, 2, 0});
+    e.Frame(0.02);
+    EXPECT_NEAR(floating.transform().position().y, 0.0f, 0.25f) << "back on the ground at once, not floating";
+    EXPECT_GT(falling.transform().position().y, 1.5f) << "a falling body comes down by its own gravity";
 }
 
 TEST_F(NavigationAgents, ObstaclesAreCutOutOfTheMeshWithTheAgentRadiusAroundThem) {

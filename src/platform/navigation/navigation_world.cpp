@@ -748,7 +748,10 @@ void NavigationWorld::PhysicsStep(Engine&, float dt) {
         Transform& t = a->transform();
         glm::vec3 p(ag->npos[0], ag->npos[1], ag->npos[2]);
         const Rigidbody* body = a->gameObject().GetComponent<Rigidbody>();
-        if (body != nullptr && body->inWorld() && !body->isKinematic) p.y = t.position().y;
+        // A falling body owns its height; one without gravity stands on the mesh, or a push from a
+        // rock or a neighbour would lift it for good and it would float over every slope down.
+        if (body != nullptr && body->inWorld() && !body->isKinematic && body->useGravity)
+            p.y = t.position().y;
         t.SetPosition(p);
         a->written_ = t.position();
         if (a->hasDestination_ && !a->stopped_ && !a->arrived_ &&
