@@ -65,6 +65,7 @@ GameObject& BuildHitEffect(engine::Engine& e) {
     flash.startColor = Rgba(255, 255, 235, 0.95f);
     flash.endColor = Faded(Rgba(255, 230, 140));
     ParticleSystem& sparks = Part(e, root, "Sparks", at);
+    sparks.additive = false;
     sparks.burstCount = 14;
     sparks.duration = 0.1f;
     sparks.look = Look::Spark;
@@ -74,8 +75,8 @@ GameObject& BuildHitEffect(engine::Engine& e) {
     sparks.startSize = {0.12f, 0.2f};
     sparks.drag = 3.0f;
     sparks.gravity = {0, -6, 0};
-    sparks.startColor = Rgba(255, 250, 190);
-    sparks.endColor = Faded(Rgba(255, 190, 60));
+    sparks.startColor = Rgba(255, 240, 130);
+    sparks.endColor = Faded(Rgba(255, 170, 40));
     ParticleSystem& dust = Part(e, root, "Dust", at);
     dust.burstCount = 6;
     dust.duration = 0.1f;
@@ -102,9 +103,11 @@ GameObject& BuildCriticalEffect(engine::Engine& e) {
     flash.startSpeed = {0, 0};
     flash.startSize = {1.6f, 1.6f};
     flash.endSizeFactor = 1.7f;
-    flash.startColor = Rgba(255, 170, 60);
+    flash.additive = false;
+    flash.startColor = Rgba(255, 170, 60, 0.85f);
     flash.endColor = Faded(Rgba(255, 60, 30));
     ParticleSystem& burst = Part(e, root, "Burst", at);
+    burst.additive = false;
     burst.burstCount = 26;
     burst.duration = 0.1f;
     burst.look = Look::Spark;
@@ -183,6 +186,7 @@ GameObject& OneOffRoot(engine::Engine& e, const std::string& name, float lifetim
 GameObject& BuildLevelUpEffect(engine::Engine& e) {
     GameObject& root = OneOffRoot(e, "LevelUpEffect", 2.2f);
     ParticleSystem& rise = Part(e, root, "Rise", kFeet);
+    rise.additive = false;
     rise.shape = Shape::Cone;
     rise.shapeRadius = 0.7f;
     rise.coneAngle = 6;
@@ -194,6 +198,7 @@ GameObject& BuildLevelUpEffect(engine::Engine& e) {
     rise.startColor = Rgba(255, 226, 90);
     rise.endColor = Faded(Rgba(255, 170, 30));
     ParticleSystem& stars = Part(e, root, "Stars", kFeet + glm::vec3(0, 1.0f, 0));
+    stars.additive = false;
     stars.burstCount = 10;
     stars.duration = 0.1f;
     stars.look = Look::Cross;
@@ -287,6 +292,7 @@ GameObject& BuildHealingEffect(engine::Engine& e) {
     crosses.startColor = Rgba(90, 235, 110);
     crosses.endColor = Faded(Rgba(60, 210, 90));
     ParticleSystem& sparkles = Part(e, root, "Sparkles", kFeet + glm::vec3(0, 0.2f, 0));
+    sparkles.additive = false;
     sparkles.shape = Shape::Cone;
     sparkles.shapeRadius = 0.8f;
     sparkles.coneAngle = 15;
@@ -301,6 +307,10 @@ GameObject& BuildHealingEffect(engine::Engine& e) {
 }
 
 // ---------------------------------------------------------------- the element skills
+
+// A monster casts from up to 5 m away from its enemy (Animal::kReach), so the skills that surround
+// the caster reach that far and a little more.
+constexpr float kAroundCasterReach = 5.2f;
 
 // A skill's hit volume: a trigger sphere about the monsters' middle and its Skill; the whole object
 // goes once its particles have played, after its hit window.
@@ -318,6 +328,7 @@ GameObject& BuildFireSkill(engine::Engine& e) {
     HitVolume(root, Skill::TypeSkill::FireSkill, 2.0f);
     root.AddComponent<TimedRemoval>().lifetime = 1.8f;
     ParticleSystem& flames = Part(e, root, "Flames", {0, 0.1f, 0});
+    flames.additive = false;
     flames.startDelay = 0.15f;
     flames.shape = Shape::Cone;
     flames.shapeRadius = 1.1f;
@@ -331,6 +342,7 @@ GameObject& BuildFireSkill(engine::Engine& e) {
     flames.startColor = Rgba(255, 210, 90);
     flames.endColor = Faded(Rgba(230, 40, 10));
     ParticleSystem& burst = Part(e, root, "Burst", {0, 0.9f, 0});
+    burst.additive = false;
     burst.startDelay = 0.2f;
     burst.burstCount = 32;
     burst.duration = 0.1f;
@@ -344,6 +356,7 @@ GameObject& BuildFireSkill(engine::Engine& e) {
     burst.startColor = Rgba(255, 190, 60);
     burst.endColor = Faded(Rgba(220, 40, 10));
     ParticleSystem& fireball = Part(e, root, "Fireball", {0, 0.9f, 0});
+    fireball.additive = false;
     fireball.startDelay = 0.1f;
     fireball.burstCount = 1;
     fireball.duration = 0.1f;
@@ -423,9 +436,11 @@ GameObject& BuildElectricSkill(engine::Engine& e) {
     bolt.startLifetime = {0.18f, 0.2f};
     bolt.startSpeed = {28.0f, 32.0f};
     bolt.startSize = {0.5f, 0.6f};
-    bolt.startColor = Rgba(255, 255, 200);
-    bolt.endColor = Rgba(150, 200, 255, 0.2f);
+    bolt.additive = false;
+    bolt.startColor = Rgba(255, 252, 190);
+    bolt.endColor = Rgba(170, 210, 255, 0.3f);
     ParticleSystem& sparks = Part(e, root, "Sparks", {0, 0.8f, 0});
+    sparks.additive = false;
     sparks.startDelay = 0.3f;
     sparks.burstCount = 30;
     sparks.duration = 0.2f;
@@ -454,16 +469,16 @@ GameObject& BuildElectricSkill(engine::Engine& e) {
 // Ground, around the caster: a slam that throws a ring of dust and stones outwards (0 to 0.2 s).
 GameObject& BuildGroundSkill(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("GroundSkill");
-    HitVolume(root, Skill::TypeSkill::GroundSkill, 3.5f);
+    HitVolume(root, Skill::TypeSkill::GroundSkill, kAroundCasterReach);
     root.AddComponent<TimedRemoval>().lifetime = 1.3f;
-    ParticleSystem& wave = Part(e, root, "Shockwave", {0, 0.2f, 0});
+    ParticleSystem& wave = Part(e, root, "Shockwave", {0, 0.5f, 0});
     wave.burstCount = 64;
     wave.duration = 0.1f;
     wave.shape = Shape::Ring;
     wave.shapeRadius = 0.6f;
     wave.additive = false;
     wave.startLifetime = {0.4f, 0.55f};
-    wave.startSpeed = {7.0f, 9.0f};
+    wave.startSpeed = {10.0f, 12.5f};
     wave.drag = 2.5f;
     wave.startSize = {0.5f, 0.75f};
     wave.endSizeFactor = 1.6f;
@@ -488,7 +503,7 @@ GameObject& BuildGroundSkill(engine::Engine& e) {
     ring.startLifetime = {0.35f, 0.35f};
     ring.startSpeed = {0, 0};
     ring.startSize = {1.2f, 1.2f};
-    ring.endSizeFactor = 6.0f;
+    ring.endSizeFactor = 9.0f;
     ring.startColor = Rgba(255, 220, 150, 0.9f);
     ring.endColor = Faded(Rgba(200, 150, 90));
     return root;
@@ -500,9 +515,9 @@ GameObject& BuildNatureSkill(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("NatureSkill");
     root.AddComponent<TimedRemoval>().lifetime = 2.6f;
     ParticleSystem& storm = Part(e, root, "LeafStorm", {0, 0.2f, 0});
-    HitVolume(storm.gameObject(), Skill::TypeSkill::NatureSkill, 3.5f);
+    HitVolume(storm.gameObject(), Skill::TypeSkill::NatureSkill, kAroundCasterReach);
     storm.shape = Shape::Ring;
-    storm.shapeRadius = 2.4f;
+    storm.shapeRadius = 3.6f;
     storm.duration = 1.8f;
     storm.emissionRate = 70;
     storm.burstCount = 20;
@@ -517,8 +532,9 @@ GameObject& BuildNatureSkill(engine::Engine& e) {
     storm.startColor = Rgba(110, 200, 70);
     storm.endColor = Faded(Rgba(70, 160, 50));
     ParticleSystem& petals = Part(e, root, "Petals", {0, 0.6f, 0});
+    petals.additive = false;
     petals.shape = Shape::Ring;
-    petals.shapeRadius = 1.4f;
+    petals.shapeRadius = 2.2f;
     petals.duration = 1.8f;
     petals.emissionRate = 40;
     petals.look = Look::Leaf;

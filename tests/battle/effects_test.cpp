@@ -322,7 +322,7 @@ TEST(ElementSkills, EachTemplatePlacedByTheBattleDamagesTheFoeOnceInItsWindowAnd
         EXPECT_EQ(EffectsScene::NumberAnchor(foe).childCount(), 1);
         EXPECT_EQ(w.manager->listHitSkillEffect.size(), 1u);
         w.Run(c.windowEnd + 0.2 - skill.time);
-        EXPECT_EQ(game::BattleLog::Instance().totalAppended(), 1u) << "once";
+        EXPECT_EQ(game::BattleLog::Of(w.s.e).totalAppended(), 1u) << "once";
         EXPECT_EQ(bystander.hp, 10000);
         EXPECT_EQ(caster.hp, 10000);
         w.Run(3.0);
