@@ -373,7 +373,7 @@ GameObject& BuildFireSkill(engine::Engine& e) {
 GameObject& BuildWaterSkill(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("WaterSkill");
     HitVolume(root, Skill::TypeSkill::WaterSkill, 2.2f);
-    root.AddComponent<TimedRemoval>().lifetime = 2.4f;
+    root.AddComponent<TimedRemoval>().lifetime = 2.6f;
     ParticleSystem& geyser = Part(e, root, "Geyser", {0, 0, 0});
     geyser.startDelay = 0.15f;
     geyser.shape = Shape::Cone;
@@ -513,7 +513,7 @@ GameObject& BuildGroundSkill(engine::Engine& e) {
 // (0 to 1.8 s).
 GameObject& BuildNatureSkill(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("NatureSkill");
-    root.AddComponent<TimedRemoval>().lifetime = 2.6f;
+    root.AddComponent<TimedRemoval>().lifetime = 3.1f;
     ParticleSystem& storm = Part(e, root, "LeafStorm", {0, 0.2f, 0});
     HitVolume(storm.gameObject(), Skill::TypeSkill::NatureSkill, kAroundCasterReach);
     storm.shape = Shape::Ring;
