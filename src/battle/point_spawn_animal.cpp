@@ -21,6 +21,14 @@ bool IsCaught(int idAnimal) {
     return Database::Instance->ReturnIsCatchedAnimal(idAnimal) == "OK";
 }
 
+// The catchable monster of an offer stands at post 0.
+void CreateCatchableAtFirstPost(PointSpawnAnimal& point, int idAnimal) {
+    engine::GameObject* post = point.gameObject().GetChild(0);
+    if (post != nullptr && GameManager::Instance != nullptr) {
+        GameManager::Instance->CreateAnimalEnemyForCatch(idAnimal, post->transform().position(), point);
+    }
+}
+
 }  // namespace
 
 int PointSpawnAnimal::ReturnKindOfSlot(int slot) const {
@@ -49,7 +57,7 @@ void PointSpawnAnimal::Start() {
         if (k != -1 && !IsCaught(k)) kind = k;
     }
     if (triggerCatch != nullptr) triggerCatch->SetActive(kind != -1);
-    // The catchable monster itself is created by the catching flow.
+    if (kind != -1) CreateCatchableAtFirstPost(*this, kind);
 }
 
 engine::Routine PointSpawnAnimal::SpawnGroup() {
@@ -101,7 +109,7 @@ void PointSpawnAnimal::Update() {
         if (onceTimeSpawnToCatch) {
             listAnimal.clear();
             if (triggerCatch != nullptr) triggerCatch->SetActive(true);
-            // The catchable monster of idAnimalToCatch is created by the catching flow.
+            CreateCatchableAtFirstPost(*this, idAnimalToCatch);
             onceTimeSpawnToCatch = false;
         }
         const bool playerInCatch = GameManager::Instance != nullptr && GameManager::Instance->player &&

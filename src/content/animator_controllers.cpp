@@ -1,4 +1,4 @@
-// The monster and player animation controllers.
+// The monster, player and catching device animation controllers.
 #include "content/animator_controllers.h"
 
 namespace game {
@@ -65,6 +65,22 @@ std::shared_ptr<const engine::AnimatorController> MakePlayerAnimatorController(
     return c;
 }
 
+std::shared_ptr<const engine::AnimatorController> MakeCatchObjectAnimatorController(
+    const CatchObjectAnimationLengths& lengths) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddBool("Shake", false);
+    c->AddState("Throw", lengths.throwing, false);
+    c->AddState("Rest", lengths.rest);
+    c->AddState("Shake", lengths.shake, false);
+    // The device reaches the monster at the very end of its flight.
+    c->AddEvent("Throw", 1.0f, "Catch");
+    c->OnEnter("Shake", "Shake", 0.0f);
+    c->AddTransition("Throw", "Rest").ExitTime(1.0f);
+    c->AddTransition("Rest", "Shake").When("Shake", Mode::True);
+    c->AddTransition("Shake", "Rest").ExitTime(1.0f);
+    return c;
+}
+
 const std::shared_ptr<const engine::AnimatorController>& MonsterAnimatorController() {
     static const auto controller = MakeMonsterAnimatorController();
     return controller;
@@ -72,6 +88,11 @@ const std::shared_ptr<const engine::AnimatorController>& MonsterAnimatorControll
 
 const std::shared_ptr<const engine::AnimatorController>& PlayerAnimatorController() {
     static const auto controller = MakePlayerAnimatorController();
+    return controller;
+}
+
+const std::shared_ptr<const engine::AnimatorController>& CatchObjectAnimatorController() {
+    static const auto controller = MakeCatchObjectAnimatorController();
     return controller;
 }
 

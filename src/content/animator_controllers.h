@@ -1,5 +1,5 @@
 // The animation controllers of the game's characters: the player character's (driven by "Speed_f"
-// and "Animation_int") and the monsters' (driven by "animation" and "IsAttack").
+// and "Animation_int"), the monsters' (driven by "animation" and "IsAttack") and the catching device's.
 //
 // Monster: "animation" 0 idle, 1 walk, 2 run, 8 defeated (any state goes to "Die", which plays once);
 // raising "IsAttack" from "Idle", "Walk" or "Run" plays "Attack Normal", which lowers "IsAttack" as it
@@ -7,6 +7,9 @@
 // is played directly by the game and returns the same way.
 // Player: "Speed_f" below 0.1 stands ("Idle"), from 0.1 walks, from 0.5 runs; "Animation_int" picks
 // the standing pose (kept as a parameter for the models that have several).
+// Catching device: "Throw" (the default state) flies it to the monster and ends with the event
+// "Catch"; then it rests. Raising "Shake" plays one "Shake" wobble, which lowers "Shake" as it
+// starts, and returns to "Rest".
 // The lengths are data, so that each model's clips can be matched.
 #pragma once
 
@@ -31,6 +34,12 @@ struct PlayerAnimationLengths {
     float run = 0.7f;
 };
 
+struct CatchObjectAnimationLengths {
+    float throwing = 0.8f;
+    float rest = 1.0f;
+    float shake = 0.6f;
+};
+
 // The thresholds of "Speed_f".
 constexpr float kPlayerWalkSpeed = 0.1f;
 constexpr float kPlayerRunSpeed = 0.5f;
@@ -39,9 +48,12 @@ std::shared_ptr<const engine::AnimatorController> MakeMonsterAnimatorController(
     const MonsterAnimationLengths& lengths = {});
 std::shared_ptr<const engine::AnimatorController> MakePlayerAnimatorController(
     const PlayerAnimationLengths& lengths = {});
+std::shared_ptr<const engine::AnimatorController> MakeCatchObjectAnimatorController(
+    const CatchObjectAnimationLengths& lengths = {});
 
 // The shared definitions with the default lengths, made once.
 const std::shared_ptr<const engine::AnimatorController>& MonsterAnimatorController();
 const std::shared_ptr<const engine::AnimatorController>& PlayerAnimatorController();
+const std::shared_ptr<const engine::AnimatorController>& CatchObjectAnimatorController();
 
 }  // namespace game

@@ -11,8 +11,13 @@
 #include "battle/timed_removal.h"
 #include "battle/skill.h"
 #include "camera/camera_follow.h"
+#include "camera/catch_flash.h"
+#include "camera/catch_object.h"
+#include "camera/catch_object_motion.h"
+#include "camera/trigger_catch.h"
 #include "content/animator_controllers.h"
 #include "content/asset_files.h"
+#include "content/catch_templates.h"
 #include "content/effect_templates.h"
 #include "content/figures.h"
 #include "content/logo_picture.h"
@@ -51,6 +56,7 @@
 #include "ui/frame_animal.h"
 #include "ui/id_animal_ui.h"
 #include "ui/notification_text.h"
+#include "ui/popup_catch_animal.h"
 #include "ui/popup_ui.h"
 #include "ui/rotate_ui.h"
 #include "ui/setting.h"
@@ -118,6 +124,13 @@ void RegisterComponentTypes(engine::ComponentTypes& types) {
     types.Register<TimedRemoval>();
     types.Register<CameraFollow>();
     types.Register<ModelMotion>();
+
+    // catching
+    types.Register<TriggerCatch>();
+    types.Register<CatchObject>();
+    types.Register<CatchObjectMotion>();
+    types.Register<CatchFlash>();
+    types.Register<PopupCatchAnimal>();
 }
 
 void RegisterOperations(engine::Operations& ops) {
@@ -169,6 +182,13 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("Setting.OnValueChangedVolume", &Setting::OnValueChangedVolume);
     ops.Bind("Setting.OnValueChangeResolution", &Setting::OnValueChangeResolution);
     ops.Bind("Setting.LoadQualitySetting", &Setting::LoadQualitySetting);
+
+    // catching
+    ops.Bind("GameManager.CatchAnimal", &GameManager::CatchAnimal);
+    ops.Bind("GameManager.CancelCatchAnimal", &GameManager::CancelCatchAnimal);
+    ops.Bind("GameManager.BuyCatchAnimalObject", &GameManager::BuyCatchAnimalObject);
+    ops.Bind("GameManager.WatchAdToCatchAnimalObject", &GameManager::WatchAdToCatchAnimalObject);
+    ops.Bind("PopupCatchAnimal.UpdateUI", &PopupCatchAnimal::UpdateUI);
 }
 
 engine::Json LoadOrThrow(const std::string& path) {
@@ -204,9 +224,12 @@ void DressPlayer(engine::Engine& e, const std::string& sceneName) {
     engine::GameObject* player = e.FindByPath(sceneName + "/Player");
     if (player == nullptr) return;
     for (int id = 0; id < 22; ++id) BuildCharacterFigure(e, *player, id);
+    // The close-up's long lens (105 mm, 13 degrees high) needs some 20 units to frame a monster a few
+    // units in front of the player; the view is tilted so that the monster stands above the middle of
+    // the screen and the player sits low, where the catch panel covers it.
     engine::GameObject& spot = e.CreateObject("PositionCatchAnimal", player);
-    spot.transform().localPosition = {0, 6, -9};
-    spot.transform().SetLocalEulerAngles({30, 0, 0});
+    spot.transform().localPosition = {0, 8, -12};
+    spot.transform().SetLocalEulerAngles({24, 0, 0});
     if (auto* animator = player->GetComponent<engine::Animator>()) animator->SetController(PlayerAnimatorController());
 }
 
@@ -323,6 +346,8 @@ void RegisterGameContent(engine::Engine& engine) {
     monsters->templates = BuildMonsterTemplates(engine, *kinds);
     monsters->avatars = RegisterMonsterAvatars(engine, *kinds);
     auto effects = std::make_shared<EffectTemplates>(BuildEffectTemplates(engine));
+    // The catching device and the catch label, which the scenes name "@CatchObject" and "@CatchMeUI".
+    BuildCatchTemplates(engine);
 
     {
         engine::SceneFileLoader loader(engine, *types);

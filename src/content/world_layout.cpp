@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/point_spawn_animal.h"
+#include "camera/trigger_catch.h"
 #include "content/figures.h"
 #include "content/island.h"
 #include "platform/engine.h"
@@ -166,6 +167,7 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
                 }
                 engine::GameObject& catchVolume = Child(e, pointObject, "TriggerCatch");
                 Volume(catchVolume, {5, 3, 5}, {0, 1.5f, 0});
+                catchVolume.AddComponent<TriggerCatch>();
                 catchVolume.SetActive(false);
             }
         }

@@ -211,6 +211,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("countScoreTeam2", countScoreTeam2);
     r.Field("goldResult", goldResult);
     ReflectEffects(r);
+    ReflectCatch(r);
 }
 
 }  // namespace game

@@ -184,6 +184,23 @@ public:
     void CreateNatureSkill(Animal& main);
     void ReflectEffects(engine::Reflector& r);
 
+    // ---- catching (camera/game_manager_catch.cpp)
+    engine::Ref<PointSpawnAnimal> pointSpawnAnimalHandle;  // the spawn point of the current catch
+    engine::ObjectRef catchObjectHandle;                   // the device of the current throw
+    engine::ObjectRef catchObject;                         // template of the catching device
+    engine::ObjectRef catchMeUI;                           // template of the label over a catchable monster
+    void CreateAnimalEnemyForCatch(int idAnimal, glm::vec3 position, PointSpawnAnimal& pointSpawnAnimal);
+    void CatchAnimal();
+    void CreateCatchObject(glm::vec3 position, Animal& animal);
+    engine::Routine HandleShakeCatchObject();
+    void CancelCatchAnimal();
+    void BuyCatchAnimalObject();
+    void WatchAdToCatchAnimalObject();
+    // Back to normal play after a catch or a cancel: the player and the camera leave the catch and
+    // the living members of the team show again.
+    void ReturnFromCatch();
+    void ReflectCatch(engine::Reflector& r);
+
 private:
     void SetTransitionAlpha(float alpha);
 };

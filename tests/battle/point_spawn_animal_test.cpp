@@ -248,7 +248,12 @@ TEST_F(SpawnPoint, ACatchPointShowsItsTriggerOnlyWhileItHasAnUncaughtKind) {
     e().Frame(1.0 / 60);
     EXPECT_FALSE(TriggerShown(allCaught));
     EXPECT_TRUE(TriggerShown(offering));
-    EXPECT_TRUE(offering.listAnimal.empty()) << "a catch point starts with no wild group";
+    // A catch point starts with no wild group: its list holds only the catchable monster.
+    ASSERT_EQ(offering.listAnimal.size(), 1u);
+    const auto* offered = offering.listAnimal[0]->GetComponent<game::Animal>();
+    EXPECT_EQ(offered->idAnimal, Kind(8));
+    EXPECT_EQ(offered->status, game::Animal::Status::Catch);
+    EXPECT_TRUE(allCaught.listAnimal.empty());
 }
 
 }  // namespace
