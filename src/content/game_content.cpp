@@ -7,6 +7,8 @@
 #include "battle/point_spawn_animal.h"
 #include "battle/animal.h"
 #include "battle/battle_hooks.h"
+#include "battle/effect.h"
+#include "battle/timed_removal.h"
 #include "battle/skill.h"
 #include "camera/camera_follow.h"
 #include "camera/catch_flash.h"
@@ -16,6 +18,7 @@
 #include "content/animator_controllers.h"
 #include "content/asset_files.h"
 #include "content/catch_templates.h"
+#include "content/effect_templates.h"
 #include "content/figures.h"
 #include "content/logo_picture.h"
 #include "content/monster_kinds.h"
@@ -35,6 +38,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/component_types.h"
 #include "platform/engine.h"
 #include "platform/scene_file.h"
@@ -94,6 +98,7 @@ void RegisterComponentTypes(engine::ComponentTypes& types) {
     types.Register<engine::NavMeshAgent>();
     types.Register<engine::NavMeshWalkable>();
     types.Register<engine::Animator>();
+    types.Register<engine::ParticleSystem>();
 
     types.Register<Database>();
     types.Register<GameManager>();
@@ -115,6 +120,8 @@ void RegisterComponentTypes(engine::ComponentTypes& types) {
     types.Register<FrameAnimal>();
     types.Register<Animal>();
     types.Register<Skill>();
+    types.Register<Effect>();
+    types.Register<TimedRemoval>();
     types.Register<CameraFollow>();
     types.Register<ModelMotion>();
 
@@ -241,6 +248,13 @@ void GiveMonsterLibrary(engine::Engine& e, const std::string& sceneName, const M
     }
 }
 
+// The battle's effects, skills and damage numbers, built once per run like the kind templates.
+void GiveEffectTemplates(engine::Engine& e, const std::string& sceneName, const EffectTemplates& t) {
+    engine::GameObject* o = e.FindByPath(sceneName + "/GameManager");
+    if (o == nullptr) return;
+    if (auto* manager = o->GetComponent<GameManager>()) ApplyEffectTemplates(t, *manager);
+}
+
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader, const std::string& what) {
     for (const auto& error : loader.errors()) e.log().Error(what + ": " + error);
 }
@@ -262,6 +276,46 @@ void ConnectBattleHooks() {
     };
     hooks.showExpAnimalReceive = [](Animal& animal, int exp, bool isLevelUp, int slot) {
         if (GameManager::Instance != nullptr) GameManager::Instance->ShowExpAnimalReceive(animal, exp, isLevelUp, slot);
+    };
+
+    // The battle's effects, damage numbers and element skills.
+    hooks.createHPLossUI = [](Animal& animal, int id, int hpLoss) {
+        if (GameManager::Instance != nullptr) GameManager::Instance->CreateHPLossUI(animal, id, hpLoss);
+    };
+    hooks.createHitEffect = [](engine::GameObject& anchor) {
+        if (GameManager::Instance != nullptr) GameManager::Instance->CreateHitEffect(anchor);
+    };
+    hooks.createCriticalEffect = [](engine::GameObject& anchor) {
+        if (GameManager::Instance != nullptr) GameManager::Instance->CreateCriticalEffect(anchor);
+    };
+    hooks.createHitSkillEffect = [](engine::GameObject& anchor) {
+        if (GameManager::Instance != nullptr) GameManager::Instance->CreateHitSkillEffect(anchor);
+    };
+    hooks.createLevelUpEffect = [](Animal& main) {
+        if (GameManager::Instance != nullptr) GameManager::Instance->CreateLevelUpEffect(main);
+    };
+    // The caster's element picks its skill: Electric, Fire and Water land on the target, Ground and
+    // Nature surround the caster.
+    hooks.createSkill = [](Animal& main, Animal* target) {
+        GameManager* manager = GameManager::Instance;
+        if (manager == nullptr) return;
+        switch (main.typeElement) {
+            case Animal::TypeElement::Electric:
+                if (target != nullptr) manager->CreateElectricSkill(main, *target);
+                break;
+            case Animal::TypeElement::Fire:
+                if (target != nullptr) manager->CreateFireSkill(main, *target);
+                break;
+            case Animal::TypeElement::Water:
+                if (target != nullptr) manager->CreateWaterSkill(main, *target);
+                break;
+            case Animal::TypeElement::Ground:
+                manager->CreateGroundSkill(main);
+                break;
+            case Animal::TypeElement::Nature:
+                manager->CreateNatureSkill(main);
+                break;
+        }
     };
 }
 
@@ -291,6 +345,7 @@ void RegisterGameContent(engine::Engine& engine) {
     auto monsters = std::make_shared<MonsterLibrary>();
     monsters->templates = BuildMonsterTemplates(engine, *kinds);
     monsters->avatars = RegisterMonsterAvatars(engine, *kinds);
+    auto effects = std::make_shared<EffectTemplates>(BuildEffectTemplates(engine));
     // The catching device and the catch label, which the scenes name "@CatchObject" and "@CatchMeUI".
     BuildCatchTemplates(engine);
 
@@ -308,7 +363,8 @@ void RegisterGameContent(engine::Engine& engine) {
         ReportLoaderErrors(e, loader, "Logo");
     });
 
-    engine.RegisterScene("Gameplay", [types, gameplay, areas, kinds, monsters](engine::Engine& e, engine::Scene&) {
+    engine.RegisterScene("Gameplay", [types, gameplay, areas, kinds, monsters, effects](engine::Engine& e,
+                                                                                      engine::Scene&) {
         engine::SceneFileLoader loader(e, *types);
         BuildFromFile(loader, *gameplay, false);
         engine::GameObject& world = e.CreateObject("World");
@@ -318,6 +374,7 @@ void RegisterGameContent(engine::Engine& engine) {
         GiveKindTables(e, "Gameplay", *kinds);
         DressPlayer(e, "Gameplay");
         GiveMonsterLibrary(e, "Gameplay", *monsters);
+        GiveEffectTemplates(e, "Gameplay", *effects);
         GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
         manager->listSpawnArea = lists.spawnAreas;
         manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
@@ -325,7 +382,8 @@ void RegisterGameContent(engine::Engine& engine) {
         manager->listTriggerBlockArea = lists.triggerBlockAreas;
     });
 
-    engine.RegisterScene("StadiumOffline", [types, stadium, kinds, monsters](engine::Engine& e, engine::Scene&) {
+    engine.RegisterScene("StadiumOffline", [types, stadium, kinds, monsters, effects](engine::Engine& e,
+                                                                                    engine::Scene&) {
         engine::SceneFileLoader loader(e, *types);
         BuildFromFile(loader, *stadium, false);
         loader.ResolveReferences();
@@ -333,6 +391,7 @@ void RegisterGameContent(engine::Engine& engine) {
         GiveKindTables(e, "StadiumOffline", *kinds);
         DressPlayer(e, "StadiumOffline");
         GiveMonsterLibrary(e, "StadiumOffline", *monsters);
+        GiveEffectTemplates(e, "StadiumOffline", *effects);
     });
 
     for (int id = 0; id < 6; ++id) {

@@ -210,6 +210,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("countScoreTeam1", countScoreTeam1);
     r.Field("countScoreTeam2", countScoreTeam2);
     r.Field("goldResult", goldResult);
+    ReflectEffects(r);
     ReflectCatch(r);
 }
 

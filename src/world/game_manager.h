@@ -162,6 +162,28 @@ public:
     // The level range of every wild spawn point, over all areas.
     void AssignSpawnLevels();
 
+    // ---- battle effects, damage numbers and the element skills (battle/game_manager_effects.cpp)
+    engine::ObjectRef hitEffect, criticalEffect, hitSkillEffect;
+    std::vector<engine::ObjectRef> listHitEffect, listCriticalEffect, listHitSkillEffect;
+    engine::ObjectRef levelUpEffect, evolveEffect, healingSkill;
+    engine::ObjectRef hpLossNormalUI, hpLossStronglyUI, hpLossWeaklyUI, hpLossCriticalUI, missUI;
+    engine::ObjectRef fireSkill, waterSkill, electricSkill, groundSkill, natureSkill;
+
+    void CreateHitEffect(engine::GameObject& position);
+    void CreateCriticalEffect(engine::GameObject& position);
+    void CreateHitSkillEffect(engine::GameObject& position);
+    void CreateLevelUpEffect(Animal& main);
+    void CreateEvolveEffect(Animal& main);
+    void CreateHealingEffect(Animal& main);
+    void CreateHPLossUI(Animal& animal, int id, int hpLoss);
+    engine::Routine HandleHPLossUI(engine::ObjectRef label);
+    void CreateElectricSkill(Animal& main, Animal& target);
+    void CreateFireSkill(Animal& main, Animal& target);
+    void CreateWaterSkill(Animal& main, Animal& target);
+    void CreateGroundSkill(Animal& main);
+    void CreateNatureSkill(Animal& main);
+    void ReflectEffects(engine::Reflector& r);
+
     // ---- catching (camera/game_manager_catch.cpp)
     engine::Ref<PointSpawnAnimal> pointSpawnAnimalHandle;  // the spawn point of the current catch
     engine::ObjectRef catchObjectHandle;                   // the device of the current throw

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -547,7 +548,13 @@ struct PhysicsWorld::Impl {
     btGhostPairCallback ghostCallback;
     btDiscreteDynamicsWorld world;
 
-    std::unordered_map<const GameObject*, std::unique_ptr<Entry>> entries;
+    // Kept in creation order of the objects, not by address: the order in which bodies join the
+    // Bullet world and move decides the order of its contact pairs, and so the outcome of a seeded
+    // run, which must not depend on where the allocator put the objects.
+    struct ByCreation {
+        bool operator()(const GameObject* a, const GameObject* b) const { return a->serial() < b->serial(); }
+    };
+    std::map<const GameObject*, std::unique_ptr<Entry>, ByCreation> entries;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching;  // (trigger part, other part) now overlapping
     std::uint64_t nextId = 1;
 };

@@ -345,4 +345,76 @@ void main() {
 }
 )";
 
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec4 aCenterSize;    // world centre, size in metres
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec4 aVelocityLook;  // world velocity, look (0 dot, 1 spark, 2 cross, 3 ring, 4 leaf)
+layout(location = 3) in vec4 aParams;        // x: spin in radians
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraForward;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vLook;
+const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, -1.0),
+                                 vec2(1.0, 1.0), vec2(-1.0, 1.0));
+void main() {
+    vec2 c = kCorners[gl_VertexID % 6];
+    vLook = int(aVelocityLook.w + 0.5);
+    vec3 right = uCameraRight;
+    vec3 up = uCameraUp;
+    float halfSize = aCenterSize.w * 0.5;
+    vec2 extent = vec2(halfSize);
+    if (vLook == 1) {
+        // A spark is a streak along its motion as seen from the camera, longer the faster it goes.
+        vec3 v = aVelocityLook.xyz - dot(aVelocityLook.xyz, uCameraForward) * uCameraForward;
+        float speed = length(v);
+        if (speed > 1e-4) {
+            up = v / speed;
+            right = normalize(cross(up, uCameraForward));
+        }
+        extent = vec2(halfSize * 0.3, halfSize * (1.0 + min(speed * 0.25, 3.0)));
+    } else {
+        float s = sin(aParams.x);
+        float k = cos(aParams.x);
+        vec3 r = k * right + s * up;
+        up = -s * right + k * up;
+        right = r;
+    }
+    vec3 world = aCenterSize.xyz + right * (c.x * extent.x) + up * (c.y * extent.y);
+    vUv = c;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in int vLook;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv);
+    float a;
+    if (vLook == 0) {
+        a = pow(max(1.0 - r, 0.0), 1.5);
+    } else if (vLook == 1) {
+        a = (1.0 - abs(vUv.x)) * (1.0 - vUv.y * vUv.y);
+    } else if (vLook == 2) {
+        vec2 q = abs(vUv);
+        float d = min(max(q.x - 0.3, q.y - 0.9), max(q.y - 0.3, q.x - 0.9));
+        a = 1.0 - smoothstep(-0.1, 0.05, d);
+    } else if (vLook == 3) {
+        a = 1.0 - smoothstep(0.05, 0.16, abs(r - 0.78));
+    } else {
+        float w = 0.55 * (1.0 - vUv.y * vUv.y);
+        a = (1.0 - smoothstep(w - 0.12, w, abs(vUv.x))) * (0.75 + 0.25 * step(0.06, abs(vUv.x)));
+    }
+    a *= vColor.a;
+    if (a <= 0.004) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
 }  // namespace engine::shaders

@@ -16,6 +16,10 @@ extern const char* const kSkyFragment;
 // Interface quads: plain, built-in shapes, pictures and distance-field glyphs.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// Particles: camera-facing quads, one instance per particle (centre and size, colour, velocity and
+// look, spin), shaped in the fragment shader.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
 // Post-processing.
 extern const char* const kAmbientOcclusionFragment;
 extern const char* const kBrightFragment;

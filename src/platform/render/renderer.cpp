@@ -17,6 +17,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_shaders.h"
 #include "platform/render/sprites.h"
 #include "platform/render/ui_draw_list.h"
@@ -170,6 +171,15 @@ struct MeshItem {
     glm::mat4 model;
 };
 
+struct EmitterItem {
+    const ParticleSystem* system;
+    glm::mat4 world;
+};
+
+// Floats per drawn particle: centre and size, colour, velocity and look, spin and three spare.
+constexpr int kParticleFloats = 16;
+constexpr GLsizei kParticleStride = kParticleFloats * static_cast<GLsizei>(sizeof(float));
+
 struct CanvasItem {
     const GameObject* object;
     const Canvas* canvas;
@@ -203,7 +213,7 @@ struct Renderer::Impl {
     RenderStats stats;
     std::int64_t frame = 0;
 
-    Program lit, depthOnly, sky, ui, occlusion, bright, blur, composite;
+    Program lit, depthOnly, sky, ui, occlusion, bright, blur, composite, particles;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     std::size_t instanceCapacity = 0;
@@ -221,6 +231,9 @@ struct Renderer::Impl {
 
     GLuint uiVao = 0, uiVbo = 0;
     std::size_t uiCapacity = 0;
+    GLuint particleVao = 0, particleVbo = 0;
+    std::size_t particleCapacity = 0;
+    std::vector<float> particleData;
     GLuint fontTex = 0;
     std::uint64_t fontRevision = 0;
     GLuint whiteTex = 0;
@@ -236,6 +249,7 @@ struct Renderer::Impl {
     // The scene as gathered this frame.
     std::vector<MeshItem> items;
     std::vector<CanvasItem> canvases;
+    std::vector<EmitterItem> emitters;
     const GameObject* cameraObject = nullptr;
     const Camera* camera = nullptr;
     std::uint64_t cameraSerial = 0;
@@ -258,11 +272,11 @@ struct Renderer::Impl {
         const GLuint textures[3] = {shadowTex, fontTex, whiteTex};
         glDeleteTextures(3, textures);
         if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
-        const GLuint buffers[2] = {instanceVbo, uiVbo};
-        glDeleteBuffers(2, buffers);
-        const GLuint arrays[2] = {emptyVao, uiVao};
-        glDeleteVertexArrays(2, arrays);
-        for (Program* p : {&lit, &depthOnly, &sky, &ui, &occlusion, &bright, &blur, &composite}) {
+        const GLuint buffers[3] = {instanceVbo, uiVbo, particleVbo};
+        glDeleteBuffers(3, buffers);
+        const GLuint arrays[3] = {emptyVao, uiVao, particleVao};
+        glDeleteVertexArrays(3, arrays);
+        for (Program* p : {&lit, &depthOnly, &sky, &ui, &occlusion, &bright, &blur, &composite, &particles}) {
             if (p->id != 0) glDeleteProgram(p->id);
         }
     }
@@ -333,7 +347,8 @@ struct Renderer::Impl {
             !Link(occlusion, kFullScreenVertex, kAmbientOcclusionFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
-            !Link(composite, kFullScreenVertex, kCompositeFragment, error)) {
+            !Link(composite, kFullScreenVertex, kCompositeFragment, error) ||
+            !Link(particles, kParticleVertex, kParticleFragment, error)) {
             return false;
         }
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -357,6 +372,18 @@ struct Renderer::Impl {
         glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, color)));
         glEnableVertexAttribArray(5);
         glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, shape)));
+        glBindVertexArray(0);
+
+        // Every particle is one instance of a six-corner quad the vertex shader makes up.
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleVbo);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, kParticleStride, Offset(i * 16));
+            glVertexAttribDivisor(i, 1);
+        }
         glBindVertexArray(0);
 
         const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -465,6 +492,8 @@ struct Renderer::Impl {
                 }
             } else if (const auto* canvas = dynamic_cast<const Canvas*>(comp)) {
                 canvases.push_back({&o, canvas, o.serial(), world});
+            } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+                if (ps->particleCount() > 0) emitters.push_back({ps, world});
             }
         }
         for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), world);
@@ -473,6 +502,7 @@ struct Renderer::Impl {
     void Gather(Engine& engine) {
         items.clear();
         canvases.clear();
+        emitters.clear();
         camera = nullptr;
         cameraObject = nullptr;
         light = nullptr;
@@ -654,6 +684,72 @@ struct Renderer::Impl {
         return t.tex;
     }
 
+    // Every live particle of every emitter, in two draws at most: the painted ones, then the glowing
+    // ones added on top. They are tested against the scene's depth but do not write it.
+    void DrawParticles(const glm::mat4& viewProj, const glm::quat& cameraRotation) {
+        if (emitters.empty()) return;
+        particleData.clear();
+        std::size_t painted = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const EmitterItem& item : emitters) {
+                const ParticleSystem& ps = *item.system;
+                if (ps.additive != (pass == 1)) continue;
+                const glm::mat3 axes(item.world);
+                const float scale =
+                    std::max({glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])});
+                const float look = static_cast<float>(static_cast<int>(ps.look));
+                for (const ParticleSystem::Particle& p : ps.particles()) {
+                    const glm::vec3 centre(item.world * glm::vec4(p.position, 1.0f));
+                    const glm::vec3 velocity = axes * p.velocity;
+                    const glm::vec4 color = ps.ColorOf(p);
+                    particleData.insert(
+                        particleData.end(),
+                        {centre.x, centre.y, centre.z, ps.SizeOf(p) * scale, color.r, color.g, color.b,
+                         color.a, velocity.x, velocity.y, velocity.z, look, p.spin, 0.0f, 0.0f, 0.0f});
+                }
+            }
+            if (pass == 0) painted = particleData.size() / kParticleFloats;
+        }
+        const std::size_t total = particleData.size() / kParticleFloats;
+        stats.particles = static_cast<int>(total);
+        if (total == 0) return;
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        const std::size_t bytes = particleData.size() * sizeof(float);
+        if (bytes > particleCapacity) particleCapacity = std::max(bytes, particleCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData.data());
+        glUseProgram(particles.id);
+        glUniformMatrix4fv(particles["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+        const glm::vec3 right = cameraRotation * glm::vec3(1, 0, 0);
+        const glm::vec3 up = cameraRotation * glm::vec3(0, 1, 0);
+        const glm::vec3 forward = cameraRotation * glm::vec3(0, 0, 1);
+        glUniform3fv(particles["uCameraRight"], 1, glm::value_ptr(right));
+        glUniform3fv(particles["uCameraUp"], 1, glm::value_ptr(up));
+        glUniform3fv(particles["uCameraForward"], 1, glm::value_ptr(forward));
+        glDisable(GL_CULL_FACE);
+        if (painted > 0) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(painted));
+            ++stats.drawCalls;
+        }
+        if (total > painted) {
+            // The instance attributes start at the first glowing particle.
+            for (GLuint i = 0; i < 4; ++i) {
+                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, kParticleStride,
+                                      Offset(painted * static_cast<std::size_t>(kParticleStride) + i * 16));
+            }
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(total - painted));
+            ++stats.drawCalls;
+            for (GLuint i = 0; i < 4; ++i) {
+                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, kParticleStride, Offset(i * 16));
+            }
+        }
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(0);
+    }
+
     void DrawUiList(const glm::mat4& matrix, const Sprites* sprites) {
         if (uiList.vertices.empty()) return;
         UploadFont();
@@ -798,8 +894,8 @@ void Renderer::Impl::Frame(Engine& engine) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const PostProcessing& post = settings.post;
     // The stack as a whole can be switched off (the lowest quality levels) whatever its effects say.
-    const bool anyPost = post.enabled && (post.ambientOcclusion || post.vignette || post.bloom || post.depthOfField ||
-                                          post.chromaticAberration || post.motionBlur);
+    const bool anyPost = post.enabled && (post.ambientOcclusion || post.vignette || post.bloom ||
+                                          post.depthOfField || post.chromaticAberration || post.motionBlur);
     const bool postNeeded = anyPost && camera != nullptr;
     int samples = settings.antiAliasing >= 4 ? 4 : (settings.antiAliasing >= 2 ? 2 : 0);
     samples = std::min(samples, maxSamples);
@@ -953,6 +1049,7 @@ void Renderer::Impl::Frame(Engine& engine) {
                 DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats);
         }
         glDisable(GL_CULL_FACE);
+        DrawParticles(viewProj, ct.rotation());
         std::vector<const CanvasItem*> world;
         for (const CanvasItem& c : canvases) {
             if (c.canvas->renderMode == Canvas::RenderMode::WorldSpace) world.push_back(&c);

@@ -1,10 +1,11 @@
 // The renderer: draws what the active camera sees, then the interface, with the graphics context that
 // is current when it is made (the window's). Each frame it reads the scene as it is — every active
-// MeshRenderer, the first active Camera and Light in engine order, every active Canvas — and the
-// engine's RenderSettings (fog, shadows, anti-aliasing, post-processing).
+// MeshRenderer, the first active Camera and Light in engine order, every active Canvas and
+// ParticleSystem — and the engine's RenderSettings (fog, shadows, anti-aliasing, post-processing).
 //
 // A frame: the sun's shadow map; the lit scene (instanced: one draw per shared mesh), the sky, see-
-// through meshes and world-space canvases, into a multisampled target when anti-aliasing is on; the
+// through meshes, the particles of all emitters (one draw for the painted ones, one for the glowing
+// ones) and world-space canvases, into a multisampled target when anti-aliasing is on; the
 // post-processing stack; the screen-space canvases on top (sortingOrder, then engine order).
 //
 // OpenGL ES 3.0 or desktop OpenGL 3.3 core, whichever the context is.
@@ -26,6 +27,7 @@ struct RenderStats {
     int shadowCasters = 0;   // drawn into the shadow map
     int meshesCached = 0;    // distinct meshes held
     int uiQuads = 0;
+    int particles = 0;  // live particles drawn, in at most two draws
 };
 
 class Renderer final : public EngineService {
