@@ -158,6 +158,8 @@ void RegisterOperations(engine::Operations& ops) {
     ops.Bind("GameManager.UpdateAnimalInTeam", &GameManager::UpdateAnimalInTeam);
     ops.Bind("GameManager.UpdateUIAnimalInTeam", &GameManager::UpdateUIAnimalInTeam);
     ops.Bind("GameManager.CloseUIExpReceive", &GameManager::CloseUIExpReceive);
+    ops.Bind("GameManager.WatchAdToEvolveAnimal", &GameManager::WatchAdToEvolveAnimal);
+    ops.Bind("GameManager.ButtonEvolveAnimal", &GameManager::ButtonEvolveAnimal);
     ops.Bind("CameraFollow.ZoomOut", &CameraFollow::ZoomOut);
     ops.Bind("CameraFollow.ZoomIn", &CameraFollow::ZoomIn);
     ops.Bind("CameraFollow.ZoomInForCatch", &CameraFollow::ZoomInForCatch);
