@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "battle/battle_hooks.h"
 #include "battle/battle_log.h"
@@ -27,9 +28,9 @@
 
 namespace game {
 
-BattleHooks& BattleHooks::Instance() {
-    static BattleHooks hooks;
-    return hooks;
+BattleHooks& BattleHooks::Of(engine::Engine& e) {
+    if (BattleHooks* hooks = e.GetService<BattleHooks>()) return *hooks;
+    return e.SetService(std::make_shared<BattleHooks>());
 }
 
 namespace {
@@ -380,8 +381,8 @@ void Animal::BattleStep() {
             if (isFaceToTarget) {
                 if (animator) animator->SetBool("IsAttack", true);
                 timeAttack = 0;
-                if (BattleHooks::Instance().createSkill)
-                    BattleHooks::Instance().createSkill(*this, AnimalOf(enemy));
+                if (BattleHooks::Of(engine()).createSkill)
+                    BattleHooks::Of(engine()).createSkill(*this, AnimalOf(enemy));
                 skillPoint = 0;
                 isSkill = false;
             }
@@ -629,8 +630,8 @@ BattleLogEntry EntryOf(const Animal& attacker, const Animal& defender, bool isSk
 }
 
 void ShowHPLoss(Animal& animal, DamageKind kind, int value) {
-    if (BattleHooks::Instance().createHPLossUI) {
-        BattleHooks::Instance().createHPLossUI(animal, static_cast<int>(kind), value);
+    if (BattleHooks::Of(animal.engine()).createHPLossUI) {
+        BattleHooks::Of(animal.engine()).createHPLossUI(animal, static_cast<int>(kind), value);
     }
 }
 
@@ -680,7 +681,7 @@ engine::Routine Animal::HandleAttack(bool isCritical, float criticalRoll, float 
     entry.hpLeft = std::max(0, foe->hp);
     BattleLog::Of(engine()).Append(entry);
 
-    const BattleHooks& hooks = BattleHooks::Instance();
+    const BattleHooks& hooks = BattleHooks::Of(engine());
     if (isCritical) {
         ShowEffect(hooks.createCriticalEffect, *foe, "PositionCrit");
     } else {
@@ -721,7 +722,7 @@ engine::Routine Animal::HandleSkillDamage(bool isCritical, float criticalRoll, e
     entry.hpLeft = std::max(0, victim->hp);
     BattleLog::Of(engine()).Append(entry);
 
-    const BattleHooks& hooks = BattleHooks::Instance();
+    const BattleHooks& hooks = BattleHooks::Of(engine());
     if (isCritical) ShowEffect(hooks.createCriticalEffect, *victim, "PositionCrit");
     ShowEffect(hooks.createHitSkillEffect, *victim, "PositionCrit");
     Knockback(*victim);
@@ -797,7 +798,7 @@ int Animal::TeamSlot() const {
 
 void Animal::Refresh() {
     Database* db = Database::Instance;
-    BattleHooks& hooks = BattleHooks::Instance();
+    BattleHooks& hooks = BattleHooks::Of(engine());
     const bool onField = idTeam == 0 && !isInStadium;
     if (hp != tempHp) {
         if (hp <= 0) {
@@ -901,7 +902,7 @@ void Animal::DefeatStep() {
         }
         GameManager* gm = GameManager::Instance;
         Database* db = Database::Instance;
-        BattleHooks& hooks = BattleHooks::Instance();
+        BattleHooks& hooks = BattleHooks::Of(engine());
         if (isInStadium && gm != nullptr) {
             ScoreStadiumDefeat(*gm);
         } else if (!isInStadium && idTeam != 0 && db != nullptr) {

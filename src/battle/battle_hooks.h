@@ -7,8 +7,9 @@
 #include <functional>
 
 namespace engine {
+class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -28,7 +29,8 @@ struct BattleHooks {
     std::function<void(Animal& animal, int exp, bool isLevelUp, int slot)> showExpAnimalReceive;
     std::function<void(int gold)> createGoldReceiveElement;
 
-    static BattleHooks& Instance();
+    // The hooks of this game, kept by its engine (empty until the game connects them).
+    static BattleHooks& Of(engine::Engine& e);
 };
 
 }  // namespace game

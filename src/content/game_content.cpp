@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "battle/point_spawn_animal.h"
 #include "battle/animal.h"
 #include "battle/battle_hooks.h"
 #include "battle/effect.h"
-#include "battle/timed_removal.h"
+#include "battle/point_spawn_animal.h"
 #include "battle/skill.h"
+#include "battle/timed_removal.h"
 #include "camera/camera_follow.h"
 #include "camera/catch_flash.h"
 #include "camera/catch_object.h"
@@ -27,6 +27,8 @@
 #include "content/world_layout.h"
 #include "platform/animation/animator.h"
 #include "platform/audio.h"
+#include "platform/component_types.h"
+#include "platform/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/physics/box_collider.h"
@@ -39,8 +41,6 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/component_types.h"
-#include "platform/engine.h"
 #include "platform/scene_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
@@ -232,7 +232,8 @@ void DressPlayer(engine::Engine& e, const std::string& sceneName) {
     engine::GameObject& spot = e.CreateObject("PositionCatchAnimal", player);
     spot.transform().localPosition = {0, 8, -12};
     spot.transform().SetLocalEulerAngles({24, 0, 0});
-    if (auto* animator = player->GetComponent<engine::Animator>()) animator->SetController(PlayerAnimatorController());
+    if (auto* animator = player->GetComponent<engine::Animator>())
+        animator->SetController(PlayerAnimatorController());
 }
 
 // The kind templates and portraits, built once per run, given to the controller of a playing scene.
@@ -264,8 +265,8 @@ void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader
 }  // namespace
 
 // What a fight asks of the rest of the game, through the controller of the scene loaded at the time.
-void ConnectBattleHooks() {
-    BattleHooks& hooks = BattleHooks::Instance();
+void ConnectBattleHooks(engine::Engine& e) {
+    BattleHooks& hooks = BattleHooks::Of(e);
     hooks.updateUIAnimalInTeam = [] {
         if (GameManager::Instance != nullptr) GameManager::Instance->UpdateUIAnimalInTeam();
     };
@@ -277,7 +278,8 @@ void ConnectBattleHooks() {
         }
     };
     hooks.showExpAnimalReceive = [](Animal& animal, int exp, bool isLevelUp, int slot) {
-        if (GameManager::Instance != nullptr) GameManager::Instance->ShowExpAnimalReceive(animal, exp, isLevelUp, slot);
+        if (GameManager::Instance != nullptr)
+            GameManager::Instance->ShowExpAnimalReceive(animal, exp, isLevelUp, slot);
     };
 
     // The battle's effects, damage numbers and element skills.
@@ -322,7 +324,7 @@ void ConnectBattleHooks() {
 }
 
 void RegisterGameContent(engine::Engine& engine) {
-    ConnectBattleHooks();
+    ConnectBattleHooks(engine);
     auto types = std::make_shared<engine::ComponentTypes>();
     RegisterComponentTypes(*types);
     engine.SetService(types);
@@ -365,40 +367,41 @@ void RegisterGameContent(engine::Engine& engine) {
         ReportLoaderErrors(e, loader, "Logo");
     });
 
-    engine.RegisterScene("Gameplay", [types, gameplay, areas, kinds, monsters, effects](engine::Engine& e,
-                                                                                      engine::Scene&) {
-        engine::SceneFileLoader loader(e, *types);
-        BuildFromFile(loader, *gameplay, false);
-        engine::GameObject& world = e.CreateObject("World");
-        const WorldLists lists = BuildWorldLists(e, world, *areas);
-        loader.ResolveReferences();
-        ReportLoaderErrors(e, loader, "Gameplay");
-        GiveKindTables(e, "Gameplay", *kinds);
-        DressPlayer(e, "Gameplay");
-        GiveMonsterLibrary(e, "Gameplay", *monsters);
-        GiveEffectTemplates(e, "Gameplay", *effects);
-        GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
-        manager->listSpawnArea = lists.spawnAreas;
-        manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
-        manager->listBridgeArea = lists.bridgeAreas;
-        manager->listTriggerBlockArea = lists.triggerBlockAreas;
-    });
+    engine.RegisterScene(
+        "Gameplay", [types, gameplay, areas, kinds, monsters, effects](engine::Engine& e, engine::Scene&) {
+            engine::SceneFileLoader loader(e, *types);
+            BuildFromFile(loader, *gameplay, false);
+            engine::GameObject& world = e.CreateObject("World");
+            const WorldLists lists = BuildWorldLists(e, world, *areas);
+            loader.ResolveReferences();
+            ReportLoaderErrors(e, loader, "Gameplay");
+            GiveKindTables(e, "Gameplay", *kinds);
+            DressPlayer(e, "Gameplay");
+            GiveMonsterLibrary(e, "Gameplay", *monsters);
+            GiveEffectTemplates(e, "Gameplay", *effects);
+            GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
+            manager->listSpawnArea = lists.spawnAreas;
+            manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;
+            manager->listBridgeArea = lists.bridgeAreas;
+            manager->listTriggerBlockArea = lists.triggerBlockAreas;
+        });
 
-    engine.RegisterScene("StadiumOffline", [types, stadium, kinds, monsters, effects](engine::Engine& e,
-                                                                                    engine::Scene&) {
-        engine::SceneFileLoader loader(e, *types);
-        BuildFromFile(loader, *stadium, false);
-        loader.ResolveReferences();
-        ReportLoaderErrors(e, loader, "StadiumOffline");
-        GiveKindTables(e, "StadiumOffline", *kinds);
-        DressPlayer(e, "StadiumOffline");
-        GiveMonsterLibrary(e, "StadiumOffline", *monsters);
-        GiveEffectTemplates(e, "StadiumOffline", *effects);
-    });
+    engine.RegisterScene("StadiumOffline",
+                         [types, stadium, kinds, monsters, effects](engine::Engine& e, engine::Scene&) {
+                             engine::SceneFileLoader loader(e, *types);
+                             BuildFromFile(loader, *stadium, false);
+                             loader.ResolveReferences();
+                             ReportLoaderErrors(e, loader, "StadiumOffline");
+                             GiveKindTables(e, "StadiumOffline", *kinds);
+                             DressPlayer(e, "StadiumOffline");
+                             GiveMonsterLibrary(e, "StadiumOffline", *monsters);
+                             GiveEffectTemplates(e, "StadiumOffline", *effects);
+                         });
 
     for (int id = 0; id < 6; ++id) {
-        engine.RegisterScene("Area" + std::to_string(id + 1),
-                             [areas, id](engine::Engine& e, engine::Scene&) { BuildAreaScene(e, id, *areas); });
+        engine.RegisterScene("Area" + std::to_string(id + 1), [areas, id](engine::Engine& e, engine::Scene&) {
+            BuildAreaScene(e, id, *areas);
+        });
     }
 }
 

@@ -12,6 +12,6 @@ void RegisterGameContent(engine::Engine& engine);
 
 // Points the battle's hooks at the controller of the scene loaded at the time (RegisterGameContent
 // does it; a test that runs real fights without the scenes does it itself).
-void ConnectBattleHooks();
+void ConnectBattleHooks(engine::Engine& e);
 
 }  // namespace game

@@ -141,7 +141,7 @@ TEST_F(AnimalBattle, AStunnedMonsterDoesNotAttackUntilThreeQuartersOfASecondAfte
 
 TEST_F(AnimalBattle, AFullGaugeCastsTheSkillAtTheFirstFacingFrameInReachAndMakesNoNormalAttack) {
     std::vector<std::int64_t> casts;
-    game::BattleHooks::Instance().createSkill = [&](Animal& main, Animal* target) {
+    game::BattleHooks::Of(s.e).createSkill = [&](Animal& main, Animal* target) {
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(main.enemy.get(), &target->gameObject());
         casts.push_back(s.e.time().frameCount());

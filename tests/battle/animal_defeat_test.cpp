@@ -56,7 +56,7 @@ TEST_F(AnimalDefeat, AWildVictorySharesTheExperienceAmongTheLivingMembersAndPays
     Animal& wild = s.Spawn(20, 1, {0, 0.5f, 3});
     wild.level = level;
     std::vector<ExpShown> shown;
-    game::BattleHooks::Instance().showExpAnimalReceive = [&](Animal& m, int exp, bool up, int slot) {
+    game::BattleHooks::Of(s.e).showExpAnimalReceive = [&](Animal& m, int exp, bool up, int slot) {
         shown.push_back({m.idAnimal, exp, slot, up});
     };
     s.Frames(1);
@@ -90,7 +90,7 @@ TEST_F(AnimalDefeat, TheDoubleRewardDoublesTheShareAfterTheDivisionAndTheGold) {
     Animal& wild = s.Spawn(20, 1, {0, 0.5f, 3});
     wild.level = level;
     std::vector<int> credited;
-    game::BattleHooks::Instance().createGoldReceiveElement = [&](int g) { credited.push_back(g); };
+    game::BattleHooks::Of(s.e).createGoldReceiveElement = [&](int g) { credited.push_back(g); };
     s.Frames(1);
     DefeatWild(wild);
     EXPECT_EQ(s.db->ReturnCurrentExpAnimal(0), (Database::ReturnExpReceive(level) / 2) * 2);
@@ -133,7 +133,7 @@ TEST_F(AnimalDefeat, AFallenMemberSavesItsHitPointsIsHiddenAndTheLastOneStopsThe
     Animal& a = Member(0, 0, 0, {0, 0.5f, 0});
     Animal& b = Member(1, 1, 0, {2, 0.5f, 0});
     int redraws = 0;
-    game::BattleHooks::Instance().updateUIAnimalInTeam = [&] { ++redraws; };
+    game::BattleHooks::Of(s.e).updateUIAnimalInTeam = [&] { ++redraws; };
     s.Frames(1);
     a.hp = -3;
     s.Frames(2);
@@ -151,7 +151,7 @@ TEST_F(AnimalDefeat, AFallenMemberSavesItsHitPointsIsHiddenAndTheLastOneStopsThe
 TEST_F(AnimalDefeat, AGainWorthTwoLevelsIsWorkedOffOneLevelPerFrameAndHealsFully) {
     Animal& m = Member(5, 0, 3, {0, 0.5f, 0});
     int effects = 0;
-    game::BattleHooks::Instance().createLevelUpEffect = [&](Animal&) { ++effects; };
+    game::BattleHooks::Of(s.e).createLevelUpEffect = [&](Animal&) { ++effects; };
     s.Frames(1);
     ASSERT_EQ(m.level, 3);
     s.db->SetCurrentExpAnimal(5, Database::ReturnMaxExp(3) + Database::ReturnMaxExp(4) + 5);
@@ -181,7 +181,7 @@ TEST_F(AnimalDefeat, ExperienceExactlyAtTheMaximumLevelsUpAndLeavesNothing) {
 TEST_F(AnimalDefeat, AMemberAtTheTopLevelNeverLevelsUpAndHoldsOneBelowTheMaximum) {
     Animal& m = Member(6, 0, 29, {0, 0.5f, 0});
     int effects = 0;
-    game::BattleHooks::Instance().createLevelUpEffect = [&](Animal&) { ++effects; };
+    game::BattleHooks::Of(s.e).createLevelUpEffect = [&](Animal&) { ++effects; };
     s.Frames(1);
     s.db->SetCurrentExpAnimal(6, Database::ReturnMaxExp(29) + 100);
     s.Frames(4);

@@ -31,7 +31,6 @@ public:
     explicit BattleScene(std::uint64_t seed = 1, bool withNavigation = false) : e(Config(seed)) {
         e.SetPreferenceStore(engine::PreferenceStore::InMemory());
         e.log().SetEcho(false);
-        game::BattleHooks::Instance() = {};
         engine::PhysicsWorld::Install(e);
         if (withNavigation) engine::NavigationWorld::Install(e);
 
@@ -75,10 +74,7 @@ public:
             if (auto* nav = e.GetService<engine::NavigationWorld>()) nav->BuildNavMesh();
         }
     }
-    ~BattleScene() {
-        game::GameManager::Instance = nullptr;
-        game::BattleHooks::Instance() = {};
-    }
+    ~BattleScene() { game::GameManager::Instance = nullptr; }
     BattleScene(const BattleScene&) = delete;
     BattleScene& operator=(const BattleScene&) = delete;
 

@@ -44,7 +44,7 @@ public:
         templates = game::BuildEffectTemplates(s.e);
         game::ApplyEffectTemplates(templates, *manager);
         o.SetActive(true);
-        game::ConnectBattleHooks();
+        game::ConnectBattleHooks(s.e);
     }
 
     Animal& Monster(int idTeam, glm::vec3 at) {
@@ -298,7 +298,7 @@ TEST(ElementSkills, EachTemplatePlacedByTheBattleDamagesTheFoeOnceInItsWindowAnd
         BattleScene::SetStats(caster, 10000, 100, 0, 0, static_cast<int>(c.element));
         BattleScene::SetStats(foe, 10000, 100, 0, 0, static_cast<int>(c.element));
         BattleScene::SetStats(bystander, 10000, 100, 0, 0, 0);
-        game::BattleHooks::Instance().createSkill(caster, &foe);
+        game::BattleHooks::Of(w.s.e).createSkill(caster, &foe);
 
         // The new volume carries its Skill on itself, or on its first child for the Nature skill.
         std::vector<game::Skill*> skills = w.s.e.FindObjectsOfType<game::Skill>();
