@@ -189,10 +189,16 @@ TEST_F(PhysicsBodies, AStaticMeshHoldsABodyUpAndAStaticBlockMovedByHandMovesInTh
     ASSERT_TRUE(world.Raycast({0, 10, 30}, {0, -1, 0}, 100.0f, &hit));
     EXPECT_EQ(hit.object, &block);
     EXPECT_NEAR(hit.point.y, -9.5f, 1e-4f);
-    // Sinks further, as an opened bridge block does.
+    // Sinks further, as an opened bridge block does: the next step follows it, and so does a ray
+    // cast after asking the world to follow now.
     block.transform().SetPosition({0, -20, 30});
+    Steps(1);
     ASSERT_TRUE(world.Raycast({0, 10, 30}, {0, -1, 0}, 100.0f, &hit));
     EXPECT_NEAR(hit.point.y, -19.5f, 1e-4f);
+    block.transform().SetPosition({0, -25, 30});
+    world.SyncTransforms();
+    ASSERT_TRUE(world.Raycast({0, 10, 30}, {0, -1, 0}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.y, -24.5f, 1e-4f);
 }
 
 }  // namespace

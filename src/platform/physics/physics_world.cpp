@@ -168,6 +168,7 @@ struct PhysicsWorld::Impl {
     void MarkDirty(Entry& e) {
         TearDown(e);
         e.built = false;
+        needsSync = true;
     }
 
     void DropIfEmpty(Entry& e) {
@@ -433,6 +434,7 @@ struct PhysicsWorld::Impl {
 
     // Steps 1 and 2: build what changed and follow the objects' transforms.
     void Sync() {
+        needsSync = false;
         for (auto& [object, entry] : entries) {
             Entry& e = *entry;
             if (!e.built) {
@@ -557,6 +559,8 @@ struct PhysicsWorld::Impl {
     std::map<const GameObject*, std::unique_ptr<Entry>, ByCreation> entries;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching;  // (trigger part, other part) now overlapping
     std::uint64_t nextId = 1;
+    // Something joined, left or may have moved since the colliders last followed their objects.
+    bool needsSync = true;
 };
 
 // ---------------------------------------------------------------- PhysicsWorld
@@ -570,6 +574,10 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::BeginFrame(Engine&) {
+    impl_->needsSync = true;
+}
 
 void PhysicsWorld::PhysicsStep(Engine&, float dt) {
     impl_->Sync();
@@ -585,6 +593,8 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
         Impl::Deliver(ev.trigger, ev.other);
         Impl::Deliver(ev.other, ev.trigger);
     }
+    // Behaviours hearing the enters, and routines waiting for the step, may move things next.
+    impl_->needsSync = true;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -593,7 +603,9 @@ void PhysicsWorld::SyncTransforms() {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit* hit, bool hitTriggers) {
-    impl_->Sync();
+    // Forty monsters each casting for their destinations would otherwise follow every collider of
+    // an island once per ray.
+    if (impl_->needsSync) impl_->Sync();
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     const glm::vec3 dir = direction / len;
