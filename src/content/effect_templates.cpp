@@ -43,6 +43,21 @@ ParticleSystem& Part(engine::Engine& e, GameObject& parent, const std::string& n
     return ps;
 }
 
+// One still particle that swells and fades where it stands: a flash, or with the ring look a shock ring.
+ParticleSystem& Pulse(engine::Engine& e, GameObject& parent, const std::string& name, glm::vec3 at,
+                      float lifetime, float size, float grow, glm::vec4 from, glm::vec4 to) {
+    ParticleSystem& ps = Part(e, parent, name, at);
+    ps.burstCount = 1;
+    ps.duration = 0.1f;
+    ps.startLifetime = {lifetime, lifetime};
+    ps.startSpeed = {0, 0};
+    ps.startSize = {size, size};
+    ps.endSizeFactor = grow;
+    ps.startColor = from;
+    ps.endColor = to;
+    return ps;
+}
+
 // ---------------------------------------------------------------- the pooled hit effects
 
 // The pool puts an effect at its anchor's own offset once more (under the anchor, at the anchor's
@@ -55,15 +70,7 @@ GameObject& BuildHitEffect(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("HitEffect");
     root.AddComponent<Effect>();
     const glm::vec3 at = -kHitAnchorOffset;
-    ParticleSystem& flash = Part(e, root, "Flash", at);
-    flash.burstCount = 1;
-    flash.duration = 0.1f;
-    flash.startLifetime = {0.16f, 0.16f};
-    flash.startSpeed = {0, 0};
-    flash.startSize = {0.9f, 0.9f};
-    flash.endSizeFactor = 1.8f;
-    flash.startColor = Rgba(255, 255, 235, 0.95f);
-    flash.endColor = Faded(Rgba(255, 230, 140));
+    Pulse(e, root, "Flash", at, 0.16f, 0.9f, 1.8f, Rgba(255, 255, 235, 0.95f), Faded(Rgba(255, 230, 140)));
     ParticleSystem& sparks = Part(e, root, "Sparks", at);
     sparks.additive = false;
     sparks.burstCount = 14;
@@ -96,16 +103,9 @@ GameObject& BuildCriticalEffect(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("CriticalEffect");
     root.AddComponent<Effect>();
     const glm::vec3 at = glm::vec3(0, 1.4f, 0.3f) - 2.0f * kCritAnchorOffset;
-    ParticleSystem& flash = Part(e, root, "Flash", at);
-    flash.burstCount = 1;
-    flash.duration = 0.1f;
-    flash.startLifetime = {0.24f, 0.24f};
-    flash.startSpeed = {0, 0};
-    flash.startSize = {1.6f, 1.6f};
-    flash.endSizeFactor = 1.7f;
+    ParticleSystem& flash =
+        Pulse(e, root, "Flash", at, 0.24f, 1.6f, 1.7f, Rgba(255, 170, 60, 0.85f), Faded(Rgba(255, 60, 30)));
     flash.additive = false;
-    flash.startColor = Rgba(255, 170, 60, 0.85f);
-    flash.endColor = Faded(Rgba(255, 60, 30));
     ParticleSystem& burst = Part(e, root, "Burst", at);
     burst.additive = false;
     burst.burstCount = 26;
@@ -119,16 +119,9 @@ GameObject& BuildCriticalEffect(engine::Engine& e) {
     burst.gravity = {0, -5, 0};
     burst.startColor = Rgba(255, 150, 40);
     burst.endColor = Faded(Rgba(220, 30, 20));
-    ParticleSystem& shock = Part(e, root, "Shock", at);
-    shock.burstCount = 1;
-    shock.duration = 0.1f;
+    ParticleSystem& shock =
+        Pulse(e, root, "Shock", at, 0.32f, 0.6f, 5.0f, Rgba(255, 210, 120), Faded(Rgba(255, 70, 30)));
     shock.look = Look::Ring;
-    shock.startLifetime = {0.32f, 0.32f};
-    shock.startSpeed = {0, 0};
-    shock.startSize = {0.6f, 0.6f};
-    shock.endSizeFactor = 5.0f;
-    shock.startColor = Rgba(255, 210, 120);
-    shock.endColor = Faded(Rgba(255, 70, 30));
     return root;
 }
 
@@ -137,15 +130,7 @@ GameObject& BuildHitSkillEffect(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("HitSkillEffect");
     root.AddComponent<Effect>();
     const glm::vec3 at = (glm::vec3(0, 1.2f, 0) - 2.0f * kCritAnchorOffset) / 1.25f;
-    ParticleSystem& flash = Part(e, root, "Flash", at);
-    flash.burstCount = 1;
-    flash.duration = 0.1f;
-    flash.startLifetime = {0.22f, 0.22f};
-    flash.startSpeed = {0, 0};
-    flash.startSize = {1.3f, 1.3f};
-    flash.endSizeFactor = 2.0f;
-    flash.startColor = Rgba(235, 245, 255);
-    flash.endColor = Faded(Rgba(150, 200, 255));
+    Pulse(e, root, "Flash", at, 0.22f, 1.3f, 2.0f, Rgba(235, 245, 255), Faded(Rgba(150, 200, 255)));
     ParticleSystem& motes = Part(e, root, "Motes", at);
     motes.burstCount = 18;
     motes.duration = 0.1f;
@@ -158,16 +143,9 @@ GameObject& BuildHitSkillEffect(engine::Engine& e) {
     motes.gravity = {0, -3, 0};
     motes.startColor = Rgba(255, 255, 255);
     motes.endColor = Faded(Rgba(140, 190, 255));
-    ParticleSystem& ring = Part(e, root, "Ring", at);
-    ring.burstCount = 1;
-    ring.duration = 0.1f;
+    ParticleSystem& ring =
+        Pulse(e, root, "Ring", at, 0.3f, 0.5f, 4.0f, Rgba(210, 230, 255), Faded(Rgba(120, 170, 255)));
     ring.look = Look::Ring;
-    ring.startLifetime = {0.3f, 0.3f};
-    ring.startSpeed = {0, 0};
-    ring.startSize = {0.5f, 0.5f};
-    ring.endSizeFactor = 4.0f;
-    ring.startColor = Rgba(210, 230, 255);
-    ring.endColor = Faded(Rgba(120, 170, 255));
     return root;
 }
 
@@ -209,16 +187,9 @@ GameObject& BuildLevelUpEffect(engine::Engine& e) {
     stars.startSize = {0.22f, 0.3f};
     stars.startColor = Rgba(255, 246, 170);
     stars.endColor = Faded(Rgba(255, 200, 60));
-    ParticleSystem& halo = Part(e, root, "Halo", kFeet + glm::vec3(0, 0.9f, 0));
-    halo.burstCount = 1;
-    halo.duration = 0.1f;
+    ParticleSystem& halo = Pulse(e, root, "Halo", kFeet + glm::vec3(0, 0.9f, 0), 0.6f, 0.8f, 3.5f,
+                                 Rgba(255, 220, 100), Faded(Rgba(255, 180, 40)));
     halo.look = Look::Ring;
-    halo.startLifetime = {0.6f, 0.6f};
-    halo.startSpeed = {0, 0};
-    halo.startSize = {0.8f, 0.8f};
-    halo.endSizeFactor = 3.5f;
-    halo.startColor = Rgba(255, 220, 100);
-    halo.endColor = Faded(Rgba(255, 180, 40));
     return root;
 }
 
@@ -250,27 +221,13 @@ GameObject& BuildEvolveEffect(engine::Engine& e) {
     column.startSize = {0.2f, 0.3f};
     column.startColor = Rgba(255, 255, 255);
     column.endColor = Faded(Rgba(190, 220, 255));
-    ParticleSystem& flash = Part(e, root, "Flash", kFeet + glm::vec3(0, 1.0f, 0));
+    ParticleSystem& flash = Pulse(e, root, "Flash", kFeet + glm::vec3(0, 1.0f, 0), 0.5f, 3.0f, 1.8f,
+                                  Rgba(255, 255, 240), Faded(Rgba(255, 230, 150)));
     flash.startDelay = 1.5f;
-    flash.burstCount = 1;
-    flash.duration = 0.1f;
-    flash.startLifetime = {0.5f, 0.5f};
-    flash.startSpeed = {0, 0};
-    flash.startSize = {3.0f, 3.0f};
-    flash.endSizeFactor = 1.8f;
-    flash.startColor = Rgba(255, 255, 240);
-    flash.endColor = Faded(Rgba(255, 230, 150));
-    ParticleSystem& ring = Part(e, root, "Ring", kFeet + glm::vec3(0, 1.0f, 0));
+    ParticleSystem& ring = Pulse(e, root, "Ring", kFeet + glm::vec3(0, 1.0f, 0), 0.6f, 1.0f, 6.0f,
+                                 Rgba(255, 245, 200), Faded(Rgba(200, 220, 255)));
     ring.startDelay = 1.5f;
-    ring.burstCount = 1;
-    ring.duration = 0.1f;
     ring.look = Look::Ring;
-    ring.startLifetime = {0.6f, 0.6f};
-    ring.startSpeed = {0, 0};
-    ring.startSize = {1.0f, 1.0f};
-    ring.endSizeFactor = 6.0f;
-    ring.startColor = Rgba(255, 245, 200);
-    ring.endColor = Faded(Rgba(200, 220, 255));
     return root;
 }
 
@@ -355,17 +312,10 @@ GameObject& BuildFireSkill(engine::Engine& e) {
     burst.gravity = {0, -4, 0};
     burst.startColor = Rgba(255, 190, 60);
     burst.endColor = Faded(Rgba(220, 40, 10));
-    ParticleSystem& fireball = Part(e, root, "Fireball", {0, 0.9f, 0});
+    ParticleSystem& fireball = Pulse(e, root, "Fireball", {0, 0.9f, 0}, 0.45f, 2.0f, 1.6f, Rgba(255, 150, 40),
+                                     Faded(Rgba(200, 30, 10)));
     fireball.additive = false;
     fireball.startDelay = 0.1f;
-    fireball.burstCount = 1;
-    fireball.duration = 0.1f;
-    fireball.startLifetime = {0.45f, 0.45f};
-    fireball.startSpeed = {0, 0};
-    fireball.startSize = {2.0f, 2.0f};
-    fireball.endSizeFactor = 1.6f;
-    fireball.startColor = Rgba(255, 150, 40);
-    fireball.endColor = Faded(Rgba(200, 30, 10));
     return root;
 }
 
@@ -496,16 +446,9 @@ GameObject& BuildGroundSkill(engine::Engine& e) {
     stones.startSize = {0.2f, 0.32f};
     stones.startColor = Rgba(120, 96, 70);
     stones.endColor = Rgba(100, 80, 60, 0.0f);
-    ParticleSystem& ring = Part(e, root, "Ring", {0, 0.4f, 0});
-    ring.burstCount = 1;
-    ring.duration = 0.1f;
+    ParticleSystem& ring = Pulse(e, root, "Ring", {0, 0.4f, 0}, 0.35f, 1.2f, 9.0f, Rgba(255, 220, 150, 0.9f),
+                                 Faded(Rgba(200, 150, 90)));
     ring.look = Look::Ring;
-    ring.startLifetime = {0.35f, 0.35f};
-    ring.startSpeed = {0, 0};
-    ring.startSize = {1.2f, 1.2f};
-    ring.endSizeFactor = 9.0f;
-    ring.startColor = Rgba(255, 220, 150, 0.9f);
-    ring.endColor = Faded(Rgba(200, 150, 90));
     return root;
 }
 
