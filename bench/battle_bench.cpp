@@ -28,6 +28,27 @@
 
 namespace {
 
+// Lets the monsters take their stats, makes them unbeatable fighters, lets the fight settle for two
+// seconds and then measures its frames, with the hits landed per second beside them.
+void FightAndMeasure(benchmark::State& state, engine::Engine& e, const std::vector<game::Animal*>& all) {
+    e.Frame(1.0 / 60);
+    for (game::Animal* a : all) {
+        a->hp = a->maxHP = 1000000;  // nobody falls, so the fight lasts
+        a->isDeath = false;
+        a->atk = 10;
+        a->status = game::Animal::Status::Battle;
+    }
+    for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
+    const std::uint64_t before = game::BattleLog::Of(e).totalAppended();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        e.Frame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["hits_per_s"] = static_cast<double>(game::BattleLog::Of(e).totalAppended() - before) *
+                                   60.0 / static_cast<double>(frames);
+}
+
 void BM_FrameOf40FightingMonsters(benchmark::State& state) {
     engine::Engine e;
     e.SetPreferenceStore(engine::PreferenceStore::InMemory());
@@ -77,21 +98,7 @@ void BM_FrameOf40FightingMonsters(benchmark::State& state) {
         if (side == 0) manager->myAnimals.emplace_back(a);
         all.push_back(a);
     }
-    e.Frame(1.0 / 60);
-    for (game::Animal* a : all) {
-        a->hp = a->maxHP = 1000000;  // nobody falls, so the fight lasts
-        a->atk = 10;
-        a->status = game::Animal::Status::Battle;
-    }
-    for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
-    const std::uint64_t before = game::BattleLog::Of(e).totalAppended();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        e.Frame(1.0 / 60);
-        ++frames;
-    }
-    state.counters["hits_per_s"] = static_cast<double>(game::BattleLog::Of(e).totalAppended() - before) *
-                                   60.0 / static_cast<double>(frames);
+    FightAndMeasure(state, e, all);
     game::GameManager::Instance = nullptr;
 }
 BENCHMARK(BM_FrameOf40FightingMonsters)->Unit(benchmark::kMillisecond);
@@ -128,22 +135,7 @@ void BM_WorldFrameWith40FightingMonsters(benchmark::State& state) {
             if (side == 0) manager->myAnimals.emplace_back(a);
             all.push_back(a);
         }
-        e.Frame(1.0 / 60);
-        for (game::Animal* a : all) {
-            a->hp = a->maxHP = 1000000;
-            a->isDeath = false;
-            a->atk = 10;
-            a->status = game::Animal::Status::Battle;
-        }
-        for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
-        const std::uint64_t before = game::BattleLog::Of(e).totalAppended();
-        std::int64_t frames = 0;
-        for (auto _ : state) {
-            e.Frame(1.0 / 60);
-            ++frames;
-        }
-        state.counters["hits_per_s"] = static_cast<double>(game::BattleLog::Of(e).totalAppended() - before) *
-                                       60.0 / static_cast<double>(frames);
+        FightAndMeasure(state, e, all);
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -22,9 +22,9 @@ engine::GameObject* GameManager::ReturnAnimalGOByID(int idAnimal) const {
     return found;
 }
 
-void GameManager::CreateAnimalEnemy(int idAnimal, glm::vec3 position, PointSpawnAnimal& pointSpawnAnimal) {
+Animal* GameManager::PlaceWildAnimal(int idAnimal, glm::vec3 position, PointSpawnAnimal& pointSpawnAnimal) {
     engine::GameObject* original = ReturnAnimalGOByID(idAnimal);
-    if (original == nullptr) return;
+    if (original == nullptr) return nullptr;
     // Wild monsters face the same way whatever their post's own turn, and start 2 units behind it.
     engine::GameObject& instance =
         engine().Instantiate(*original, position, engine::EulerToQuat({0.0f, 180.0f, 0.0f}));
@@ -33,8 +33,14 @@ void GameManager::CreateAnimalEnemy(int idAnimal, glm::vec3 position, PointSpawn
     animal->idTeam = 1;
     pointSpawnAnimal.listAnimal.emplace_back(&instance);
     animal->pointSpawnAnimal = &pointSpawnAnimal;
+    return animal;
+}
+
+void GameManager::CreateAnimalEnemy(int idAnimal, glm::vec3 position, PointSpawnAnimal& pointSpawnAnimal) {
+    Animal* animal = PlaceWildAnimal(idAnimal, position, pointSpawnAnimal);
+    if (animal == nullptr) return;
     animal->level = engine().random().Range(pointSpawnAnimal.minLevel, pointSpawnAnimal.maxLevel + 1);
-    StartRoutine(AnimationSpawn(&instance));
+    StartRoutine(AnimationSpawn(&animal->gameObject()));
 }
 
 engine::Routine GameManager::AnimationSpawn(engine::ObjectRef handle) {

@@ -42,18 +42,11 @@ void ShowRewardAdNormal() {}
 
 void GameManager::CreateAnimalEnemyForCatch(int idAnimal, glm::vec3 position,
                                             PointSpawnAnimal& pointSpawnAnimal) {
-    engine::GameObject* original = ReturnAnimalGOByID(idAnimal);
-    if (original == nullptr) return;
-    // 1-2. Turned like the wild monsters and set 2 units back along its facing.
-    engine::GameObject& instance =
-        engine().Instantiate(*original, position, engine::EulerToQuat({0.0f, 180.0f, 0.0f}));
-    instance.transform().Translate(-instance.transform().forward() * 2.0f);
-    // 3. A wild monster that neither moves nor fights.
-    Animal* animal = instance.GetComponent<Animal>();
-    animal->idTeam = 1;
-    pointSpawnAnimal.listAnimal.emplace_back(&instance);
-    animal->pointSpawnAnimal = &pointSpawnAnimal;
+    // 1-3. Placed like the wild monsters, but one that neither moves nor fights.
+    Animal* animal = PlaceWildAnimal(idAnimal, position, pointSpawnAnimal);
+    if (animal == nullptr) return;
     animal->status = Animal::Status::Catch;
+    engine::GameObject& instance = animal->gameObject();
     // 4. Its panel shows the catch label in place of the bars.
     if (engine::GameObject* canvas = instance.Find("Canvas"); canvas != nullptr && canvas->childCount() > 0) {
         engine::GameObject& panel = *canvas->GetChild(0);

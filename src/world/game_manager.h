@@ -203,6 +203,9 @@ public:
 
 private:
     void SetTransitionAlpha(float alpha);
+    // A copy of the kind's template for a spawn point, turned and set back as wild monsters stand,
+    // on the opposing side and in the point's list; nothing when the kind has no template.
+    Animal* PlaceWildAnimal(int idAnimal, glm::vec3 position, PointSpawnAnimal& pointSpawnAnimal);
 };
 
 }  // namespace game
