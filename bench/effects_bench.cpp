@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/timed_removal.h"
+#include "bench_window.h"
 #include "content/effect_templates.h"
 #include "platform/engine.h"
 #include "platform/render/particle_system.h"
@@ -27,17 +28,9 @@ struct Placed {
 };
 
 void RenderEffects(benchmark::State& state, int copies) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Engine e;
-    engine::WindowOptions options;
-    options.vsync = false;
-    options.finishEachFrame = true;
-    std::string error;
-    auto window = engine::CreateWindowService(e, options, &error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto window = bench::OpenBenchWindow(state, e);
+    if (!window) return;
     engine::ShowcaseOptions showcase;
     showcase.objects = 300;
     engine::BuildShowcase(e, showcase);

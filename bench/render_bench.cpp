@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_window.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/showcase_scene.h"
@@ -22,17 +23,9 @@ struct Quality {
 };
 
 void RenderShowcase(benchmark::State& state, int objects, Quality quality) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Engine e;
-    engine::WindowOptions options;
-    options.vsync = false;
-    options.finishEachFrame = true;
-    std::string error;
-    auto window = engine::CreateWindowService(e, options, &error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto window = bench::OpenBenchWindow(state, e);
+    if (!window) return;
     engine::ShowcaseOptions showcase;
     showcase.objects = objects;
     const engine::Showcase island = engine::BuildShowcase(e, showcase);
