@@ -12,6 +12,7 @@
 #include "camera/catch_object.h"
 #include "camera/catch_object_motion.h"
 #include "content/animator_controllers.h"
+#include "content/model_parts.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -27,19 +28,11 @@ namespace {
 using engine::GameObject;
 using engine::MeshShape;
 
-glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-
 GameObject& Part(engine::Engine& e, GameObject& parent, const std::string& name, MeshShape shape,
                  glm::vec3 at, glm::vec3 size, glm::vec4 color, glm::vec3 euler = glm::vec3(0)) {
-    GameObject& o = e.CreateObject(name, &parent);
-    o.transform().localPosition = at;
+    auto& mr = MeshPart(e, parent, name, shape, at, size, color);
+    GameObject& o = mr.gameObject();
     o.transform().SetLocalEulerAngles(euler);
-    auto& mr = o.AddComponent<engine::MeshRenderer>();
-    mr.shape = shape;
-    mr.size = size;
-    mr.color = color;
     mr.segments = 20;
     mr.castShadows = color.a >= 1.0f;  // a fading flash throws no shadow
     return o;

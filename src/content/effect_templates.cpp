@@ -7,6 +7,7 @@
 #include "battle/effect.h"
 #include "battle/skill.h"
 #include "battle/timed_removal.h"
+#include "content/model_parts.h"
 #include "platform/engine.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/particle_system.h"
@@ -23,10 +24,6 @@ using engine::ParticleSystem;
 using Shape = engine::ParticleSystem::EmitShape;
 using Look = engine::ParticleSystem::Look;
 
-glm::vec4 Rgba(int r, int g, int b, float a = 1.0f) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-            a};
-}
 glm::vec4 Faded(glm::vec4 c) {
     c.a = 0.0f;
     return c;
@@ -70,7 +67,7 @@ GameObject& BuildHitEffect(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("HitEffect");
     root.AddComponent<Effect>();
     const glm::vec3 at = -kHitAnchorOffset;
-    Pulse(e, root, "Flash", at, 0.16f, 0.9f, 1.8f, Rgba(255, 255, 235, 0.95f), Faded(Rgba(255, 230, 140)));
+    Pulse(e, root, "Flash", at, 0.16f, 0.9f, 1.8f, Rgb(255, 255, 235, 0.95f), Faded(Rgb(255, 230, 140)));
     ParticleSystem& sparks = Part(e, root, "Sparks", at);
     sparks.additive = false;
     sparks.burstCount = 14;
@@ -82,8 +79,8 @@ GameObject& BuildHitEffect(engine::Engine& e) {
     sparks.startSize = {0.12f, 0.2f};
     sparks.drag = 3.0f;
     sparks.gravity = {0, -6, 0};
-    sparks.startColor = Rgba(255, 240, 130);
-    sparks.endColor = Faded(Rgba(255, 170, 40));
+    sparks.startColor = Rgb(255, 240, 130);
+    sparks.endColor = Faded(Rgb(255, 170, 40));
     ParticleSystem& dust = Part(e, root, "Dust", at);
     dust.burstCount = 6;
     dust.duration = 0.1f;
@@ -93,8 +90,8 @@ GameObject& BuildHitEffect(engine::Engine& e) {
     dust.startSpeed = {0.6f, 1.2f};
     dust.startSize = {0.25f, 0.35f};
     dust.endSizeFactor = 1.8f;
-    dust.startColor = Rgba(255, 255, 255, 0.7f);
-    dust.endColor = Faded(Rgba(240, 240, 230));
+    dust.startColor = Rgb(255, 255, 255, 0.7f);
+    dust.endColor = Faded(Rgb(240, 240, 230));
     return root;
 }
 
@@ -104,7 +101,7 @@ GameObject& BuildCriticalEffect(engine::Engine& e) {
     root.AddComponent<Effect>();
     const glm::vec3 at = glm::vec3(0, 1.4f, 0.3f) - 2.0f * kCritAnchorOffset;
     ParticleSystem& flash =
-        Pulse(e, root, "Flash", at, 0.24f, 1.6f, 1.7f, Rgba(255, 170, 60, 0.85f), Faded(Rgba(255, 60, 30)));
+        Pulse(e, root, "Flash", at, 0.24f, 1.6f, 1.7f, Rgb(255, 170, 60, 0.85f), Faded(Rgb(255, 60, 30)));
     flash.additive = false;
     ParticleSystem& burst = Part(e, root, "Burst", at);
     burst.additive = false;
@@ -117,10 +114,10 @@ GameObject& BuildCriticalEffect(engine::Engine& e) {
     burst.startSize = {0.22f, 0.34f};
     burst.drag = 3.5f;
     burst.gravity = {0, -5, 0};
-    burst.startColor = Rgba(255, 150, 40);
-    burst.endColor = Faded(Rgba(220, 30, 20));
+    burst.startColor = Rgb(255, 150, 40);
+    burst.endColor = Faded(Rgb(220, 30, 20));
     ParticleSystem& shock =
-        Pulse(e, root, "Shock", at, 0.32f, 0.6f, 5.0f, Rgba(255, 210, 120), Faded(Rgba(255, 70, 30)));
+        Pulse(e, root, "Shock", at, 0.32f, 0.6f, 5.0f, Rgb(255, 210, 120), Faded(Rgb(255, 70, 30)));
     shock.look = Look::Ring;
     return root;
 }
@@ -130,7 +127,7 @@ GameObject& BuildHitSkillEffect(engine::Engine& e) {
     GameObject& root = e.CreateTemplate("HitSkillEffect");
     root.AddComponent<Effect>();
     const glm::vec3 at = (glm::vec3(0, 1.2f, 0) - 2.0f * kCritAnchorOffset) / 1.25f;
-    Pulse(e, root, "Flash", at, 0.22f, 1.3f, 2.0f, Rgba(235, 245, 255), Faded(Rgba(150, 200, 255)));
+    Pulse(e, root, "Flash", at, 0.22f, 1.3f, 2.0f, Rgb(235, 245, 255), Faded(Rgb(150, 200, 255)));
     ParticleSystem& motes = Part(e, root, "Motes", at);
     motes.burstCount = 18;
     motes.duration = 0.1f;
@@ -141,10 +138,10 @@ GameObject& BuildHitSkillEffect(engine::Engine& e) {
     motes.startSize = {0.14f, 0.22f};
     motes.drag = 2.0f;
     motes.gravity = {0, -3, 0};
-    motes.startColor = Rgba(255, 255, 255);
-    motes.endColor = Faded(Rgba(140, 190, 255));
+    motes.startColor = Rgb(255, 255, 255);
+    motes.endColor = Faded(Rgb(140, 190, 255));
     ParticleSystem& ring =
-        Pulse(e, root, "Ring", at, 0.3f, 0.5f, 4.0f, Rgba(210, 230, 255), Faded(Rgba(120, 170, 255)));
+        Pulse(e, root, "Ring", at, 0.3f, 0.5f, 4.0f, Rgb(210, 230, 255), Faded(Rgb(120, 170, 255)));
     ring.look = Look::Ring;
     return root;
 }
@@ -173,8 +170,8 @@ GameObject& BuildLevelUpEffect(engine::Engine& e) {
     rise.startLifetime = {0.7f, 1.1f};
     rise.startSpeed = {1.6f, 3.0f};
     rise.startSize = {0.12f, 0.2f};
-    rise.startColor = Rgba(255, 226, 90);
-    rise.endColor = Faded(Rgba(255, 170, 30));
+    rise.startColor = Rgb(255, 226, 90);
+    rise.endColor = Faded(Rgb(255, 170, 30));
     ParticleSystem& stars = Part(e, root, "Stars", kFeet + glm::vec3(0, 1.0f, 0));
     stars.additive = false;
     stars.burstCount = 10;
@@ -185,10 +182,10 @@ GameObject& BuildLevelUpEffect(engine::Engine& e) {
     stars.startLifetime = {0.8f, 1.2f};
     stars.startSpeed = {0.8f, 1.6f};
     stars.startSize = {0.22f, 0.3f};
-    stars.startColor = Rgba(255, 246, 170);
-    stars.endColor = Faded(Rgba(255, 200, 60));
+    stars.startColor = Rgb(255, 246, 170);
+    stars.endColor = Faded(Rgb(255, 200, 60));
     ParticleSystem& halo = Pulse(e, root, "Halo", kFeet + glm::vec3(0, 0.9f, 0), 0.6f, 0.8f, 3.5f,
-                                 Rgba(255, 220, 100), Faded(Rgba(255, 180, 40)));
+                                 Rgb(255, 220, 100), Faded(Rgb(255, 180, 40)));
     halo.look = Look::Ring;
     return root;
 }
@@ -207,8 +204,8 @@ GameObject& BuildEvolveEffect(engine::Engine& e) {
     spiral.gravity = {0, 2.6f, 0};
     spiral.orbitSpeed = 300;
     spiral.startSize = {0.16f, 0.26f};
-    spiral.startColor = Rgba(200, 225, 255);
-    spiral.endColor = Faded(Rgba(255, 240, 170));
+    spiral.startColor = Rgb(200, 225, 255);
+    spiral.endColor = Faded(Rgb(255, 240, 170));
     ParticleSystem& column = Part(e, root, "Column", kFeet);
     column.shape = Shape::Cone;
     column.shapeRadius = 0.45f;
@@ -219,13 +216,13 @@ GameObject& BuildEvolveEffect(engine::Engine& e) {
     column.startLifetime = {0.5f, 0.8f};
     column.startSpeed = {3.5f, 5.5f};
     column.startSize = {0.2f, 0.3f};
-    column.startColor = Rgba(255, 255, 255);
-    column.endColor = Faded(Rgba(190, 220, 255));
+    column.startColor = Rgb(255, 255, 255);
+    column.endColor = Faded(Rgb(190, 220, 255));
     ParticleSystem& flash = Pulse(e, root, "Flash", kFeet + glm::vec3(0, 1.0f, 0), 0.5f, 3.0f, 1.8f,
-                                  Rgba(255, 255, 240), Faded(Rgba(255, 230, 150)));
+                                  Rgb(255, 255, 240), Faded(Rgb(255, 230, 150)));
     flash.startDelay = 1.5f;
     ParticleSystem& ring = Pulse(e, root, "Ring", kFeet + glm::vec3(0, 1.0f, 0), 0.6f, 1.0f, 6.0f,
-                                 Rgba(255, 245, 200), Faded(Rgba(200, 220, 255)));
+                                 Rgb(255, 245, 200), Faded(Rgb(200, 220, 255)));
     ring.startDelay = 1.5f;
     ring.look = Look::Ring;
     return root;
@@ -246,8 +243,8 @@ GameObject& BuildHealingEffect(engine::Engine& e) {
     crosses.startLifetime = {0.9f, 1.3f};
     crosses.startSpeed = {0.8f, 1.5f};
     crosses.startSize = {0.28f, 0.38f};
-    crosses.startColor = Rgba(90, 235, 110);
-    crosses.endColor = Faded(Rgba(60, 210, 90));
+    crosses.startColor = Rgb(90, 235, 110);
+    crosses.endColor = Faded(Rgb(60, 210, 90));
     ParticleSystem& sparkles = Part(e, root, "Sparkles", kFeet + glm::vec3(0, 0.2f, 0));
     sparkles.additive = false;
     sparkles.shape = Shape::Cone;
@@ -258,8 +255,8 @@ GameObject& BuildHealingEffect(engine::Engine& e) {
     sparkles.startLifetime = {0.6f, 1.0f};
     sparkles.startSpeed = {1.2f, 2.4f};
     sparkles.startSize = {0.1f, 0.16f};
-    sparkles.startColor = Rgba(220, 255, 200);
-    sparkles.endColor = Faded(Rgba(80, 230, 120));
+    sparkles.startColor = Rgb(220, 255, 200);
+    sparkles.endColor = Faded(Rgb(80, 230, 120));
     return root;
 }
 
@@ -296,8 +293,8 @@ GameObject& BuildFireSkill(engine::Engine& e) {
     flames.startSpeed = {2.0f, 4.0f};
     flames.startSize = {0.55f, 0.85f};
     flames.endSizeFactor = 0.35f;
-    flames.startColor = Rgba(255, 210, 90);
-    flames.endColor = Faded(Rgba(230, 40, 10));
+    flames.startColor = Rgb(255, 210, 90);
+    flames.endColor = Faded(Rgb(230, 40, 10));
     ParticleSystem& burst = Part(e, root, "Burst", {0, 0.9f, 0});
     burst.additive = false;
     burst.startDelay = 0.2f;
@@ -310,10 +307,10 @@ GameObject& BuildFireSkill(engine::Engine& e) {
     burst.startSize = {0.2f, 0.32f};
     burst.drag = 2.5f;
     burst.gravity = {0, -4, 0};
-    burst.startColor = Rgba(255, 190, 60);
-    burst.endColor = Faded(Rgba(220, 40, 10));
-    ParticleSystem& fireball = Pulse(e, root, "Fireball", {0, 0.9f, 0}, 0.45f, 2.0f, 1.6f, Rgba(255, 150, 40),
-                                     Faded(Rgba(200, 30, 10)));
+    burst.startColor = Rgb(255, 190, 60);
+    burst.endColor = Faded(Rgb(220, 40, 10));
+    ParticleSystem& fireball = Pulse(e, root, "Fireball", {0, 0.9f, 0}, 0.45f, 2.0f, 1.6f, Rgb(255, 150, 40),
+                                     Faded(Rgb(200, 30, 10)));
     fireball.additive = false;
     fireball.startDelay = 0.1f;
     return root;
@@ -337,8 +334,8 @@ GameObject& BuildWaterSkill(engine::Engine& e) {
     geyser.startSpeed = {6.0f, 9.0f};
     geyser.gravity = {0, -14, 0};
     geyser.startSize = {0.28f, 0.42f};
-    geyser.startColor = Rgba(150, 210, 255, 0.9f);
-    geyser.endColor = Faded(Rgba(70, 140, 240));
+    geyser.startColor = Rgb(150, 210, 255, 0.9f);
+    geyser.endColor = Faded(Rgb(70, 140, 240));
     ParticleSystem& splash = Part(e, root, "Splash", {0, 0.2f, 0});
     splash.startDelay = 0.2f;
     splash.burstCount = 36;
@@ -350,8 +347,8 @@ GameObject& BuildWaterSkill(engine::Engine& e) {
     splash.startSpeed = {3.0f, 5.5f};
     splash.gravity = {0, -10, 0};
     splash.startSize = {0.2f, 0.32f};
-    splash.startColor = Rgba(220, 240, 255, 0.95f);
-    splash.endColor = Faded(Rgba(100, 170, 255));
+    splash.startColor = Rgb(220, 240, 255, 0.95f);
+    splash.endColor = Faded(Rgb(100, 170, 255));
     ParticleSystem& ripples = Part(e, root, "Ripples", {0, 0.1f, 0});
     ripples.startDelay = 0.2f;
     ripples.duration = 1.2f;
@@ -363,8 +360,8 @@ GameObject& BuildWaterSkill(engine::Engine& e) {
     ripples.startSpeed = {0, 0};
     ripples.startSize = {1.0f, 1.0f};
     ripples.endSizeFactor = 4.0f;
-    ripples.startColor = Rgba(200, 235, 255, 0.9f);
-    ripples.endColor = Faded(Rgba(120, 190, 255));
+    ripples.startColor = Rgb(200, 235, 255, 0.9f);
+    ripples.endColor = Faded(Rgb(120, 190, 255));
     return root;
 }
 
@@ -387,8 +384,8 @@ GameObject& BuildElectricSkill(engine::Engine& e) {
     bolt.startSpeed = {28.0f, 32.0f};
     bolt.startSize = {0.5f, 0.6f};
     bolt.additive = false;
-    bolt.startColor = Rgba(255, 252, 190);
-    bolt.endColor = Rgba(170, 210, 255, 0.3f);
+    bolt.startColor = Rgb(255, 252, 190);
+    bolt.endColor = Rgb(170, 210, 255, 0.3f);
     ParticleSystem& sparks = Part(e, root, "Sparks", {0, 0.8f, 0});
     sparks.additive = false;
     sparks.startDelay = 0.3f;
@@ -401,8 +398,8 @@ GameObject& BuildElectricSkill(engine::Engine& e) {
     sparks.startSpeed = {4.0f, 8.0f};
     sparks.startSize = {0.14f, 0.22f};
     sparks.drag = 2.0f;
-    sparks.startColor = Rgba(255, 250, 150);
-    sparks.endColor = Faded(Rgba(120, 170, 255));
+    sparks.startColor = Rgb(255, 250, 150);
+    sparks.endColor = Faded(Rgb(120, 170, 255));
     ParticleSystem& flash = Part(e, root, "Flash", {0, 0.8f, 0});
     flash.startDelay = 0.3f;
     flash.burstCount = 1;
@@ -411,8 +408,8 @@ GameObject& BuildElectricSkill(engine::Engine& e) {
     flash.startLifetime = {0.15f, 0.2f};
     flash.startSpeed = {0, 0};
     flash.startSize = {2.6f, 3.2f};
-    flash.startColor = Rgba(255, 250, 170);
-    flash.endColor = Faded(Rgba(160, 200, 255));
+    flash.startColor = Rgb(255, 250, 170);
+    flash.endColor = Faded(Rgb(160, 200, 255));
     return root;
 }
 
@@ -432,8 +429,8 @@ GameObject& BuildGroundSkill(engine::Engine& e) {
     wave.drag = 2.5f;
     wave.startSize = {0.5f, 0.75f};
     wave.endSizeFactor = 1.6f;
-    wave.startColor = Rgba(196, 160, 110, 0.95f);
-    wave.endColor = Faded(Rgba(150, 120, 80));
+    wave.startColor = Rgb(196, 160, 110, 0.95f);
+    wave.endColor = Faded(Rgb(150, 120, 80));
     ParticleSystem& stones = Part(e, root, "Stones", {0, 0.2f, 0});
     stones.burstCount = 22;
     stones.duration = 0.1f;
@@ -444,10 +441,10 @@ GameObject& BuildGroundSkill(engine::Engine& e) {
     stones.startSpeed = {4.0f, 7.0f};
     stones.gravity = {0, -16, 0};
     stones.startSize = {0.2f, 0.32f};
-    stones.startColor = Rgba(120, 96, 70);
-    stones.endColor = Rgba(100, 80, 60, 0.0f);
-    ParticleSystem& ring = Pulse(e, root, "Ring", {0, 0.4f, 0}, 0.35f, 1.2f, 9.0f, Rgba(255, 220, 150, 0.9f),
-                                 Faded(Rgba(200, 150, 90)));
+    stones.startColor = Rgb(120, 96, 70);
+    stones.endColor = Rgb(100, 80, 60, 0.0f);
+    ParticleSystem& ring = Pulse(e, root, "Ring", {0, 0.4f, 0}, 0.35f, 1.2f, 9.0f, Rgb(255, 220, 150, 0.9f),
+                                 Faded(Rgb(200, 150, 90)));
     ring.look = Look::Ring;
     return root;
 }
@@ -472,8 +469,8 @@ GameObject& BuildNatureSkill(engine::Engine& e) {
     storm.gravity = {0, 1.4f, 0};
     storm.orbitSpeed = 230;
     storm.startSize = {0.32f, 0.46f};
-    storm.startColor = Rgba(110, 200, 70);
-    storm.endColor = Faded(Rgba(70, 160, 50));
+    storm.startColor = Rgb(110, 200, 70);
+    storm.endColor = Faded(Rgb(70, 160, 50));
     ParticleSystem& petals = Part(e, root, "Petals", {0, 0.6f, 0});
     petals.additive = false;
     petals.shape = Shape::Ring;
@@ -486,8 +483,8 @@ GameObject& BuildNatureSkill(engine::Engine& e) {
     petals.gravity = {0, 1.0f, 0};
     petals.orbitSpeed = -260;
     petals.startSize = {0.2f, 0.3f};
-    petals.startColor = Rgba(220, 255, 150);
-    petals.endColor = Faded(Rgba(140, 230, 90));
+    petals.startColor = Rgb(220, 255, 150);
+    petals.endColor = Faded(Rgb(140, 230, 90));
     return root;
 }
 
@@ -522,11 +519,11 @@ EffectTemplates BuildEffectTemplates(engine::Engine& e) {
     t.electricSkill = BuildElectricSkill(e);
     t.groundSkill = BuildGroundSkill(e);
     t.natureSkill = BuildNatureSkill(e);
-    t.hpLossNormalUI = BuildNumberLabel(e, "HPLossNormalUI", Rgba(255, 255, 255), 44);
-    t.hpLossStronglyUI = BuildNumberLabel(e, "HPLossStronglyUI", Rgba(255, 150, 40), 48);
-    t.hpLossWeaklyUI = BuildNumberLabel(e, "HPLossWeaklyUI", Rgba(175, 175, 180), 38);
-    t.hpLossCriticalUI = BuildNumberLabel(e, "HPLossCriticalUI", Rgba(240, 40, 40), 60);
-    t.missUI = BuildNumberLabel(e, "MissUI", Rgba(150, 215, 255), 42);
+    t.hpLossNormalUI = BuildNumberLabel(e, "HPLossNormalUI", Rgb(255, 255, 255), 44);
+    t.hpLossStronglyUI = BuildNumberLabel(e, "HPLossStronglyUI", Rgb(255, 150, 40), 48);
+    t.hpLossWeaklyUI = BuildNumberLabel(e, "HPLossWeaklyUI", Rgb(175, 175, 180), 38);
+    t.hpLossCriticalUI = BuildNumberLabel(e, "HPLossCriticalUI", Rgb(240, 40, 40), 60);
+    t.missUI = BuildNumberLabel(e, "MissUI", Rgb(150, 215, 255), 42);
     return t;
 }
 

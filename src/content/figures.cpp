@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/model_parts.h"
 #include "platform/engine.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -9,24 +10,19 @@ namespace game {
 
 namespace {
 
-glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
-const glm::vec4 kShirts[] = {Rgb(230, 80, 70),  Rgb(70, 130, 220), Rgb(250, 190, 60), Rgb(90, 180, 110),
-                             Rgb(160, 90, 200), Rgb(240, 140, 60), Rgb(60, 190, 200), Rgb(235, 110, 170),
+const glm::vec4 kShirts[] = {Rgb(230, 80, 70),   Rgb(70, 130, 220),  Rgb(250, 190, 60), Rgb(90, 180, 110),
+                             Rgb(160, 90, 200),  Rgb(240, 140, 60),  Rgb(60, 190, 200), Rgb(235, 110, 170),
                              Rgb(120, 120, 130), Rgb(250, 250, 245), Rgb(40, 60, 90)};
 const glm::vec4 kTrousers[] = {Rgb(50, 60, 90), Rgb(90, 70, 50), Rgb(40, 40, 45), Rgb(70, 110, 160),
                                Rgb(120, 100, 80)};
 const glm::vec4 kSkins[] = {Rgb(250, 214, 180), Rgb(226, 180, 140), Rgb(190, 140, 100), Rgb(140, 96, 66)};
-const glm::vec4 kHair[] = {Rgb(60, 40, 30), Rgb(230, 200, 120), Rgb(170, 70, 40), Rgb(30, 30, 35), Rgb(200, 200, 210)};
+const glm::vec4 kHair[] = {Rgb(60, 40, 30), Rgb(230, 200, 120), Rgb(170, 70, 40), Rgb(30, 30, 35),
+                           Rgb(200, 200, 210)};
 
-engine::MeshRenderer& Part(engine::Engine& e, engine::GameObject& parent, const char* name, engine::MeshShape shape,
-                           glm::vec3 at, glm::vec3 size, glm::vec4 color, int segments = 12) {
-    engine::GameObject& o = e.CreateObject(name, &parent);
-    o.transform().localPosition = at;
-    auto& mr = o.AddComponent<engine::MeshRenderer>();
-    mr.shape = shape;
-    mr.size = size;
-    mr.color = color;
+engine::MeshRenderer& Part(engine::Engine& e, engine::GameObject& parent, const char* name,
+                           engine::MeshShape shape, glm::vec3 at, glm::vec3 size, glm::vec4 color,
+                           int segments = 12) {
+    auto& mr = MeshPart(e, parent, name, shape, at, size, color);
     mr.segments = segments;
     return mr;
 }
@@ -54,8 +50,10 @@ engine::GameObject& Figure(engine::Engine& e, engine::GameObject& parent, const 
     Limb(e, root, "ArmL", {-0.4f, 1.45f, 0}, {0.18f, 0.65f, 0.18f}, shirt * 0.92f);
     Limb(e, root, "ArmR", {0.4f, 1.45f, 0}, {0.18f, 0.65f, 0.18f}, shirt * 0.92f);
     Part(e, root, "Head", engine::MeshShape::Sphere, {0, 1.85f, 0}, glm::vec3(0.52f), skin, 16);
-    Part(e, root, "EyeL", engine::MeshShape::Sphere, {-0.1f, 1.9f, 0.23f}, glm::vec3(0.07f), Rgb(30, 30, 40), 8);
-    Part(e, root, "EyeR", engine::MeshShape::Sphere, {0.1f, 1.9f, 0.23f}, glm::vec3(0.07f), Rgb(30, 30, 40), 8);
+    Part(e, root, "EyeL", engine::MeshShape::Sphere, {-0.1f, 1.9f, 0.23f}, glm::vec3(0.07f), Rgb(30, 30, 40),
+         8);
+    Part(e, root, "EyeR", engine::MeshShape::Sphere, {0.1f, 1.9f, 0.23f}, glm::vec3(0.07f), Rgb(30, 30, 40),
+         8);
     Part(e, root, "Hair", engine::MeshShape::Sphere, {0, 1.98f, -0.04f}, {0.56f, 0.34f, 0.56f}, hair, 14);
 
     // Hats make the characters easy to tell apart at a glance.
@@ -63,22 +61,28 @@ engine::GameObject& Figure(engine::Engine& e, engine::GameObject& parent, const 
     switch (style % 6) {
         case 0:  // a cap with a peak
             Part(e, root, "Hat", engine::MeshShape::Sphere, {0, 2.06f, 0}, {0.56f, 0.3f, 0.56f}, hat, 14);
-            Part(e, root, "Peak", engine::MeshShape::Box, {0, 2.0f, 0.28f}, {0.4f, 0.04f, 0.26f}, hat * 0.85f);
+            Part(e, root, "Peak", engine::MeshShape::Box, {0, 2.0f, 0.28f}, {0.4f, 0.04f, 0.26f},
+                 hat * 0.85f);
             break;
         case 1:  // a pointed hat
             Part(e, root, "Hat", engine::MeshShape::Cone, {0, 2.35f, 0}, {0.5f, 0.7f, 0.5f}, hat, 12);
             break;
         case 2:  // a top hat
-            Part(e, root, "Brim", engine::MeshShape::Cylinder, {0, 2.08f, 0}, {0.8f, 0.05f, 0.8f}, hat * 0.8f, 16);
-            Part(e, root, "Hat", engine::MeshShape::Cylinder, {0, 2.3f, 0}, {0.45f, 0.45f, 0.45f}, hat * 0.8f, 16);
+            Part(e, root, "Brim", engine::MeshShape::Cylinder, {0, 2.08f, 0}, {0.8f, 0.05f, 0.8f}, hat * 0.8f,
+                 16);
+            Part(e, root, "Hat", engine::MeshShape::Cylinder, {0, 2.3f, 0}, {0.45f, 0.45f, 0.45f}, hat * 0.8f,
+                 16);
             break;
         case 3:  // a bobble beanie
             Part(e, root, "Hat", engine::MeshShape::Sphere, {0, 2.05f, 0}, {0.58f, 0.38f, 0.58f}, hat, 14);
-            Part(e, root, "Bobble", engine::MeshShape::Sphere, {0, 2.3f, 0}, glm::vec3(0.16f), Rgb(250, 250, 250), 8);
+            Part(e, root, "Bobble", engine::MeshShape::Sphere, {0, 2.3f, 0}, glm::vec3(0.16f),
+                 Rgb(250, 250, 250), 8);
             break;
         case 4:  // a wide straw hat
-            Part(e, root, "Brim", engine::MeshShape::Cylinder, {0, 2.05f, 0}, {1.1f, 0.04f, 1.1f}, Rgb(236, 206, 120), 18);
-            Part(e, root, "Hat", engine::MeshShape::Sphere, {0, 2.12f, 0}, {0.5f, 0.26f, 0.5f}, Rgb(236, 206, 120), 12);
+            Part(e, root, "Brim", engine::MeshShape::Cylinder, {0, 2.05f, 0}, {1.1f, 0.04f, 1.1f},
+                 Rgb(236, 206, 120), 18);
+            Part(e, root, "Hat", engine::MeshShape::Sphere, {0, 2.12f, 0}, {0.5f, 0.26f, 0.5f},
+                 Rgb(236, 206, 120), 12);
             break;
         default:  // bare head and a backpack
             Part(e, root, "Pack", engine::MeshShape::Box, {0, 1.25f, -0.32f}, {0.5f, 0.6f, 0.25f}, hat, 4);
@@ -90,7 +94,8 @@ engine::GameObject& Figure(engine::Engine& e, engine::GameObject& parent, const 
 }  // namespace
 
 engine::GameObject& BuildCharacterFigure(engine::Engine& e, engine::GameObject& parent, int id) {
-    return Figure(e, parent, "Character" + std::to_string(id), id, 0.95f + 0.02f * static_cast<float>(id % 4));
+    return Figure(e, parent, "Character" + std::to_string(id), id,
+                  0.95f + 0.02f * static_cast<float>(id % 4));
 }
 
 engine::GameObject& BuildTrainerFigure(engine::Engine& e, engine::GameObject& parent, int idNPC) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/model_parts.h"
 #include "platform/engine.h"
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/physics/box_collider.h"
@@ -26,17 +27,27 @@ struct Palette {
     glm::vec4 grass, sand, path, rock, leaf, leafDark, trunk, sea;
 };
 
-glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 // One look per island: green meadow, autumn wood, desert, snow, volcanic, twilight.
 Palette PaletteOf(int idArea) {
     switch (idArea) {
-        case 1: return {Rgb(132, 170, 84), Rgb(236, 214, 160), Rgb(214, 186, 140), Rgb(150, 140, 128), Rgb(214, 128, 58), Rgb(186, 92, 48), Rgb(120, 82, 56), Rgb(70, 150, 200)};
-        case 2: return {Rgb(222, 196, 132), Rgb(240, 220, 170), Rgb(190, 150, 100), Rgb(196, 150, 110), Rgb(120, 160, 80), Rgb(96, 136, 64), Rgb(140, 100, 60), Rgb(60, 160, 190)};
-        case 3: return {Rgb(230, 236, 240), Rgb(220, 224, 230), Rgb(176, 190, 204), Rgb(150, 160, 176), Rgb(90, 140, 110), Rgb(70, 116, 96), Rgb(110, 90, 80), Rgb(80, 130, 180)};
-        case 4: return {Rgb(96, 92, 88), Rgb(120, 110, 100), Rgb(150, 90, 70), Rgb(70, 64, 64), Rgb(200, 90, 50), Rgb(160, 60, 40), Rgb(80, 60, 50), Rgb(60, 110, 150)};
-        case 5: return {Rgb(118, 124, 170), Rgb(190, 180, 210), Rgb(170, 160, 200), Rgb(120, 116, 140), Rgb(180, 120, 200), Rgb(140, 90, 170), Rgb(90, 70, 100), Rgb(60, 90, 160)};
-        default: return {Rgb(126, 190, 96), Rgb(238, 220, 168), Rgb(222, 200, 150), Rgb(160, 158, 150), Rgb(78, 156, 76), Rgb(60, 128, 64), Rgb(128, 88, 58), Rgb(64, 156, 210)};
+        case 1:
+            return {Rgb(132, 170, 84), Rgb(236, 214, 160), Rgb(214, 186, 140), Rgb(150, 140, 128),
+                    Rgb(214, 128, 58), Rgb(186, 92, 48),   Rgb(120, 82, 56),   Rgb(70, 150, 200)};
+        case 2:
+            return {Rgb(222, 196, 132), Rgb(240, 220, 170), Rgb(190, 150, 100), Rgb(196, 150, 110),
+                    Rgb(120, 160, 80),  Rgb(96, 136, 64),   Rgb(140, 100, 60),  Rgb(60, 160, 190)};
+        case 3:
+            return {Rgb(230, 236, 240), Rgb(220, 224, 230), Rgb(176, 190, 204), Rgb(150, 160, 176),
+                    Rgb(90, 140, 110),  Rgb(70, 116, 96),   Rgb(110, 90, 80),   Rgb(80, 130, 180)};
+        case 4:
+            return {Rgb(96, 92, 88),  Rgb(120, 110, 100), Rgb(150, 90, 70), Rgb(70, 64, 64),
+                    Rgb(200, 90, 50), Rgb(160, 60, 40),   Rgb(80, 60, 50),  Rgb(60, 110, 150)};
+        case 5:
+            return {Rgb(118, 124, 170), Rgb(190, 180, 210), Rgb(170, 160, 200), Rgb(120, 116, 140),
+                    Rgb(180, 120, 200), Rgb(140, 90, 170),  Rgb(90, 70, 100),   Rgb(60, 90, 160)};
+        default:
+            return {Rgb(126, 190, 96), Rgb(238, 220, 168), Rgb(222, 200, 150), Rgb(160, 158, 150),
+                    Rgb(78, 156, 76),  Rgb(60, 128, 64),   Rgb(128, 88, 58),   Rgb(64, 156, 210)};
     }
 }
 
@@ -64,12 +75,10 @@ engine::GameObject& Node(engine::Engine& e, engine::GameObject& parent, const st
     return o;
 }
 
-engine::MeshRenderer& Part(engine::Engine& e, engine::GameObject& parent, const char* name, engine::MeshShape shape,
-                           glm::vec3 at, glm::vec3 size, glm::vec4 color, bool flat, int segments = 12) {
-    auto& mr = Node(e, parent, name, at).AddComponent<engine::MeshRenderer>();
-    mr.shape = shape;
-    mr.size = size;
-    mr.color = color;
+engine::MeshRenderer& Part(engine::Engine& e, engine::GameObject& parent, const char* name,
+                           engine::MeshShape shape, glm::vec3 at, glm::vec3 size, glm::vec4 color, bool flat,
+                           int segments = 12) {
+    auto& mr = MeshPart(e, parent, name, shape, at, size, color);
     mr.flatShading = flat;
     mr.segments = segments;
     return mr;
@@ -81,7 +90,8 @@ void Tree(engine::Engine& e, engine::GameObject& block, glm::vec3 at, Scatter& r
     const glm::vec4 leaf = rnd.Next() < 0.5f ? p.leaf : p.leafDark;
     if (rnd.Next() < 0.55f) {
         Part(e, tree, "Crown", engine::MeshShape::Cone, {0, 3.1f, 0}, {2.8f, 3.0f, 2.8f}, leaf, true, 7);
-        Part(e, tree, "Top", engine::MeshShape::Cone, {0, 4.4f, 0}, {1.9f, 2.1f, 1.9f}, leaf * 1.08f, true, 7);
+        Part(e, tree, "Top", engine::MeshShape::Cone, {0, 4.4f, 0}, {1.9f, 2.1f, 1.9f}, leaf * 1.08f, true,
+             7);
     } else {
         Part(e, tree, "Crown", engine::MeshShape::Sphere, {0, 3.2f, 0}, {3.0f, 2.7f, 3.0f}, leaf, true, 8);
     }
@@ -127,7 +137,9 @@ std::vector<glm::vec2> MarksOf(const engine::Json& area) {
 
 }  // namespace
 
-float IslandRadius(int idArea) { return 96.0f + 4.0f * static_cast<float>(idArea % 3); }
+float IslandRadius(int idArea) {
+    return 96.0f + 4.0f * static_cast<float>(idArea % 3);
+}
 
 float IslandGroundHeight(int idArea, float x, float z) {
     const float r = std::sqrt(x * x + z * z);
@@ -176,7 +188,8 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
 
     Part(e, ground, "Sea", engine::MeshShape::Plane, {0, -0.6f, 0}, {900, 1, 900}, p.sea, true);
     const float beach = IslandRadius(idArea) * 2.1f;
-    Part(e, ground, "Beach", engine::MeshShape::Cylinder, {0, -0.9f, 0}, {beach, 1.0f, beach}, p.sand, true, 48);
+    Part(e, ground, "Beach", engine::MeshShape::Cylinder, {0, -0.9f, 0}, {beach, 1.0f, beach}, p.sand, true,
+         48);
 
     // The shoreline: a ring of tall invisible walls just inside the water line.
     engine::GameObject& shore = Node(e, ground, "Shoreline", {0, 0, 0});
@@ -185,7 +198,8 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
         const float a = 2 * kPi * static_cast<float>(i) / kWalls;
         float r = IslandRadius(idArea) * 0.8f;
         while (r < 200 && IslandGroundHeight(idArea, r * std::cos(a), r * std::sin(a)) > -0.3f) r += 1.0f;
-        engine::GameObject& wall = Node(e, shore, "Wall", {r * std::cos(a), 2, r * std::sin(a)}, 90 - glm::degrees(a));
+        engine::GameObject& wall =
+            Node(e, shore, "Wall", {r * std::cos(a), 2, r * std::sin(a)}, 90 - glm::degrees(a));
         auto& box = wall.AddComponent<engine::BoxCollider>();
         box.size = {2 * kPi * r / kWalls + 2, 8, 1.5f};
     }
@@ -205,7 +219,8 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
         mr.castShadows = false;
     };
     for (const engine::Json& t : area.Get("trainers").AsArray()) {
-        path({static_cast<float>(t.Get("position")[0].AsDouble()), static_cast<float>(t.Get("position")[2].AsDouble())});
+        path({static_cast<float>(t.Get("position")[0].AsDouble()),
+              static_cast<float>(t.Get("position")[2].AsDouble())});
     }
     const engine::Json& boat = area.Get("boat").Get("position");
     path({static_cast<float>(boat[0].AsDouble()), static_cast<float>(boat[2].AsDouble())});
@@ -216,8 +231,9 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
     const int sceneryBlocks = std::max(1, static_cast<int>(blocks.size()) - 1);
     std::vector<engine::GameObject*> slices;
     for (int b = 1; b <= sceneryBlocks; ++b) {
-        const std::string name = static_cast<std::size_t>(b) < blocks.size() ? blocks[static_cast<std::size_t>(b)].Get("name").AsString()
-                                                                              : "Block" + std::to_string(b);
+        const std::string name = static_cast<std::size_t>(b) < blocks.size()
+                                     ? blocks[static_cast<std::size_t>(b)].Get("name").AsString()
+                                     : "Block" + std::to_string(b);
         slices.push_back(&Node(e, root, name, {0, 0, 0}));
     }
     const float radius = IslandRadius(idArea);
@@ -227,7 +243,8 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
         const glm::vec2 at(r * std::cos(a), r * std::sin(a));
         const bool rock = rnd.Next() < 0.3f;
         if (r < 12 || NearAnyMark(marks, at, rock ? 6.0f : 8.0f)) continue;
-        const int slice = std::min(sceneryBlocks - 1, static_cast<int>((a / (2 * kPi)) * static_cast<float>(sceneryBlocks)));
+        const int slice = std::min(sceneryBlocks - 1,
+                                   static_cast<int>((a / (2 * kPi)) * static_cast<float>(sceneryBlocks)));
         const glm::vec3 place(at.x, IslandGroundHeight(idArea, at.x, at.y), at.y);
         if (rock) {
             Rock(e, *slices[static_cast<std::size_t>(slice)], place, rnd, p);

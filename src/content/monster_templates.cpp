@@ -10,6 +10,7 @@
 
 #include "battle/animal.h"
 #include "content/animator_controllers.h"
+#include "content/model_parts.h"
 #include "content/monster_kinds.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
@@ -30,10 +31,6 @@ namespace {
 
 using engine::GameObject;
 using engine::MeshShape;
-
-glm::vec4 Rgb(int r, int g, int b) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
-}
 
 // Per element: the main colour, the second colour of the accents, and the glyph's colour.
 struct ElementLook {
@@ -66,13 +63,10 @@ GameObject& Node(engine::Engine& e, GameObject& parent, const std::string& name,
 GameObject& Part(engine::Engine& e, GameObject& parent, const std::string& name, MeshShape shape,
                  glm::vec3 at, glm::vec3 size, glm::vec4 color, glm::vec3 euler = glm::vec3(0),
                  int segments = 12) {
-    GameObject& o = Node(e, parent, name, at);
-    o.transform().SetLocalEulerAngles(euler);
-    auto& mr = o.AddComponent<engine::MeshRenderer>();
-    mr.shape = shape;
-    mr.size = size;
-    mr.color = color;
+    auto& mr = MeshPart(e, parent, name, shape, at, size, color);
     mr.segments = segments;
+    GameObject& o = mr.gameObject();
+    o.transform().SetLocalEulerAngles(euler);
     return o;
 }
 

@@ -29,7 +29,8 @@ std::shared_ptr<engine::AudioClip> Tone(const char* name, float seconds, float f
         const float attack = std::min(1.0f, t / 0.004f);
         const float envelope = attack * std::exp(-t * decay);
         // A touch of the octave makes the tone rounder than a bare sine.
-        clip->samples[static_cast<std::size_t>(i)] = gain * envelope * (std::sin(phase) + 0.3f * std::sin(2 * phase));
+        clip->samples[static_cast<std::size_t>(i)] =
+            gain * envelope * (std::sin(phase) + 0.3f * std::sin(2 * phase));
     }
     return clip;
 }
@@ -49,7 +50,8 @@ std::shared_ptr<engine::AudioClip> Thud(const char* name, float seconds, float g
         const float white = static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
         const float cutoff = 0.35f * std::exp(-t * 18.0f) + 0.02f;
         low += cutoff * (white - low);
-        clip->samples[static_cast<std::size_t>(i)] = gain * std::exp(-t * 14.0f) * (low * 3.0f + 0.4f * std::sin(kTau * 90 * t));
+        clip->samples[static_cast<std::size_t>(i)] =
+            gain * std::exp(-t * 14.0f) * (low * 3.0f + 0.4f * std::sin(kTau * 90 * t));
     }
     return clip;
 }

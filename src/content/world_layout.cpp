@@ -6,6 +6,7 @@
 #include "camera/trigger_catch.h"
 #include "content/figures.h"
 #include "content/island.h"
+#include "content/model_parts.h"
 #include "platform/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -33,24 +34,9 @@ glm::vec3 OnGround(int idArea, const engine::Json& j) {
     return p;
 }
 
-glm::vec4 Rgb(int r, int g, int b) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
-}
-
-engine::MeshRenderer& Look(engine::GameObject& o, engine::MeshShape shape, glm::vec3 size, glm::vec4 color) {
-    auto& mr = o.AddComponent<engine::MeshRenderer>();
-    mr.shape = shape;
-    mr.size = size;
-    mr.color = color;
-    return mr;
-}
-
 engine::GameObject& Shape(engine::Engine& e, engine::GameObject& parent, const char* name,
                           engine::MeshShape shape, glm::vec3 at, glm::vec3 size, glm::vec4 color) {
-    engine::GameObject& o = e.CreateObject(name, &parent);
-    o.transform().localPosition = at;
-    Look(o, shape, size, color);
-    return o;
+    return MeshPart(e, parent, name, shape, at, size, color).gameObject();
 }
 
 void Volume(engine::GameObject& o, glm::vec3 size, glm::vec3 center = {0, 0, 0}) {
