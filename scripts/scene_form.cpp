@@ -265,8 +265,10 @@ public:
         for (std::size_t i = 0; i < v.items.size(); ++i) {
             const Value& item = v.items[i];
             const bool more = i + 1 < v.items.size();
-            if (item.kind != Value::Kind::Object && Depth(item) <= 1) {
-                const std::string text = v.keys[i] + ": " + OneLine(item);
+            const std::string text = v.keys[i] + ": " + OneLine(item);
+            const bool isShort = item.kind != Value::Kind::Object && Depth(item) <= 1 &&
+                                 (IsNumberList(item) || Columns(inner + text) + 1 <= kSceneFormWidth);
+            if (isShort) {
                 const std::string joined = line + (empty ? "" : ", ") + text;
                 if (Columns(joined) + (more ? 1 : 0) <= kSceneFormWidth || (empty && !opening)) {
                     line = joined;

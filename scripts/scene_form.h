@@ -13,10 +13,11 @@
 //      "components": [{"type": "Database"}], {"name": "Body"}. A node with a component or a child is
 //      three deep, so it always opens (rule 4).
 //   4. Any other object opens with "{" and closes with "}" on a line of its own. Its short members
-//      (scalars and arrays of scalars) fill lines of up to kSceneFormWidth columns, the first of them
-//      on the opening line after "{", the next lines one level in; any other member starts a new line
-//      one level in. A node written name, active, position, rotation, scale first thus shows its
-//      header on its opening line, then its components and children.
+//      (scalars, number lists, and arrays of scalars that fit on a line) fill lines of up to
+//      kSceneFormWidth columns, the first of them on the opening line after "{", the next lines one
+//      level in; any other member starts a new line one level in. A node written name, active,
+//      position, rotation, scale first thus shows its header on its opening line, then its components
+//      and children.
 //   5. Any other array opens with "[", has each element on its own line one level in, and closes with
 //      "]" on a line of its own.
 // Members are separated by ", ", keys from values by ": "; the file ends with one newline.

@@ -93,7 +93,7 @@ private:
     void Defer(const std::string& text, ObjectRef* o, AnyRef* c, std::function<bool(const Component*)> accepts) {
         if (text.empty()) return;
         SceneFileLoader::Pending p;
-        p.file = loader_.files_.empty() ? std::string() : loader_.files_.back();
+        p.file = loader_.CurrentFile();
         p.text = text;
         p.root = loader_.root_;
         p.object = o;
@@ -113,8 +113,13 @@ std::string InFile(const std::string& file, const std::string& what) {
 
 }  // namespace
 
+const std::string& SceneFileLoader::CurrentFile() const {
+    static const std::string kNone;
+    return files_.empty() ? kNone : files_.back();
+}
+
 void SceneFileLoader::Report(const std::string& what) {
-    errors_.push_back(InFile(files_.empty() ? std::string() : files_.back(), what));
+    errors_.push_back(InFile(CurrentFile(), what));
 }
 
 void SceneFileLoader::BuildFile(const Json& file, const std::string& fileName, bool asTemplates) {
@@ -134,6 +139,10 @@ void SceneFileLoader::BuildNode(const Json& node, GameObject* parent, bool asTem
         return;
     }
     if (node.Size() != 1) Report("an include node carries nothing but \"include\"");
+    if (!node.Get("include").IsString()) {
+        Report("an include names no file");
+        return;
+    }
     BuildIncluded(node.Get("include").AsString(), parent, asTemplate);
 }
 

@@ -78,7 +78,8 @@ private:
     void BuildNode(const Json& node, GameObject* parent, bool asTemplate);
     void BuildIncluded(const std::string& name, GameObject* parent, bool asTemplate);
     void BuildObjects(const Json& file, GameObject* parent, bool asTemplate);
-    // Records a load error, prefixed with the file being read.
+    // The file being read (empty outside BuildFile), and a load error prefixed with it.
+    const std::string& CurrentFile() const;
     void Report(const std::string& what);
 
     Engine* engine_;

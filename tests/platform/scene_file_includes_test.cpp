@@ -33,8 +33,11 @@ public:
 Json Parse(const std::string& text) {
     std::string why;
     auto json = Json::Parse(text, &why);
-    EXPECT_TRUE(json.has_value()) << why << " in " << text;
-    return json.value_or(Json());
+    if (!json) {
+        ADD_FAILURE() << why << " in " << text;
+        return Json::MakeObject();
+    }
+    return std::move(*json);
 }
 
 class SceneFileIncludes : public ::testing::Test {
@@ -174,11 +177,12 @@ TEST_F(SceneFileIncludes, ErrorsInAnIncludedFileNameThatFile) {
     files["panel.json"] = R"({"objects": [{"name": "Panel", "components": [{"type": "Nothing"},
         {"type": "Marker", "target": "S/Nowhere"}]}]})";
     Load(R"({"objects": [{"name": "A", "components": [{"type": "Marker", "target": "S/Gone"}],
-        "children": [{"include": "panel.json"}, {"include": "panel.json", "name": "Extra"}]}]})");
+        "children": [{"include": "panel.json"}, {"include": "panel.json", "name": "Extra"}, {"include": 3}]}]})");
     const std::vector<std::string> expected{
         "panel.json: unknown component type 'Nothing' on Panel",
         "top.json: an include node carries nothing but \"include\"",
         "panel.json: unknown component type 'Nothing' on Panel",
+        "top.json: an include names no file",
         "top.json: nothing at 'S/Gone'",
         "panel.json: nothing at 'S/Nowhere'",
         "panel.json: nothing at 'S/Nowhere'",

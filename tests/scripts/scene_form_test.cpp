@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/json.h"
@@ -60,8 +61,8 @@ const FormCase kFormCases[] = {
      "}\n"},
     {"a line of exactly the width stays one line", "{\"k\": \"" + std::string(111, 'x') + "\"}",
      "{\"k\": \"" + std::string(111, 'x') + "\"}\n"},
-    {"one column more opens the object", "{\"k\": \"" + std::string(112, 'x') + "\"}",
-     "{\"k\": \"" + std::string(112, 'x') + "\"\n}\n"},
+    {"one column more opens the object, the member on a line of its own",
+     "{\"k\": \"" + std::string(112, 'x') + "\"}", "{\n  \"k\": \"" + std::string(112, 'x') + "\"\n}\n"},
     {"accented letters count as one column each", "{\"k\": \"" + std::string(55, 'x') + Accents(56) + "\"}",
      "{\"k\": \"" + std::string(55, 'x') + Accents(56) + "\"}\n"},
     {"a long component fills its lines with its members",
@@ -72,6 +73,20 @@ const FormCase kFormCases[] = {
      "  \"mainCanvas\": \"Gameplay/Canvas\", \"settingPopup\": \"Gameplay/Canvas/SettingPopup\", "
      "\"typeGame\": 0\n"
      "}\n"},
+    {"a list of texts too long for a line has a text a line",
+     R"({"type":"PopupUI","listButtonClose":[")" + std::string(60, 'a') + R"(",")" + std::string(60, 'b') +
+         R"("],"popup":"P"})",
+     "{\"type\": \"PopupUI\",\n"
+     "  \"listButtonClose\": [\n"
+     "    \"" +
+         std::string(60, 'a') +
+         "\",\n"
+         "    \"" +
+         std::string(60, 'b') +
+         "\"\n"
+         "  ],\n"
+         "  \"popup\": \"P\"\n"
+         "}\n"},
     {"an array of nodes puts each node on its own line",
      R"([{"name":"A","children":[{"name":"B","components":[]}]},{"name":"C"}])",
      "[\n"
@@ -81,6 +96,11 @@ const FormCase kFormCases[] = {
      "  {\"name\": \"C\"}\n"
      "]\n"},
 };
+
+// Failures name the case by what it shows.
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SceneForm : public ::testing::TestWithParam<FormCase> {};
 
