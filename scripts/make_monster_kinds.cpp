@@ -1,6 +1,7 @@
 // Writes assets/monster_kinds.json: our 60 monster kinds with their names, and the element and
 // star tables that Database's authoring operation rolls with a fixed seed. Run it again only to
-// re-author the kinds on purpose; the game reads the file it wrote, never this tool.
+// re-author the kinds on purpose; the game reads the file it wrote, never this tool. The file comes
+// out in the scene form (scene_form.h), like every data file under assets/.
 //
 //   make-monster-kinds [OUTPUT]     (standard output when OUTPUT is left out)
 #include <array>
@@ -14,6 +15,7 @@
 #include "platform/preference_store.h"
 #include "profile/database.h"
 #include "profile/database_authoring.h"
+#include "scene_form.h"
 
 namespace {
 
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
         text += "    " + kind.Dump() + (i + 1 < kNames.size() ? ",\n" : "\n");
     }
     text += "  ]\n}\n";
+    // Written in the form every data file under assets/ keeps, so the form check passes on it.
+    text = *sceneform::FormatSceneText(text);
 
     if (argc < 2) {
         std::cout << text;

@@ -23,6 +23,7 @@
 #include "content/logo_picture.h"
 #include "content/monster_kinds.h"
 #include "content/monster_templates.h"
+#include "content/scene_files.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
 #include "platform/animation/animator.h"
@@ -200,9 +201,12 @@ engine::Json LoadOrThrow(const std::string& path) {
     return std::move(*json);
 }
 
-// Builds every node of a scene file, then resolves the handles between them.
-void BuildFromFile(engine::SceneFileLoader& loader, const engine::Json& file, bool asTemplates) {
-    for (const engine::Json& node : file.Get("objects").AsArray()) loader.Build(node, nullptr, asTemplates);
+// Builds every node of a scene file (`name`, below assets/scenes/) and of the panel files it includes,
+// which the run's SceneFiles reads once and keeps.
+void BuildFromFile(engine::SceneFileLoader& loader, engine::Engine& e, const engine::Json& file,
+                   const std::string& name, bool asTemplates) {
+    e.GetService<SceneFiles>()->ServeIncludes(loader);
+    loader.BuildFile(file, name, asTemplates);
 }
 
 MonsterKinds LoadKindsOrThrow() {
@@ -345,6 +349,8 @@ void RegisterGameContent(engine::Engine& engine) {
     auto logo = std::make_shared<engine::Json>(LoadOrThrow("scenes/logo.json"));
     auto areas = std::make_shared<engine::Json>(LoadOrThrow("world/areas.json"));
     auto kinds = std::make_shared<MonsterKinds>(LoadKindsOrThrow());
+    // The panel and HUD files the scenes include, read at their first include and kept for the run.
+    engine.SetService(std::make_shared<SceneFiles>());
 
     auto monsters = std::make_shared<MonsterLibrary>();
     monsters->templates = BuildMonsterTemplates(engine, *kinds);
@@ -355,14 +361,14 @@ void RegisterGameContent(engine::Engine& engine) {
 
     {
         engine::SceneFileLoader loader(engine, *types);
-        BuildFromFile(loader, LoadOrThrow("scenes/templates.json"), true);
+        BuildFromFile(loader, engine, LoadOrThrow("scenes/templates.json"), "templates.json", true);
         loader.ResolveReferences();
         ReportLoaderErrors(engine, loader, "templates");
     }
 
     engine.RegisterScene("Logo", [types, logo](engine::Engine& e, engine::Scene&) {
         engine::SceneFileLoader loader(e, *types);
-        BuildFromFile(loader, *logo, false);
+        BuildFromFile(loader, e, *logo, "logo.json", false);
         loader.ResolveReferences();
         ReportLoaderErrors(e, loader, "Logo");
     });
@@ -370,7 +376,7 @@ void RegisterGameContent(engine::Engine& engine) {
     engine.RegisterScene(
         "Gameplay", [types, gameplay, areas, kinds, monsters, effects](engine::Engine& e, engine::Scene&) {
             engine::SceneFileLoader loader(e, *types);
-            BuildFromFile(loader, *gameplay, false);
+            BuildFromFile(loader, e, *gameplay, "gameplay.json", false);
             engine::GameObject& world = e.CreateObject("World");
             const WorldLists lists = BuildWorldLists(e, world, *areas);
             loader.ResolveReferences();
@@ -389,7 +395,7 @@ void RegisterGameContent(engine::Engine& engine) {
     engine.RegisterScene("StadiumOffline",
                          [types, stadium, kinds, monsters, effects](engine::Engine& e, engine::Scene&) {
                              engine::SceneFileLoader loader(e, *types);
-                             BuildFromFile(loader, *stadium, false);
+                             BuildFromFile(loader, e, *stadium, "stadium_offline.json", false);
                              loader.ResolveReferences();
                              ReportLoaderErrors(e, loader, "StadiumOffline");
                              GiveKindTables(e, "StadiumOffline", *kinds);

@@ -1,5 +1,6 @@
 #include "platform/scene_file.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/component_types.h"
@@ -92,6 +93,7 @@ private:
     void Defer(const std::string& text, ObjectRef* o, AnyRef* c, std::function<bool(const Component*)> accepts) {
         if (text.empty()) return;
         SceneFileLoader::Pending p;
+        p.file = loader_.CurrentFile();
         p.text = text;
         p.root = loader_.root_;
         p.object = o;
@@ -102,6 +104,69 @@ private:
     SceneFileLoader& loader_;
     const Json& fields_;
 };
+
+namespace {
+
+std::string InFile(const std::string& file, const std::string& what) {
+    return file.empty() ? what : file + ": " + what;
+}
+
+}  // namespace
+
+const std::string& SceneFileLoader::CurrentFile() const {
+    static const std::string kNone;
+    return files_.empty() ? kNone : files_.back();
+}
+
+void SceneFileLoader::Report(const std::string& what) {
+    errors_.push_back(InFile(CurrentFile(), what));
+}
+
+void SceneFileLoader::BuildFile(const Json& file, const std::string& fileName, bool asTemplates) {
+    files_.push_back(fileName);
+    BuildObjects(file, nullptr, asTemplates);
+    files_.pop_back();
+}
+
+void SceneFileLoader::BuildObjects(const Json& file, GameObject* parent, bool asTemplate) {
+    if (!file.Get("objects").IsArray()) Report("no \"objects\" list");
+    for (const Json& node : file.Get("objects").AsArray()) BuildNode(node, parent, asTemplate);
+}
+
+void SceneFileLoader::BuildNode(const Json& node, GameObject* parent, bool asTemplate) {
+    if (!node.Has("include")) {
+        Build(node, parent, asTemplate);
+        return;
+    }
+    if (node.Size() != 1) Report("an include node carries nothing but \"include\"");
+    if (!node.Get("include").IsString()) {
+        Report("an include names no file");
+        return;
+    }
+    BuildIncluded(node.Get("include").AsString(), parent, asTemplate);
+}
+
+void SceneFileLoader::BuildIncluded(const std::string& name, GameObject* parent, bool asTemplate) {
+    if (std::find(files_.begin(), files_.end(), name) != files_.end()) {
+        std::string chain;
+        for (const std::string& f : files_) chain += f + " -> ";
+        Report("include cycle: " + chain + name);
+        return;
+    }
+    std::string why = "no include resolver";
+    const Json* file = resolveInclude_ ? resolveInclude_(name, &why) : nullptr;
+    if (file == nullptr) {
+        Report("cannot include '" + name + "': " + why);
+        return;
+    }
+    // The included nodes are roots of their own for "./"; the including file's root comes back after.
+    GameObject* const outerRoot = root_;
+    root_ = nullptr;
+    files_.push_back(name);
+    BuildObjects(*file, parent, asTemplate);
+    files_.pop_back();
+    root_ = outerRoot;
+}
 
 GameObject& SceneFileLoader::Build(const Json& node, GameObject* parent, bool asTemplate) {
     const std::string name = node.Get("name").AsString();
@@ -117,14 +182,14 @@ GameObject& SceneFileLoader::Build(const Json& node, GameObject* parent, bool as
         const std::string& type = c.Get("type").AsString();
         std::unique_ptr<Component> component = types_->Create(type);
         if (!component) {
-            errors_.push_back("unknown component type '" + type + "' on " + name);
+            Report("unknown component type '" + type + "' on " + name);
             continue;
         }
         JsonReadReflector reader(*this, c);
         component->Reflect(reader);
         object.Attach(std::move(component));
     }
-    for (const Json& child : node.Get("children").AsArray()) Build(child, &object, asTemplate);
+    for (const Json& child : node.Get("children").AsArray()) BuildNode(child, &object, asTemplate);
     if (isRoot) root_ = nullptr;
     return object;
 }
@@ -147,7 +212,7 @@ void SceneFileLoader::ResolveReferences() {
     for (const Pending& p : pending_) {
         GameObject* target = Lookup(p.text, p.root);
         if (target == nullptr) {
-            errors_.push_back("nothing at '" + p.text + "'");
+            errors_.push_back(InFile(p.file, "nothing at '" + p.text + "'"));
             continue;
         }
         if (p.object != nullptr) {
@@ -162,7 +227,7 @@ void SceneFileLoader::ResolveReferences() {
             }
         }
         if (found == nullptr) {
-            errors_.push_back("no component of the wanted type at '" + p.text + "'");
+            errors_.push_back(InFile(p.file, "no component of the wanted type at '" + p.text + "'"));
             continue;
         }
         p.component->Reset(found);

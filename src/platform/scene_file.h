@@ -8,6 +8,16 @@
 // text: an object path ("Gameplay/Canvas/ShopPopup", the same paths the headless runner uses), a
 // path relative to the file's root ("./Canvas/ShopPopup"), or a template ("@hitEffect"). Handles
 // are resolved once the whole file is built, so a node may point at one that comes later.
+//
+// A scene file is {"objects": [ ...nodes... ]}. In any list of nodes (a file's objects, a node's
+// children) a node {"include": "gameplay/setting_popup.json"} stands for the nodes of another scene
+// file, built in its place and in their order, exactly as if they were written there. The loader
+// knows no folders: it asks the include resolver for the parsed file by the name as written (the
+// game names files relative to assets/scenes/). An include of a file that is already being built (a
+// cycle) or that the resolver cannot give is a load error, and the include stands for nothing.
+// Each included node is a root of its own for "./": a panel file means the same wherever it is
+// included, and a top-level file's "./" still means the top-level node it is written under.
+// Load errors start with the name of the file the node or reference was read from.
 #pragma once
 
 #include <functional>
@@ -32,8 +42,17 @@ public:
     SceneFileLoader(const SceneFileLoader&) = delete;
     SceneFileLoader& operator=(const SceneFileLoader&) = delete;
 
-    // Builds a node and its children under `parent` (or as a root of the scene being built, or as a
-    // template when `asTemplate`).
+    // Gives an included file's parsed text by its name, or nullptr with the reason in *error. The
+    // returned file must outlive the loader.
+    using IncludeResolver = std::function<const Json*(const std::string& name, std::string* error)>;
+    void SetIncludeResolver(IncludeResolver resolver) { resolveInclude_ = std::move(resolver); }
+
+    // Builds every node of a scene file as a root of the scene being built (a template when
+    // `asTemplates`); `fileName` names the file in load errors.
+    void BuildFile(const Json& file, const std::string& fileName, bool asTemplates = false);
+
+    // Builds a node (not an include) and its children under `parent` (or as a root of the scene being
+    // built, or as a template when `asTemplate`).
     GameObject& Build(const Json& node, GameObject* parent, bool asTemplate = false);
 
     // Sets a component's fields from a JSON object; handle fields wait for ResolveReferences.
@@ -47,6 +66,7 @@ public:
 private:
     friend class JsonReadReflector;
     struct Pending {
+        std::string file;
         std::string text;
         GameObject* root = nullptr;
         ObjectRef* object = nullptr;
@@ -54,12 +74,22 @@ private:
         std::function<bool(const Component*)> accepts;
     };
     GameObject* Lookup(const std::string& text, GameObject* root) const;
+    // Builds a node, or the nodes of the file it includes, under `parent`.
+    void BuildNode(const Json& node, GameObject* parent, bool asTemplate);
+    void BuildIncluded(const std::string& name, GameObject* parent, bool asTemplate);
+    void BuildObjects(const Json& file, GameObject* parent, bool asTemplate);
+    // The file being read (empty outside BuildFile), and a load error prefixed with it.
+    const std::string& CurrentFile() const;
+    void Report(const std::string& what);
 
     Engine* engine_;
     const ComponentTypes* types_;
     GameObject* root_ = nullptr;
     std::vector<Pending> pending_;
     std::vector<std::string> errors_;
+    IncludeResolver resolveInclude_;
+    // The files being built, outermost first: the last one is the file being read.
+    std::vector<std::string> files_;
 };
 
 // A component's fields by their names, for `inspect`: handles as paths (or null), lists as arrays.

@@ -1,0 +1,27 @@
+// The scene files under assets/scenes/ and the panel files they include, each read once per run and
+// kept, so that every load of a scene builds from the same parsed text.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/json.h"
+#include "platform/scene_file.h"
+
+namespace game {
+
+class SceneFiles {
+public:
+    // The parsed file at `name` (relative to assets/scenes/), read on the first request; nullptr
+    // with the reason in *error when it is missing or not JSON.
+    const engine::Json* Get(const std::string& name, std::string* error);
+
+    // Hands the loader this collection's files for its includes. The collection must outlive it.
+    void ServeIncludes(engine::SceneFileLoader& loader);
+
+private:
+    std::map<std::string, std::unique_ptr<engine::Json>> files_;
+};
+
+}  // namespace game
