@@ -117,7 +117,8 @@ void Animal::SetUpStats() {
             spd = db->ReturnSpdAnimalForNPC(idAnimal);
             evolve = db->ReturnEvolveAnimalForNPC(idAnimal);
         }
-        if (newSign) newSign->SetActive(status != Status::Catch && db->ReturnIsCatchedAnimal(idAnimal) != "OK");
+        if (newSign)
+            newSign->SetActive(status != Status::Catch && db->ReturnIsCatchedAnimal(idAnimal) != "OK");
     } else {
         hp = stadiumGame ? db->ReturnTotalHP(idAnimal) : db->ReturnCurrentHPAnimal(idAnimal);
         maxHP = db->ReturnTotalHP(idAnimal);

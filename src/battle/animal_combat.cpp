@@ -241,7 +241,6 @@ engine::Routine Animal::HandleLookAtTarget(engine::ObjectRef lookTarget, float m
     isFaceToTarget = true;
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Attacks and skills
 

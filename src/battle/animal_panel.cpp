@@ -122,8 +122,10 @@ void Animal::DrawRunes() {
         if (badge == nullptr) continue;
         badge->SetActive(true);
         if (badge->childCount() > 2) {
-            if (auto* t = badge->GetChild(1)->GetComponent<engine::Text>()) t->text = std::to_string(*levels[i] + 1);
-            if (auto* t = badge->GetChild(2)->GetComponent<engine::Text>()) t->text = std::to_string(*values[i]);
+            if (auto* t = badge->GetChild(1)->GetComponent<engine::Text>())
+                t->text = std::to_string(*levels[i] + 1);
+            if (auto* t = badge->GetChild(2)->GetComponent<engine::Text>())
+                t->text = std::to_string(*values[i]);
         }
     }
 }
@@ -187,8 +189,8 @@ void Animal::Refresh() {
         tempSpd = spd;
     }
     if (db != nullptr) {
-        std::optional<std::string>* remembered[4] = {&tempActiveRuneHP, &tempActiveRuneATK, &tempActiveRuneCTR,
-                                                     &tempActiveRuneSPD};
+        std::optional<std::string>* remembered[4] = {&tempActiveRuneHP, &tempActiveRuneATK,
+                                                     &tempActiveRuneCTR, &tempActiveRuneSPD};
         bool changed = false;
         std::array<std::string, 4> now;
         for (Stat stat : kStats) {

@@ -19,9 +19,9 @@ AnimalRegistry& AnimalRegistry::Of(engine::Engine& e) {
 void AnimalRegistry::Add(Animal& animal) {
     if (std::find(animals_.begin(), animals_.end(), &animal) != animals_.end()) return;
     const std::uint64_t serial = animal.gameObject().serial();
-    const auto at = std::upper_bound(animals_.begin(), animals_.end(), serial, [](std::uint64_t s, const Animal* a) {
-        return s < a->gameObject().serial();
-    });
+    const auto at =
+        std::upper_bound(animals_.begin(), animals_.end(), serial,
+                         [](std::uint64_t s, const Animal* a) { return s < a->gameObject().serial(); });
     animals_.insert(at, &animal);
 }
 
