@@ -7,6 +7,10 @@
 // while defeated; the panel refresh with the saving of hit points and the level-up; the movement
 // animation; the destination refresh; then the battle and idle steps (their stadium forms in a
 // stadium). Every physics step in battle: the attack interval and the skill gauge.
+//
+// One class in four files, by job: animal.cpp (the hooks, the per-frame order, set-up, movement and
+// the idle steps), animal_combat.cpp (choosing, chasing, facing, and the one hit step of attacks and
+// skills), animal_panel.cpp (the floating panel) and animal_defeat.cpp (defeat, rewards, level-up).
 #pragma once
 
 #include <array>
@@ -30,6 +34,7 @@ class Text;
 
 namespace game {
 
+class Database;
 class GameManager;
 class PointSpawnAnimal;
 
@@ -93,6 +98,10 @@ public:
     // ---- floating panel (children of "Canvas"), set-up and defeat
     engine::Ref<engine::Image> hpBar, skillBar;
     engine::Ref<engine::Text> hpText, levelText, nameText, atkText, ctrText, spdText;
+    // The panel's groups of evolution stars, element icons and rune slots, and the not-yet-caught
+    // marker: found by name once at set-up, so that no step depends on where they sit in the panel.
+    engine::ObjectRef listEvolveIcon, listTypeElementIcon, listRuneIcon;
+    engine::ObjectRef newSign;
     bool isLessUI = true;
     engine::ObjectRef evolveObject1;
     engine::ObjectRef evolveObject2;
@@ -142,6 +151,16 @@ public:
     static std::vector<Animal*> ActiveAnimals(const engine::Engine& engine);
 
 private:
+    // What tells a normal attack's hit from a skill's. The skill's victim is the monster its volume
+    // touched; a normal attack strikes whatever monster is the attacker's enemy at each moment.
+    struct Hit {
+        bool isSkill = false;
+        bool isCritical = false;
+        float criticalRoll = 0;
+        float criticalThreshold = 0;
+        engine::Ref<Animal> victim;
+    };
+
     // Part of the battle: every living opposing monster qualifies; the rest is left alone.
     bool IsEnemyCandidate(const Animal& other) const;
     // The first qualifying monster in the given order.
@@ -156,17 +175,22 @@ private:
     void DestinationRefresh();
 
     void SetUpStats();
+    void FindPanelParts();
+    void SetUpPanel();
     void EvolveDisplay();
     void Refresh();
+    void ExperienceStep();
     void DefeatStep();
+    void PayVictory(GameManager* gm, Database& db);
     void ScoreStadiumDefeat(GameManager& gm);
     void DrawHP();
     void DrawSkill();
     void DrawRunes();
 
     engine::Routine HandleLookAtTarget(engine::ObjectRef lookTarget, float maxTime);
-    engine::Routine HandleAttack(bool isCritical, float criticalRoll, float criticalThreshold);
-    engine::Routine HandleSkillDamage(bool isCritical, float criticalRoll, engine::Ref<Animal> victim);
+    // The damage sequence of one hit, shared by the normal attack and the skill.
+    engine::Routine HandleHit(Hit hit);
+    Animal* Struck(const Hit& hit) const;
     void Knockback(Animal& victim);
     void Stun(Animal& victim);
     engine::GameObject* HomePost() const;

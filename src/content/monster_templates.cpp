@@ -1,24 +1,32 @@
-// The monster templates of the 60 kinds and their avatar pictures (see monster_templates.h).
+// The monster templates of the 60 kinds and their avatar pictures (see monster_templates.h). The
+// models are made here, shape by shape; the floating panel is data, assets/templates/animal_panel.json.
 #include "content/monster_templates.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/animal.h"
 #include "content/animator_controllers.h"
+#include "content/asset_files.h"
 #include "content/model_parts.h"
 #include "content/monster_kinds.h"
 #include "platform/animation/animator.h"
+#include "platform/component_types.h"
 #include "platform/engine.h"
+#include "platform/json.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprites.h"
+#include "platform/scene_file.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -207,108 +215,68 @@ void BuildModel(engine::Engine& e, GameObject& root, Animal& animal, int id, int
     animal.evolveObject2 = &evolve2;
 }
 
-// An interface element of the floating panel.
-GameObject& Ui(engine::Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size) {
-    GameObject& o = Node(e, parent, name);
-    auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return o;
-}
-engine::Image& Img(GameObject& o, glm::vec4 color, const std::string& sprite = "rounded") {
-    auto& img = o.AddComponent<engine::Image>();
-    img.color = color;
-    img.sprite = sprite;
-    img.raycastTarget = false;
-    return img;
-}
-engine::Text& Label(engine::Engine& e, GameObject& parent, const std::string& name, glm::vec2 at,
-                    glm::vec2 size, const std::string& text, int fontSize) {
-    GameObject& o = Ui(e, parent, name, at, size);
-    auto& t = o.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    return t;
+// The floating panel's layout, a template data file that every kind's panel is built from.
+constexpr const char* kPanelFile = "templates/animal_panel.json";
+
+engine::Json ReadPanelLayout() {
+    std::string error;
+    std::optional<engine::Json> layout = ReadJsonAsset(kPanelFile, &error);
+    if (!layout) throw std::runtime_error("the game data is damaged: " + error);
+    return std::move(*layout);
 }
 
-GameObject& Bar(engine::Engine& e, GameObject& panel, const std::string& name, glm::vec2 at, glm::vec2 size,
-                glm::vec4 fill) {
-    GameObject& bar = Ui(e, panel, name, at, size);
-    Img(bar, Rgb(30, 30, 40));
-    GameObject& filling = Ui(e, bar, "Fill", {0, 0}, size);
-    Img(filling, fill);
-    return bar;
+// The game's component types; a bare engine (the template tests, the benchmarks) has none of its
+// own, and gets those that a panel is made of.
+const engine::ComponentTypes& PanelTypes(const engine::Engine& e) {
+    if (const auto* types = e.GetService<engine::ComponentTypes>()) return *types;
+    static const engine::ComponentTypes panelTypes = [] {
+        engine::ComponentTypes t;
+        t.Register<engine::RectTransform>();
+        t.Register<engine::Canvas>();
+        t.Register<engine::Image>();
+        t.Register<engine::Text>();
+        t.Register<FaceCamera>();
+        return t;
+    }();
+    return panelTypes;
 }
 
-// The floating panel, in the order the monster's set-up addresses it.
-void BuildPanel(engine::Engine& e, GameObject& root, Animal& animal, const std::string& name, int element) {
-    GameObject& canvasObject = Node(e, root, "Canvas", {0, 3.0f, 0});
-    // Big enough to read the hit points from the follow camera over a phone's width.
-    canvasObject.transform().localScale = glm::vec3(0.008f);
-    canvasObject.AddComponent<engine::RectTransform>().sizeDelta = {400, 200};
-    canvasObject.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
-    canvasObject.AddComponent<FaceCamera>();  // the panel stays readable from the follow camera
-    GameObject& panel = Ui(e, canvasObject, "Panel", {0, 0}, {400, 200});
-
-    GameObject& hp = Bar(e, panel, "HPBar", {20, 0}, {300, 34}, Rgb(90, 210, 90));  // 0
-    animal.hpText = &Label(e, hp, "Label", {0, 0}, {300, 34}, "", 28);
-    animal.hpBar = hp.Find("Fill")->GetComponent<engine::Image>();
-    GameObject& skill = Bar(e, panel, "SkillBar", {20, -30}, {300, 14}, Rgb(80, 170, 250));  // 1
-    animal.skillBar = skill.Find("Fill")->GetComponent<engine::Image>();
-    GameObject& levelBox = Ui(e, panel, "LevelBox", {-165, -10}, {64, 64});  // 2
-    Img(levelBox, kLooks[element].main, "circle");
-    Label(e, levelBox, "Caption", {0, 20}, {64, 20}, "Lv", 18);
-    animal.levelText = &Label(e, levelBox, "Label", {0, -6}, {64, 40}, "1", 32);
-    GameObject& stars = Ui(e, panel, "Stars", {20, 34}, {120, 36});  // 3
-    for (int k = 0; k < 3; ++k) {
-        GameObject& star =
-            Ui(e, stars, "Star" + std::to_string(k), {-40.0f + 40.0f * static_cast<float>(k), 0}, {34, 34});
-        Img(star, Rgb(70, 70, 80), "star");
-        Img(Ui(e, star, "Filled", {0, 0}, {34, 34}), Rgb(255, 214, 60), "star");
-    }
-    GameObject& nameBox = Ui(e, panel, "NameBox", {0, 80}, {400, 70});  // 4
-    animal.nameText = &Label(e, nameBox, "Label", {0, 0}, {400, 70}, name, 65);
-    animal.nameText->alignment = engine::TextAnchor::LowerCenter;
-    GameObject& elements = Ui(e, panel, "Elements", {-165, 50}, {48, 48});  // 5
-    for (int k = 0; k < 5; ++k) {
-        GameObject& icon = Ui(e, elements, "Element" + std::to_string(k), {0, 0}, {48, 48});
-        Img(icon, kLooks[k].main, "circle");
-        icon.SetActive(k == element);
-    }
-    GameObject& stats = Ui(e, panel, "Stats", {0, -70}, {400, 50});  // 6
-    const char* statNames[3] = {"ATK", "CTR", "SPD"};
-    for (int k = 0; k < 3; ++k) {
-        GameObject& box =
-            Ui(e, stats, statNames[k], {-130.0f + 130.0f * static_cast<float>(k), 0}, {120, 50});
-        Label(e, box, "Caption", {-30, 0}, {60, 50}, statNames[k], 22);
-        engine::Text& value = Label(e, box, "Label", {30, 0}, {60, 50}, "0", 26);
-        (k == 0 ? animal.atkText : k == 1 ? animal.ctrText : animal.spdText) = &value;
-    }
-    // 7: the element's name under the stats, for the full panel.
-    Label(e, panel, "ElementName", {0, -100}, {400, 30}, kElementNames[element], 24);
-    GameObject& runes = Ui(e, panel, "ListRune", {0, -135}, {400, 40});
-    const char* runeNames[4] = {"RuneHP", "RuneATK", "RuneCTR", "RuneSPD"};
-    for (int k = 0; k < 4; ++k) {
-        GameObject& slot =
-            Ui(e, runes, runeNames[k], {-150.0f + 100.0f * static_cast<float>(k), 0}, {90, 40});
-        // An empty socket only hints at the rune it could hold.
-        Img(Ui(e, slot, "Socket", {0, 0}, {90, 40}), glm::vec4(0.2f, 0.2f, 0.24f, 0.3f));
-        GameObject& badge = Ui(e, slot, "Badge", {0, 0}, {90, 40});
-        Img(badge, Rgb(170, 120, 230));
-        Label(e, badge, "Caption", {0, 14}, {90, 12}, std::string(runeNames[k]).substr(4), 12);
-        Label(e, badge, "Level", {-22, -4}, {44, 30}, "", 20);
-        Label(e, badge, "Value", {22, -4}, {44, 30}, "", 20);
-        badge.SetActive(false);
-    }
-    GameObject& newSign = Ui(e, panel, "NewSign", {170, 40}, {70, 36});
-    Img(newSign, Rgb(240, 60, 60));
-    Label(e, newSign, "Label", {0, 0}, {70, 36}, "NEW", 24);
-    Ui(e, panel, "PositionHP", {0, 60}, {10, 10});
+// A part of the panel by its path; the monster cannot do without it.
+GameObject& PanelPart(GameObject& panel, const std::string& path) {
+    GameObject* part = panel.Find(path);
+    if (part == nullptr)
+        throw std::runtime_error(std::string("the game data is damaged: ") + kPanelFile + " has no " + path);
+    return *part;
 }
 
-}  // namespace
+// The kind's panel, built from the layout under "Canvas"; then what differs per kind (the level box
+// in the element's colour, the element's icon, the names) and the bars and labels the monster draws.
+void BuildPanel(engine::Engine& e, const engine::Json& layout, GameObject& root, Animal& animal,
+                const std::string& name, int element) {
+    engine::SceneFileLoader loader(e, PanelTypes(e));
+    for (const engine::Json& node : layout.Get("objects").AsArray()) loader.Build(node, &root);
+    loader.ResolveReferences();
+    for (const std::string& error : loader.errors()) e.log().Error(std::string(kPanelFile) + ": " + error);
+    GameObject& panel = PanelPart(root, "Canvas/Panel");
 
-GameObject& BuildMonsterTemplate(engine::Engine& e, int id, const std::string& nameAnimal, int element) {
+    PanelPart(panel, "LevelBox").GetComponent<engine::Image>()->color = kLooks[element].main;
+    PanelPart(panel, "NameBox/Label").GetComponent<engine::Text>()->text = name;
+    PanelPart(panel, "ElementName").GetComponent<engine::Text>()->text = kElementNames[element];
+    GameObject& icons = PanelPart(panel, "Elements");
+    for (int k = 0; k < icons.childCount(); ++k) icons.GetChild(k)->SetActive(k == element);
+
+    animal.hpBar = PanelPart(panel, "HPBar/Fill").GetComponent<engine::Image>();
+    animal.hpText = PanelPart(panel, "HPBar/Label").GetComponent<engine::Text>();
+    animal.skillBar = PanelPart(panel, "SkillBar/Fill").GetComponent<engine::Image>();
+    animal.levelText = PanelPart(panel, "LevelBox/Label").GetComponent<engine::Text>();
+    animal.nameText = PanelPart(panel, "NameBox/Label").GetComponent<engine::Text>();
+    animal.atkText = PanelPart(panel, "Stats/ATK/Label").GetComponent<engine::Text>();
+    animal.ctrText = PanelPart(panel, "Stats/CTR/Label").GetComponent<engine::Text>();
+    animal.spdText = PanelPart(panel, "Stats/SPD/Label").GetComponent<engine::Text>();
+}
+
+GameObject& BuildKindTemplate(engine::Engine& e, const engine::Json& panelLayout, int id,
+                              const std::string& nameAnimal, int element) {
     GameObject& root = e.CreateTemplate("Animal" + std::to_string(id));
     auto& animal = root.AddComponent<Animal>();
     animal.idAnimal = id;
@@ -328,17 +296,24 @@ GameObject& BuildMonsterTemplate(engine::Engine& e, int id, const std::string& n
     sphere.radius = 0.7f;
     sphere.center = {0, 0.8f, 0};
     BuildModel(e, root, animal, id, element);
-    BuildPanel(e, root, animal, nameAnimal, element);
+    BuildPanel(e, panelLayout, root, animal, nameAnimal, element);
     Node(e, root, "PositionHit", {0, 1.0f, 0.5f});
     Node(e, root, "PositionCrit", {0, 2.0f, 0});
     return root;
 }
 
+}  // namespace
+
+GameObject& BuildMonsterTemplate(engine::Engine& e, int id, const std::string& nameAnimal, int element) {
+    return BuildKindTemplate(e, ReadPanelLayout(), id, nameAnimal, element);
+}
+
 std::vector<engine::ObjectRef> BuildMonsterTemplates(engine::Engine& e, const MonsterKinds& kinds) {
+    const engine::Json panelLayout = ReadPanelLayout();
     std::vector<engine::ObjectRef> out;
     for (std::size_t i = 0; i < kinds.names.size(); ++i) {
         const int id = static_cast<int>(i);
-        out.emplace_back(&BuildMonsterTemplate(e, id, kinds.names[i], ElementOf(kinds, id)));
+        out.emplace_back(&BuildKindTemplate(e, panelLayout, id, kinds.names[i], ElementOf(kinds, id)));
     }
     return out;
 }

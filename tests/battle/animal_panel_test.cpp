@@ -73,4 +73,23 @@ TEST_F(AnimalPanel, TheHitPointBarFollowsTheHitPointsAndTheNameSizeFollowsTheKin
     EXPECT_TRUE(a.isDeath);
 }
 
+// The set-up finds the panel's groups by their names, wherever they sit among the panel's children.
+TEST_F(AnimalPanel, TheStarsAndTheElementIconsAreFoundByNameAndShowTheStageAndTheElement) {
+    // Here the icons are child 3 and the stars child 4, where the game's panel has the stars and a name box.
+    engine::GameObject& panel = *s.monster->Find("Canvas")->GetChild(0);
+    engine::GameObject& icons = s.e.CreateObject("Elements", &panel);
+    for (int k = 0; k < 5; ++k) s.e.CreateObject("Icon", &icons);
+    engine::GameObject& stars = s.e.CreateObject("Stars", &panel);
+    for (int k = 0; k < 3; ++k) s.e.CreateObject("Filled", &s.e.CreateObject("Star", &stars));
+    s.db->SetEvolveAnimal(7, 1);
+    Animal& mine = s.Spawn(7, 0, {0, 0.5f, 0});
+    s.Frames(1);
+    ASSERT_EQ(mine.idElement, 2) << "the test scene gives kind 7 the element 7 % 5";
+    const engine::GameObject& myIcons = *mine.gameObject().Find("Canvas")->GetChild(0)->Find("Elements");
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(myIcons.GetChild(k)->activeSelf(), k == 2) << "icon " << k;
+    const engine::GameObject& myStars = *mine.gameObject().Find("Canvas")->GetChild(0)->Find("Stars");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(myStars.GetChild(k)->GetChild(0)->activeSelf(), k <= 1) << "star " << k;
+}
+
 }  // namespace

@@ -127,6 +127,33 @@ TEST(MonsterTemplates, EachTemplateCarriesTheBodyThePanelAndTheAnchors) {
     }
 }
 
+// The panel is one layout for every kind; what differs is set per kind after it is built.
+TEST(MonsterTemplates, EachKindsPanelIsBuiltFromTheLayoutWithoutErrorsAndShowsItsOwnElement) {
+    Library lib;
+    for (const std::string& message : lib.e.log().Messages()) ADD_FAILURE() << message;
+    const std::string elementNames[5] = {"FIRE", "WATER", "NATURE", "ELECTRIC", "GROUND"};
+    std::map<int, std::set<std::vector<float>>> levelColours;
+    for (const engine::ObjectRef& ref : lib.templates) {
+        SCOPED_TRACE(ref->name());
+        const int element = static_cast<int>(ref->GetComponent<game::Animal>()->typeElement);
+        const engine::GameObject& panel = *ref->Find("Canvas/Panel");
+        const engine::GameObject& icons = *panel.Find("Elements");
+        ASSERT_EQ(icons.childCount(), 5);
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(icons.GetChild(k)->activeSelf(), k == element) << "icon " << k;
+        // The level box wears the colour of the element's icon.
+        const glm::vec4 level = panel.Find("LevelBox")->GetComponent<engine::Image>()->color;
+        EXPECT_EQ(level, icons.GetChild(element)->GetComponent<engine::Image>()->color);
+        levelColours[element].insert({level.r, level.g, level.b});
+        EXPECT_EQ(panel.GetChild(7)->GetComponent<engine::Text>()->text, elementNames[element]);
+    }
+    std::set<std::vector<float>> all;
+    for (const auto& [element, colours] : levelColours) {
+        EXPECT_EQ(colours.size(), 1u) << "one level box colour for element " << element;
+        all.insert(colours.begin(), colours.end());
+    }
+    EXPECT_EQ(all.size(), 5u) << "the level boxes tell the elements apart";
+}
+
 TEST(MonsterTemplates, EachElementHasItsOwnGlyphAndColourSharedByItsKinds) {
     Library lib;
     std::map<int, std::set<std::string>> glyphs;
