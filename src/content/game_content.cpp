@@ -355,7 +355,7 @@ void RegisterGameContent(engine::Engine& engine) {
     auto monsters = std::make_shared<MonsterLibrary>();
     monsters->templates = BuildMonsterTemplates(engine, *kinds);
     monsters->avatars = RegisterMonsterAvatars(engine, *kinds);
-    auto effects = std::make_shared<EffectTemplates>(BuildEffectTemplates(engine));
+    auto effects = std::make_shared<EffectTemplates>(BuildEffectTemplates(engine, *types));
     // The catching device and the catch label, which the scenes name "@CatchObject" and "@CatchMeUI".
     BuildCatchTemplates(engine);
 

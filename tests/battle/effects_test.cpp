@@ -1,20 +1,31 @@
-// The battle's effects through the game controller and the game's own templates: the hit effect
-// pools, the damage numbers, the one-off effects with the healing, and the element skills placed by
-// the battle hooks.
+// The battle's effects through the game controller and the game's own templates: the template files
+// themselves, the hit effect pools, the damage numbers, the one-off effects with the healing, and the
+// element skills placed by the battle hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "battle/effect.h"
 #include "battle/skill.h"
+#include "battle/timed_removal.h"
 #include "battle_scene.h"
+#include "content/asset_files.h"
 #include "content/effect_templates.h"
 #include "content/game_content.h"
+#include "platform/component_types.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,6 +33,19 @@ using battle_test::BattleScene;
 using engine::GameObject;
 using game::Animal;
 using game::GameManager;
+
+// The component types the effect files are made of, registered as the game registers them.
+engine::ComponentTypes EffectComponentTypes() {
+    engine::ComponentTypes types;
+    types.Register<engine::ParticleSystem>();
+    types.Register<engine::SphereCollider>();
+    types.Register<engine::RectTransform>();
+    types.Register<engine::Text>();
+    types.Register<game::Effect>();
+    types.Register<game::Skill>();
+    types.Register<game::TimedRemoval>();
+    return types;
+}
 
 // A battle ground with a live game controller (the stadium kind, which loads no area) holding the
 // game's effect templates, and the battle hooks connected to it as in the game.
@@ -41,7 +65,7 @@ public:
         manager = &o.AddComponent<GameManager>();
         manager->typeGame = GameManager::TypeGame::Stadium;
         manager->bgTranstation = &image;
-        templates = game::BuildEffectTemplates(s.e);
+        templates = game::BuildEffectTemplates(s.e, EffectComponentTypes());
         game::ApplyEffectTemplates(templates, *manager);
         o.SetActive(true);
         game::ConnectBattleHooks(s.e);
@@ -71,6 +95,170 @@ bool AllPartsOff(const GameObject& effect) {
         if (effect.GetChild(i)->activeSelf()) return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------- the template files
+
+// The emitters of a template's parts, its root's included.
+std::vector<engine::ParticleSystem*> Emitters(const GameObject& root) {
+    return root.GetComponentsInChildren<engine::ParticleSystem>(true);
+}
+
+// Seconds from a part's start until its last particle has died: its delay, its emission and the
+// longest life a particle can get.
+float LastParticleGone(const engine::ParticleSystem& ps) {
+    return ps.startDelay + ps.duration + ps.startLifetime.y;
+}
+
+TEST(EffectTemplateFiles, LoadWithoutAnErrorAndEveryPartPlaysOnceAndEndsItselfBeforeItsTemplateGoes) {
+    BattleScene s;
+    const game::EffectTemplates t = game::BuildEffectTemplates(s.e, EffectComponentTypes());
+    for (const std::string& message : s.e.log().Messages())
+        EXPECT_EQ(message.find("templates/"), std::string::npos) << message;
+
+    struct Case {
+        engine::ObjectRef effect;
+        const char* name;
+        bool pooled;  // shown again and again by the controller's pools, else removed by its timer
+    };
+    const Case cases[] = {
+        {t.hitEffect, "HitEffect", true},           {t.criticalEffect, "CriticalEffect", true},
+        {t.hitSkillEffect, "HitSkillEffect", true}, {t.levelUpEffect, "LevelUpEffect", false},
+        {t.evolveEffect, "EvolveEffect", false},    {t.healingSkill, "HealingEffect", false},
+        {t.fireSkill, "FireSkill", false},          {t.waterSkill, "WaterSkill", false},
+        {t.electricSkill, "ElectricSkill", false},  {t.groundSkill, "GroundSkill", false},
+        {t.natureSkill, "NatureSkill", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.effect);
+        EXPECT_EQ(c.effect->name(), c.name);
+        EXPECT_TRUE(c.effect->isTemplate());
+        const std::vector<engine::ParticleSystem*> parts = Emitters(*c.effect);
+        ASSERT_FALSE(parts.empty());
+        for (const engine::ParticleSystem* ps : parts) {
+            EXPECT_FALSE(ps->looping) << ps->gameObject().name();
+            EXPECT_EQ(ps->stopAction, engine::ParticleSystem::StopAction::Disable) << ps->gameObject().name();
+        }
+        if (c.pooled) {
+            // The pool takes an effect back once all its parts have switched themselves off.
+            EXPECT_NE(c.effect->GetComponent<game::Effect>(), nullptr);
+            EXPECT_EQ(c.effect->GetComponent<game::TimedRemoval>(), nullptr);
+            for (int i = 0; i < c.effect->childCount(); ++i)
+                EXPECT_NE(c.effect->GetChild(i)->GetComponent<engine::ParticleSystem>(), nullptr);
+        } else {
+            const auto* removal = c.effect->GetComponent<game::TimedRemoval>();
+            ASSERT_NE(removal, nullptr);
+            for (const engine::ParticleSystem* ps : parts)
+                EXPECT_GE(removal->lifetime, LastParticleGone(*ps))
+                    << ps->gameObject().name() << " is cut short";
+        }
+    }
+}
+
+TEST(EffectTemplateFiles, EachElementSkillCarriesItsOwnSkillOnATriggerSphere) {
+    BattleScene s;
+    const game::EffectTemplates t = game::BuildEffectTemplates(s.e, EffectComponentTypes());
+    struct Case {
+        engine::ObjectRef skill;
+        game::Skill::TypeSkill type;
+        bool onFirstChild;  // the Nature skill's volume moves with its leaf storm
+    };
+    const Case cases[] = {
+        {t.fireSkill, game::Skill::TypeSkill::FireSkill, false},
+        {t.waterSkill, game::Skill::TypeSkill::WaterSkill, false},
+        {t.electricSkill, game::Skill::TypeSkill::ElectricSkill, false},
+        {t.groundSkill, game::Skill::TypeSkill::GroundSkill, false},
+        {t.natureSkill, game::Skill::TypeSkill::NatureSkill, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        ASSERT_TRUE(c.skill);
+        const std::vector<game::Skill*> skills = c.skill->GetComponentsInChildren<game::Skill>(true);
+        ASSERT_EQ(skills.size(), 1u);
+        const GameObject& volume = skills[0]->gameObject();
+        EXPECT_EQ(&volume, c.onFirstChild ? c.skill->GetChild(0) : c.skill.get());
+        EXPECT_EQ(skills[0]->typeSkill, c.type);
+        const auto* sphere = volume.GetComponent<engine::SphereCollider>();
+        ASSERT_NE(sphere, nullptr);
+        EXPECT_TRUE(sphere->isTrigger);
+        EXPECT_GT(sphere->radius, 1.0f);
+    }
+}
+
+// The effect files copied into a fresh assets folder, which the game then reads instead of its own.
+class CopiedAssets {
+public:
+    CopiedAssets() {
+        std::filesystem::copy(game::AssetDirectory() / "templates", dir_.path() / "templates");
+        const char* old = std::getenv("MONSTER_ISLES_ASSETS");
+        if (old != nullptr) previous_ = old;
+        setenv("MONSTER_ISLES_ASSETS", dir_.path().c_str(), 1);
+    }
+    ~CopiedAssets() {
+        if (previous_) {
+            setenv("MONSTER_ISLES_ASSETS", previous_->c_str(), 1);
+        } else {
+            unsetenv("MONSTER_ISLES_ASSETS");
+        }
+    }
+    CopiedAssets(const CopiedAssets&) = delete;
+    CopiedAssets& operator=(const CopiedAssets&) = delete;
+
+    std::filesystem::path File(const std::string& name) const { return dir_.path() / "templates" / name; }
+    // Replaces the first `from` in a file by `to`.
+    void Edit(const std::string& name, const std::string& from, const std::string& to) const {
+        std::ifstream in(File(name));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(File(name), std::ios::trunc) << text;
+    }
+
+private:
+    testing_support::TempDir dir_;
+    std::optional<std::string> previous_;
+};
+
+// The text of the error BuildEffectTemplates throws, or empty when it throws none.
+std::string BuildError(engine::Engine& e) {
+    try {
+        game::BuildEffectTemplates(e, EffectComponentTypes());
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST(EffectTemplateFiles, AMissingFileOrTemplateStopsTheGameSayingWhatIsMissing) {
+    {
+        CopiedAssets assets;
+        std::filesystem::remove(assets.File("element_skills.json"));
+        BattleScene s;
+        const std::string error = BuildError(s.e);
+        EXPECT_NE(error.find("element_skills.json"), std::string::npos) << error;
+    }
+    {
+        CopiedAssets assets;
+        assets.Edit("damage_numbers.json", "\"MissUI\"", "\"MissLabel\"");
+        BattleScene s;
+        const std::string error = BuildError(s.e);
+        EXPECT_NE(error.find("'MissUI'"), std::string::npos) << error;
+    }
+}
+
+TEST(EffectTemplateFiles, AnUnknownComponentIsLoggedWithItsFile) {
+    CopiedAssets assets;
+    assets.Edit("hit_effects.json", "{\"type\": \"Effect\"}", "{\"type\": \"Efect\"}");
+    BattleScene s;
+    game::BuildEffectTemplates(s.e, EffectComponentTypes());
+    const auto& log = s.e.log().Messages();
+    const bool reported = std::any_of(log.begin(), log.end(), [](const std::string& m) {
+        return m.find("templates/hit_effects.json") != std::string::npos &&
+               m.find("Efect") != std::string::npos;
+    });
+    EXPECT_TRUE(reported);
 }
 
 // ---------------------------------------------------------------- pooled hit effects
