@@ -66,6 +66,21 @@ void PreOrder(GameObject& root, F&& f) {
 
 }  // namespace
 
+// Counts the tree walks that call hooks; when the outermost one ends, the changes of the tree its
+// hooks asked for are made.
+class Engine::TreeWalk {
+public:
+    explicit TreeWalk(Engine& engine) : engine_(engine) { ++engine_.treeWalks_; }
+    ~TreeWalk() {
+        if (--engine_.treeWalks_ == 0) engine_.ApplyTreeChanges();
+    }
+    TreeWalk(const TreeWalk&) = delete;
+    TreeWalk& operator=(const TreeWalk&) = delete;
+
+private:
+    Engine& engine_;
+};
+
 // ---------------------------------------------------------------- behaviours
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -184,13 +199,18 @@ void Engine::RunPendingStarts() {
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
     if (!component.IsBehaviour() || object.isTemplate()) return;
     auto& b = static_cast<Behaviour&>(component);
+    // Added to an object that is being destroyed, it goes with it without ever running.
+    if (object.destroyed_) {
+        b.destroyed_ = true;
+        return;
+    }
     b.registered_ = true;
     behaviours_.push_back(&b);
     if (building_ == nullptr && holdHooks_ == 0 && object.activeInHierarchy()) AwakenBehaviour(b);
 }
 
 void Engine::AwakenBehaviour(Behaviour& b) {
-    if (b.live_ || b.destroyed_) return;
+    if (b.live_ || b.destroyed_ || b.gameObject().destroyed_) return;
     if (!b.awakened_) {
         b.awakened_ = true;
         b.Awake();
@@ -203,6 +223,7 @@ void Engine::AwakenBehaviour(Behaviour& b) {
 
 void Engine::Activate(GameObject& root) {
     if (!root.activeInHierarchy()) return;
+    TreeWalk walk(*this);
     // Behaviours are woken in engine order, which within one tree is its creation order.
     std::vector<Behaviour*> waking;
     PreOrder(root, [&](GameObject& o) {
@@ -214,22 +235,84 @@ void Engine::Activate(GameObject& root) {
             }
         }
     });
+    // An earlier hook may have switched one off again.
     for (Behaviour* b : waking) {
         if (b->gameObject().activeInHierarchy()) AwakenBehaviour(*b);
     }
 }
 
 void Engine::Deactivate(GameObject& root) {
+    TreeWalk walk(*this);
+    std::vector<Behaviour*> going;
     PreOrder(root, [&](GameObject& o) {
         for (const auto& c : o.components()) {
-            if (!c->IsBehaviour()) continue;
-            auto* b = static_cast<Behaviour*>(c.get());
-            if (!b->live_) continue;
-            b->live_ = false;
-            b->OnDisable();
-            scheduler_.StopOwnedBy(*b);
+            if (c->IsBehaviour() && static_cast<Behaviour*>(c.get())->live_) {
+                going.push_back(static_cast<Behaviour*>(c.get()));
+            }
         }
     });
+    // An earlier hook may have disabled one already (switching its object off itself), or switched
+    // its object back on.
+    for (Behaviour* b : going) {
+        if (b->live_ && !b->gameObject().activeInHierarchy()) Disable(*b);
+    }
+}
+
+void Engine::Disable(Behaviour& b) {
+    b.live_ = false;
+    b.OnDisable();
+    scheduler_.StopOwnedBy(b);
+}
+
+void Engine::RequestSetParent(GameObject& object, GameObject* parent, bool worldPositionStays) {
+    if (treeWalks_ == 0) {
+        object.Reparent(parent, worldPositionStays);
+        return;
+    }
+    TreeChange change;
+    change.object = ObjectRef(&object);
+    change.parent = ObjectRef(parent);
+    change.toRoot = parent == nullptr;
+    change.worldPositionStays = worldPositionStays;
+    treeChanges_.push_back(std::move(change));
+}
+
+void Engine::ApplyTreeChanges() {
+    // The walks these changes cause queue further changes behind them; this loop makes those too.
+    if (applyingTreeChanges_) return;
+    applyingTreeChanges_ = true;
+    for (std::size_t i = 0; i < treeChanges_.size(); ++i) {
+        TreeChange change = std::move(treeChanges_[i]);
+        GameObject* parent = change.parent.get();
+        const bool parentGone = !change.toRoot && (parent == nullptr || parent->destroyed_);
+        if (change.copy) {
+            if (parentGone) {
+                ThrowAway(std::move(change.copy));
+                continue;
+            }
+            GameObject& copy = *change.copy;
+            copy.waitingToJoin_ = false;
+            parent->children_.push_back(std::move(change.copy));
+            OnActiveChanged(copy, false);
+            continue;
+        }
+        GameObject* object = change.object.get();
+        if (object == nullptr || object->destroyed_ || parentGone) continue;
+        object->Reparent(parent, change.worldPositionStays);
+    }
+    treeChanges_.clear();
+    applyingTreeChanges_ = false;
+}
+
+void Engine::ThrowAway(std::unique_ptr<GameObject> copy) {
+    // No hook ran on it, so none runs now; its memory goes with this frame's destroyed objects.
+    PreOrder(*copy, [](GameObject& o) {
+        o.destroyed_ = true;
+        for (const auto& c : o.components_) {
+            if (c->IsBehaviour()) static_cast<Behaviour*>(c.get())->destroyed_ = true;
+        }
+    });
+    graveyard_.push_back(std::move(copy));
 }
 
 void Engine::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
@@ -252,6 +335,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
         ref.parent_ = parent;
         ref.scene_ = parent->scene_;
         ref.isTemplate_ = parent->isTemplate_;
+        ref.destroyed_ = parent->destroyed_;
         parent->children_.push_back(std::move(child));
         return ref;
     }
@@ -302,6 +386,8 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
                                 GameObject* parent) {
     Scene* scene = parent != nullptr ? parent->scene_ : (building_ != nullptr ? building_ : activeScene_);
     if (scene == nullptr) scene = persistent_.get();
+    // A copy made for a parent during a tree walk waits to join it until the walk ends.
+    const bool waits = parent != nullptr && treeWalks_ > 0 && !parent->isTemplate_;
     ++holdHooks_;
     std::unordered_map<const GameObject*, GameObject*> map;
     auto copy = CloneTree(original, parent, scene, map);
@@ -312,7 +398,9 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
             c->Reflect(remap);
         }
     }
-    if (parent != nullptr) {
+    if (waits) {
+        ref.waitingToJoin_ = true;
+    } else if (parent != nullptr) {
         parent->children_.push_back(std::move(copy));
     } else {
         scene->roots_.push_back(std::move(copy));
@@ -320,6 +408,13 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
     ref.transform_.SetPosition(position);
     ref.transform_.SetRotation(rotation);
     --holdHooks_;
+    if (waits) {
+        TreeChange change;
+        change.parent = ObjectRef(parent);
+        change.copy = std::move(copy);
+        treeChanges_.push_back(std::move(change));
+        return ref;
+    }
     if (building_ == nullptr) Activate(ref);
     return ref;
 }
@@ -336,19 +431,34 @@ void Engine::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
-    // Hooks first: OnDisable for what was running, then OnDestroy children first.
-    Deactivate(object);
+    TreeWalk walk(*this);
     std::vector<GameObject*> order;
     PreOrder(object, [&](GameObject& o) { order.push_back(&o); });
+    // From here the whole tree is going: nothing in it wakes again, and nothing added to it runs.
+    for (GameObject* o : order) o->destroyed_ = true;
+    std::vector<Behaviour*> running;
+    std::vector<Behaviour*> dying;  // children first
+    for (GameObject* o : order) {
+        for (const auto& c : o->components_) {
+            if (c->IsBehaviour() && static_cast<Behaviour*>(c.get())->live_) {
+                running.push_back(static_cast<Behaviour*>(c.get()));
+            }
+        }
+    }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (const auto& c : (*it)->components_) {
-            if (!c->IsBehaviour()) continue;
-            auto* b = static_cast<Behaviour*>(c.get());
-            if (b->destroyed_) continue;
-            b->destroyed_ = true;
-            scheduler_.StopOwnedBy(*b);
-            if (b->awakened_) b->OnDestroy();
+            if (c->IsBehaviour()) dying.push_back(static_cast<Behaviour*>(c.get()));
         }
+    }
+    // Hooks first: OnDisable for what was running, then OnDestroy children first.
+    for (Behaviour* b : running) {
+        if (b->live_) Disable(*b);
+    }
+    for (Behaviour* b : dying) {
+        if (b->destroyed_) continue;
+        b->destroyed_ = true;
+        scheduler_.StopOwnedBy(*b);
+        if (b->awakened_) b->OnDestroy();
     }
     // Detach from the tree; the memory goes once the behaviour list no longer names it.
     std::unique_ptr<GameObject> owned;

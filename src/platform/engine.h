@@ -13,6 +13,22 @@
 //   8. render (services' Render)
 //   9. the input edges of this frame end
 // Pending Start hooks run at the beginning of each physics step and of the update pass.
+//
+// Tree walks. Activation, deactivation and destruction walk a tree and call hooks on it (Awake and
+// OnEnable; OnDisable; OnDisable then OnDestroy); a scene load activates each of its roots and an
+// unload destroys each. Each walk first collects the behaviours it will call, in the order of its
+// hooks, and then calls them one by one, checking each again just before its hook:
+// one that an earlier hook already disabled, switched back on or destroyed is passed over. While a
+// walk runs (and the walks its hooks cause), the tree keeps its shape:
+//   - SetParent waits until the outermost walk ends; until then the object reads its old place.
+//   - Instantiate with a parent returns the finished copy at once; it already reads its parent and
+//     its world place, but it is not among the parent's children yet, reads inactive and gets no
+//     hooks. When the outermost walk ends it joins the parent, and is activated if the parent is.
+//   - The waiting changes are made in the order they were asked for; those that hooks ask for
+//     while they are being made follow them.
+//   - An object destroyed in the walk stays destroyed: moving it away is dropped, moving something
+//     under it is dropped (that object stays where it was), a copy made under it is thrown away
+//     without hooks, and a behaviour added to it never runs.
 #pragma once
 
 #include <cstdint>
@@ -134,6 +150,8 @@ public:
     // A template: an object held outside every scene; it never gets hooks.
     GameObject& CreateTemplate(std::string name);
 
+    // A copy of `original` under `parent`, or a root of the active scene, woken at once. Made for a
+    // parent during a tree walk, it joins that parent when the walk ends (see the top of this file).
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                             GameObject* parent = nullptr);
@@ -175,6 +193,8 @@ public:
     void OnComponentAttached(GameObject& object, Component& component);
     void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
     bool IsBuilding() const { return building_ != nullptr; }
+    // Moves the object now, or when the running tree walk ends (see the top of this file).
+    void RequestSetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
 
 private:
     struct DelayedDestroy {
@@ -188,10 +208,24 @@ private:
         std::int64_t requestedFrame;
     };
 
+    // A change of the tree asked for during a walk: a move, or a parented copy waiting to join.
+    struct TreeChange {
+        ObjectRef object;
+        ObjectRef parent;
+        bool toRoot = false;  // a move out of every parent
+        bool worldPositionStays = true;
+        std::unique_ptr<GameObject> copy;
+    };
+    // Marks a tree walk for as long as it lives; the outermost one makes the waiting changes.
+    class TreeWalk;
+
     static bool IsLive(const Behaviour& b);
     void RunPendingStarts();
     void Activate(GameObject& root);
     void Deactivate(GameObject& root);
+    void Disable(Behaviour& b);
+    void ApplyTreeChanges();
+    void ThrowAway(std::unique_ptr<GameObject> copy);
     void AwakenBehaviour(Behaviour& b);
     void DestroyNow(GameObject& object);
     void FlushDestroys();
@@ -232,6 +266,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed this frame, freed after compaction
     std::uint64_t nextSerial_ = 1;
     int holdHooks_ = 0;  // while a copy is being made, its behaviours wait to be woken
+    int treeWalks_ = 0;  // tree walks running, nested ones included
+    bool applyingTreeChanges_ = false;
+    std::vector<TreeChange> treeChanges_;
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ GameObject::~GameObject() { cell_->object = nullptr; }
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-        if (!o->activeSelf_) return false;
+        if (!o->activeSelf_ || o->waitingToJoin_) return false;
     }
     return !isTemplate_;
 }
@@ -72,6 +72,14 @@ int GameObject::siblingIndex() const {
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (isTemplate_) {
+        Reparent(parent, worldPositionStays);
+    } else {
+        engine_->RequestSetParent(*this, parent, worldPositionStays);
+    }
+}
+
+void GameObject::Reparent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     const glm::vec3 worldPos = transform_.position();
     const glm::quat worldRot = transform_.rotation();

@@ -3,7 +3,9 @@
 // objects kept across scene loads.
 //
 // Structural changes are deferred where the engine is walking the tree: `Destroy` marks, and the
-// object goes at the end of the frame (children first, OnDestroy called).
+// object goes at the end of the frame (children first, OnDestroy called); `SetParent` and a parented
+// `Instantiate` asked for by a hook of an activation, deactivation or destruction wait until that
+// walk ends (the rules are in engine.h).
 #pragma once
 
 #include <memory>
@@ -39,6 +41,7 @@ public:
 
     GameObject* parent() const { return parent_; }
     // Re-parents this object; with worldPositionStays the world position and rotation are kept.
+    // Asked for during a tree walk, the move waits for the walk to end.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
@@ -82,6 +85,8 @@ private:
     friend class SceneFileLoader;
 
     void Attach(std::unique_ptr<Component> component);
+    // The move itself, made at once.
+    void Reparent(GameObject* parent, bool worldPositionStays);
 
     Engine* engine_;
     std::string name_;
@@ -91,6 +96,8 @@ private:
     Scene* scene_ = nullptr;
     bool isTemplate_ = false;
     bool destroyRequested_ = false;
+    bool destroyed_ = false;      // its tree is being destroyed or is gone: nothing in it runs again
+    bool waitingToJoin_ = false;  // a copy made during a tree walk, not yet among its parent's children
     std::uint64_t serial_ = 0;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

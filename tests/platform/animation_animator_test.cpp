@@ -1,11 +1,10 @@
-// Animators in game time: normalized time, transitions by parameters and exit time, on-enter writes,
-// events, and the game's two controllers.
+// Animators in game time: normalized time, transitions by parameters and exit time, any-state
+// transitions, on-enter writes and events, on controllers made here.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "content/animator_controllers.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
 
@@ -32,8 +31,24 @@ protected:
     Engine e;
 };
 
+// "Idle" and a looping "Walk" of 0.8 s picked by "animation"; a one-shot "Hit" of 0.5 s that returns
+// to "Idle"; "Fall" of 1.5 s, reached from any state when "animation" is 8.
+std::shared_ptr<const AnimatorController> Walker() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddInt("animation");
+    c->AddState("Idle", 1.0f);
+    c->AddState("Walk", 0.8f);
+    c->AddState("Hit", 0.5f, false);
+    c->AddState("Fall", 1.5f, false);
+    c->AddAnyStateTransition("Fall").When("animation", Mode::IntEquals, 8);
+    c->AddTransition("Idle", "Walk").When("animation", Mode::IntEquals, 1);
+    c->AddTransition("Walk", "Idle").When("animation", Mode::IntEquals, 0);
+    c->AddTransition("Hit", "Idle").ExitTime(1.0f);
+    return c;
+}
+
 TEST_F(Animators, NormalizedTimeGrowsByScaledFrameTimeOverLengthAndStandsStillWhenPaused) {
-    Animator& a = Make(game::MonsterAnimatorController());  // "Walk" lasts 0.8 s
+    Animator& a = Make(Walker());
     a.SetInteger("animation", 1);
     Frames(1);
     ASSERT_EQ(a.GetCurrentStateName(), "Walk");
@@ -49,88 +64,23 @@ TEST_F(Animators, NormalizedTimeGrowsByScaledFrameTimeOverLengthAndStandsStillWh
     EXPECT_EQ(a.GetCurrentStateName(), "Walk");
 }
 
-TEST_F(Animators, TheMonsterWalksRunsAndStandsByItsAnimationNumber) {
-    Animator& a = Make(game::MonsterAnimatorController());
-    EXPECT_EQ(a.GetCurrentStateName(), "Idle");
-    struct Step {
-        int animation;
-        const char* state;
-    };
-    const std::vector<Step> table{{1, "Walk"}, {2, "Run"},  {1, "Walk"}, {0, "Idle"},
-                                  {2, "Run"},  {0, "Idle"}, {5, "Idle"}};
-    for (const Step& s : table) {
-        a.SetInteger("animation", s.animation);
-        Frames(1);
-        EXPECT_EQ(a.GetCurrentStateName(), s.state) << "animation " << s.animation;
-        EXPECT_EQ(a.GetInteger("animation"), s.animation);
-    }
-}
-
-TEST_F(Animators, RaisingIsAttackPlaysAttackNormalWhichLowersItAndReturnsByExitTime) {
-    Animator& a = Make(game::MonsterAnimatorController());  // "Attack Normal" lasts 1 s
-    a.SetInteger("animation", 1);
-    Frames(3);
-    a.SetBool("IsAttack", true);
-    Frames(1);
-    ASSERT_EQ(a.GetCurrentStateName(), "Attack Normal");
-    EXPECT_FALSE(a.GetBool("IsAttack")) << "lowered as the attack starts";
-    // A hit lands at 30 % of the attack: the first frame past 0.3 is the 20th (20 / 64 = 0.3125).
-    Frames(19);
-    EXPECT_LE(a.normalizedTime(), 0.3f);
-    Frames(1);
-    EXPECT_GT(a.normalizedTime(), 0.3f);
-    Frames(63 - 20);
-    EXPECT_EQ(a.GetCurrentStateName(), "Attack Normal") << "one frame before its end";
-    Frames(1);
-    EXPECT_EQ(a.GetCurrentStateName(), "Walk") << "back to what animation asks for";
-
-    // Raised again while walking, it attacks again; a second raise during the attack is not lost.
-    a.SetBool("IsAttack", true);
-    Frames(1);
-    EXPECT_EQ(a.GetCurrentStateName(), "Attack Normal");
-    a.SetBool("IsAttack", true);
-    Frames(64);
-    EXPECT_EQ(a.GetCurrentStateName(), "Walk");
-    Frames(1);
-    EXPECT_EQ(a.GetCurrentStateName(), "Attack Normal");
-}
-
-TEST_F(Animators, DefeatLeadsFromAnyStateToDieWhichPlaysOnceAndDamageReturnsToIdle) {
-    Animator& a = Make(game::MonsterAnimatorController());
-    a.Play("Damage Normal");
-    EXPECT_EQ(a.GetCurrentStateName(), "Damage Normal") << "Play switches at once";
+TEST_F(Animators, PlaySwitchesAtOnceExitTimeReturnsAndAnAnyStateTransitionNeverRestartsItsState) {
+    Animator& a = Make(Walker());
+    a.Play("Hit");
+    EXPECT_EQ(a.GetCurrentStateName(), "Hit") << "Play switches at once";
     Frames(31);  // 0.5 s lasts 32 frames
-    EXPECT_EQ(a.GetCurrentStateName(), "Damage Normal");
+    EXPECT_EQ(a.GetCurrentStateName(), "Hit");
     Frames(1);
     EXPECT_EQ(a.GetCurrentStateName(), "Idle");
 
-    a.SetBool("IsAttack", true);
+    a.SetInteger("animation", 1);
     Frames(1);
-    ASSERT_EQ(a.GetCurrentStateName(), "Attack Normal");
-    // As a defeat does: play "Die" from its start, then set animation to 8.
-    a.Play("Die");
+    ASSERT_EQ(a.GetCurrentStateName(), "Walk");
     a.SetInteger("animation", 8);
     Frames(200);
-    EXPECT_EQ(a.GetCurrentStateName(), "Die");
-    EXPECT_NEAR(a.normalizedTime(), 200.0 * kFrame / 1.5, 1e-4) << "never restarted, not looped";
-}
-
-TEST_F(Animators, ThePlayerStandsWalksAndRunsBySpeedThresholds) {
-    Animator& a = Make(game::PlayerAnimatorController());
-    struct Step {
-        float speed;
-        const char* state;
-    };
-    const std::vector<Step> table{{0.0f, "Idle"}, {0.09f, "Idle"}, {0.1f, "Walk"}, {0.49f, "Walk"},
-                                  {0.5f, "Run"},  {1.0f, "Run"},   {0.3f, "Walk"}, {0.0f, "Idle"},
-                                  {1.0f, "Run"},  {0.0f, "Idle"}};
-    for (const Step& s : table) {
-        a.SetFloat("Speed_f", s.speed);
-        Frames(1);
-        EXPECT_EQ(a.GetCurrentStateName(), s.state) << "Speed_f " << s.speed;
-    }
-    a.SetInteger("Animation_int", 1);
-    EXPECT_EQ(a.GetInteger("Animation_int"), 1);
+    EXPECT_EQ(a.GetCurrentStateName(), "Fall");
+    EXPECT_NEAR(a.normalizedTime(), 199.0 * kFrame / 1.5, 1e-4)
+        << "entered once, never restarted, not looped";
 }
 
 class Device : public engine::BehaviourOf<Device>, public engine::AnimationEventReceiver {
