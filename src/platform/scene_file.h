@@ -6,8 +6,15 @@
 //
 // Component members are set through the component's Reflect by field name. A handle field takes a
 // text: an object path ("Gameplay/Canvas/ShopPopup", the same paths the headless runner uses), a
-// path relative to the file's root ("./Canvas/ShopPopup"), or a template ("@hitEffect"). Handles
-// are resolved once the whole file is built, so a node may point at one that comes later.
+// path relative to the file's root ("./Canvas/ShopPopup"), a path relative to the object that holds
+// the field ("..", "../../Panel/Title": each ".." goes up one parent), or a template ("@hitEffect").
+// Handles, bound calls' targets among them, are resolved once the whole file is built, so a node may
+// point at one that comes later.
+//
+// The loader is strict: an unknown node key, component type or field, a field of the wrong type, a
+// reference that leads nowhere and a bound call to an operation that is not registered are errors,
+// each with the file and the object's path in the file
+// ("scenes/gameplay.json: Canvas/SettingPopup/Panel/ButtonSound: Button: unknown field 'onClik'").
 #pragma once
 
 #include <functional>
@@ -24,6 +31,7 @@ class Engine;
 class GameObject;
 class Component;
 class ComponentTypes;
+struct BoundCall;
 
 class SceneFileLoader {
 public:
@@ -31,6 +39,9 @@ public:
     ~SceneFileLoader();
     SceneFileLoader(const SceneFileLoader&) = delete;
     SceneFileLoader& operator=(const SceneFileLoader&) = delete;
+
+    // The file the next nodes come from, as errors name it ("scenes/gameplay.json").
+    void SetFile(std::string file) { file_ = std::move(file); }
 
     // Builds a node and its children under `parent` (or as a root of the scene being built, or as a
     // template when `asTemplate`).
@@ -48,16 +59,25 @@ private:
     friend class JsonReadReflector;
     struct Pending {
         std::string text;
+        std::string where;  // the file, object and component that hold the handle
         GameObject* root = nullptr;
+        GameObject* holder = nullptr;
         ObjectRef* object = nullptr;
         AnyRef* component = nullptr;
+        BoundCall* call = nullptr;
         std::function<bool(const Component*)> accepts;
     };
-    GameObject* Lookup(const std::string& text, GameObject* root) const;
+    GameObject* Lookup(const std::string& text, GameObject* root, GameObject* holder) const;
+    // "file: path/in/file" of the node being built (or the object's scene path outside a file).
+    std::string Where() const;
+    void Report(const std::string& where, const std::string& what) { errors_.push_back(where + ": " + what); }
 
     Engine* engine_;
     const ComponentTypes* types_;
+    std::string file_;
+    std::vector<std::string> nodePath_;  // names from the file's root down to the node being built
     GameObject* root_ = nullptr;
+    GameObject* holder_ = nullptr;
     std::vector<Pending> pending_;
     std::vector<std::string> errors_;
 };

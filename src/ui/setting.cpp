@@ -299,4 +299,15 @@ void Setting::Reflect(engine::Reflector& r) {
     r.Field("isReady1", isReady1);
 }
 
+// The settings panel's controls name the panel's own Setting as their target in the scene; the
+// runner's `call` reaches the first live Setting.
+void Setting::BindOperations(engine::Operations& ops) {
+    ops.Bind("Setting.OnClickQuality", &Setting::OnClickQuality);
+    ops.Bind("Setting.OnClickShadow", &Setting::OnClickShadow);
+    ops.Bind("Setting.OnClickSound", &Setting::OnClickSound);
+    ops.Bind("Setting.OnValueChangedVolume", &Setting::OnValueChangedVolume);
+    ops.Bind("Setting.OnValueChangeResolution", &Setting::OnValueChangeResolution);
+    ops.Bind("Setting.LoadQualitySetting", &Setting::LoadQualitySetting);
+}
+
 }  // namespace game

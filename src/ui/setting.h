@@ -18,6 +18,7 @@
 #include "platform/routine.h"
 
 namespace engine {
+class Operations;
 class Button;
 class Dropdown;
 class Slider;
@@ -28,6 +29,8 @@ namespace game {
 class Setting final : public engine::BehaviourOf<Setting> {
 public:
     static constexpr const char* kTypeName = "Setting";
+    // Binds this class's operations by their names ("Setting.Operation"), for scenes and the runner.
+    static void BindOperations(engine::Operations& ops);
 
     bool isForSettingPanel = false;
     engine::ObjectRef switchOffSound, switchOnSound;

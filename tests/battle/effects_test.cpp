@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_composition.h"
 #include "battle/effect.h"
 #include "battle/skill.h"
 #include "battle_scene.h"
 #include "content/effect_templates.h"
-#include "content/game_content.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
