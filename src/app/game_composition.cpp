@@ -169,6 +169,13 @@ void ConnectBattleHooks(engine::Engine& e) {
     };
 }
 
+std::vector<SceneFileUse> SceneFiles() {
+    return {{"scenes/templates.json", ""},
+            {"scenes/logo.json", "Logo"},
+            {"scenes/gameplay.json", "Gameplay"},
+            {"scenes/stadium_offline.json", "StadiumOffline"}};
+}
+
 void RegisterGameContent(engine::Engine& engine) {
     ConnectBattleHooks(engine);
     // Every behaviour type and bound operation, before any scene file is read: the loader refuses a

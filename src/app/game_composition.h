@@ -4,6 +4,9 @@
 // errors (each with its file and object path) go to the log as errors.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class Engine;
 }
@@ -11,6 +14,14 @@ class Engine;
 namespace game {
 
 void RegisterGameContent(engine::Engine& engine);
+
+// The scene files RegisterGameContent reads (below assets/), each with the scene it builds; the
+// templates' file builds none, it is read once by RegisterGameContent itself.
+struct SceneFileUse {
+    std::string file;
+    std::string scene;
+};
+std::vector<SceneFileUse> SceneFiles();
 
 // Points the battle's hooks at the controller of the scene loaded at the time (RegisterGameContent
 // does it; a test that runs real fights without the scenes does it itself).

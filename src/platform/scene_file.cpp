@@ -21,7 +21,13 @@ std::string Describe(const Json& j) {
     if (j.IsBool()) return "true/false";
     if (j.IsNumber()) return "a number";
     if (j.IsString()) return "a text";
-    if (j.IsArray()) return "an array of " + std::to_string(j.Size());
+    if (j.IsArray()) {
+        // A short list tells what it holds, since the length alone may be right.
+        if (j.Size() == 0 || j.Size() > 4) return "an array of " + std::to_string(j.Size());
+        std::string text = "an array of [";
+        for (std::size_t i = 0; i < j.Size(); ++i) text += (i > 0 ? ", " : "") + Describe(j[i]);
+        return text + "]";
+    }
     return "an object";
 }
 
