@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "content/game_content.h"
+#include "app/game_composition.h"
 #include "platform/clock.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"

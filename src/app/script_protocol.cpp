@@ -191,9 +191,15 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
         player->transform().SetPosition({x, y, z});
         return PlayerState();
     });
-    AddCommand("log", [this](const Args&) {
+    // `log` is every kept message; `log errors` only those written as errors.
+    AddCommand("log", [this](const Args& a) {
+        if (!a.empty() && (a.size() != 1 || a[0] != "errors")) return Error("usage: log [errors]");
         Json::Array lines;
-        for (const auto& m : engine_.log().Messages()) lines.emplace_back(m);
+        if (a.empty()) {
+            for (const auto& m : engine_.log().Messages()) lines.emplace_back(m);
+        } else {
+            for (const auto& m : engine_.log().Errors()) lines.emplace_back(m);
+        }
         Json j = Json::MakeObject();
         j.Set("log", Json(std::move(lines)));
         return j;

@@ -218,4 +218,13 @@ void GameManager::CloseUIExpReceive() {
     }
 }
 
+void GameManager::BindBattleOperations(engine::Operations& ops) {
+    ops.Bind("GameManager.UpdateAnimalInTeam", &GameManager::UpdateAnimalInTeam);
+    ops.Bind("GameManager.UpdateUIAnimalInTeam", &GameManager::UpdateUIAnimalInTeam);
+    ops.Bind("GameManager.CloseUIExpReceive", &GameManager::CloseUIExpReceive);
+    // evolution
+    ops.Bind("GameManager.WatchAdToEvolveAnimal", &GameManager::WatchAdToEvolveAnimal);
+    ops.Bind("GameManager.ButtonEvolveAnimal", &GameManager::ButtonEvolveAnimal);
+}
+
 }  // namespace game

@@ -259,4 +259,11 @@ void CameraFollow::Reflect(engine::Reflector& r) {
     r.Field("focalLength", focal);
 }
 
+void CameraFollow::BindOperations(engine::Operations& ops) {
+    ops.Bind("CameraFollow.ZoomOut", &CameraFollow::ZoomOut);
+    ops.Bind("CameraFollow.ZoomIn", &CameraFollow::ZoomIn);
+    ops.Bind("CameraFollow.ZoomInForCatch", &CameraFollow::ZoomInForCatch);
+    ops.Bind("CameraFollow.BattleMode", &CameraFollow::BattleMode);
+}
+
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "platform/routine.h"
 
 namespace engine {
+class Operations;
 class Camera;
 }
 
@@ -21,6 +22,8 @@ namespace game {
 class CameraFollow final : public engine::BehaviourOf<CameraFollow> {
 public:
     static constexpr const char* kTypeName = "CameraFollow";
+    // Binds this class's operations by their names ("CameraFollow.Operation"), for scenes and the runner.
+    static void BindOperations(engine::Operations& ops);
 
     engine::Ref<engine::Camera> camera;
     engine::ObjectRef target;

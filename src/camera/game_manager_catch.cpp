@@ -152,4 +152,11 @@ void GameManager::ReflectCatch(engine::Reflector& r) {
     r.Field("catchMeUI", catchMeUI);
 }
 
+void GameManager::BindCatchOperations(engine::Operations& ops) {
+    ops.Bind("GameManager.CatchAnimal", &GameManager::CatchAnimal);
+    ops.Bind("GameManager.CancelCatchAnimal", &GameManager::CancelCatchAnimal);
+    ops.Bind("GameManager.BuyCatchAnimalObject", &GameManager::BuyCatchAnimalObject);
+    ops.Bind("GameManager.WatchAdToCatchAnimalObject", &GameManager::WatchAdToCatchAnimalObject);
+}
+
 }  // namespace game

@@ -17,4 +17,10 @@ void SceneFiles::ServeIncludes(engine::SceneFileLoader& loader) {
         [this](const std::string& name, std::string* error) { return Get(name, error); });
 }
 
+std::vector<std::string> SceneFiles::Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : files_) names.push_back(entry.first);
+    return names;
+}
+
 }  // namespace game

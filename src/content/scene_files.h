@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/json.h"
 #include "platform/scene_file.h"
@@ -19,6 +20,9 @@ public:
 
     // Hands the loader this collection's files for its includes. The collection must outlive it.
     void ServeIncludes(engine::SceneFileLoader& loader);
+
+    // The names of the files read so far, in name order.
+    std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, std::unique_ptr<engine::Json>> files_;

@@ -35,6 +35,9 @@ public:
     void ComponentList(const char*, RefList& list) override {
         for (std::size_t i = 0; i < list.Size(); ++i) Remap(list.At(i));
     }
+    void BoundCalls(const char*, std::vector<BoundCall>& calls) override {
+        for (auto& call : calls) Remap(call.target);
+    }
 
 private:
     void Remap(ObjectRef& r) {

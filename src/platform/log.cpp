@@ -10,7 +10,19 @@ void Log::Write(Level level, std::string message) {
         std::fprintf(stderr, "[%s] %s\n", tag, message.c_str());
     }
     messages_.push_back(std::move(message));
-    if (messages_.size() > kKept) messages_.pop_front();
+    levels_.push_back(level);
+    if (messages_.size() > kKept) {
+        messages_.pop_front();
+        levels_.pop_front();
+    }
+}
+
+std::vector<std::string> Log::Errors() const {
+    std::vector<std::string> errors;
+    for (std::size_t i = 0; i < messages_.size(); ++i) {
+        if (levels_[i] == Level::Error) errors.push_back(messages_[i]);
+    }
+    return errors;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,11 +18,14 @@ public:
     void Error(std::string message) { Write(Level::Error, std::move(message)); }
 
     const std::deque<std::string>& Messages() const { return messages_; }
+    // The kept messages written as errors, oldest first.
+    std::vector<std::string> Errors() const;
     void SetEcho(bool echo) { echo_ = echo; }
 
 private:
     static constexpr std::size_t kKept = 1000;
     std::deque<std::string> messages_;
+    std::deque<Level> levels_;  // beside messages_, one per message
     bool echo_ = true;
 };
 

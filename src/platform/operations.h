@@ -1,6 +1,11 @@
 // The registry of bound operations: what a scene's buttons run when clicked and what the headless
-// runner's `call Class.Operation ARGS` reaches. An operation is named "Class.Operation"; a bound
-// member operation runs on the live instance of its class (the first active one in engine order).
+// runner's `call Class.Operation ARGS` reaches. An operation is named "Class.Operation". A bound
+// member operation runs on a given object's instance of its class when the caller names one (a
+// scene's targeted call), else on the live instance (the first active one in engine order).
+//
+// Each behaviour binds its own operations in a static `BindOperations` beside its class; a registrar
+// per subsystem folder calls them, before any scene file is loaded, so that the loader can refuse a
+// call to an operation that does not exist.
 #pragma once
 
 #include <charconv>
@@ -17,6 +22,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 
 class Operations {
 public:
@@ -24,13 +30,48 @@ public:
     // Returns an error text, or nothing when the operation ran.
     using Fn = std::function<std::optional<std::string>(Engine&, const Args&)>;
 
-    void Register(std::string name, Fn fn) { ops_[std::move(name)] = std::move(fn); }
+    // An operation that belongs to no class (it cannot take a target).
+    void Register(std::string name, Fn fn) {
+        Entry entry;
+        entry.run = [fn = std::move(fn)](Engine& engine, GameObject*, const Args& args) {
+            return fn(engine, args);
+        };
+        ops_[std::move(name)] = std::move(entry);
+    }
     bool Has(std::string_view name) const { return ops_.find(name) != ops_.end(); }
 
+    // Runs the operation on the live instance of its class.
     std::optional<std::string> Call(Engine& engine, std::string_view name, const Args& args) const {
         const auto it = ops_.find(name);
         if (it == ops_.end()) return "unknown operation " + std::string(name);
-        return it->second(engine, args);
+        return it->second.run(engine, nullptr, args);
+    }
+
+    // Runs the operation on `target`'s instance of its class.
+    std::optional<std::string> CallOn(Engine& engine, std::string_view name, GameObject& target,
+                                      const Args& args) const {
+        const auto it = ops_.find(name);
+        if (it == ops_.end()) return "unknown operation " + std::string(name);
+        if (!it->second.carriedBy) return std::string(name) + " belongs to no object and takes no target";
+        return it->second.run(engine, &target, args);
+    }
+
+    // What a scene file's call would meet when it runs: an error text for an unknown operation,
+    // arguments the operation cannot take, or a target without the operation's class.
+    std::optional<std::string> Check(std::string_view name, const Args& args,
+                                     const GameObject* target) const {
+        const auto it = ops_.find(name);
+        if (it == ops_.end()) return "unknown operation '" + std::string(name) + "'";
+        const Entry& entry = it->second;
+        if (entry.checkArgs) {
+            if (auto error = entry.checkArgs(args)) return error;
+        }
+        if (target != nullptr) {
+            if (!entry.carriedBy) return std::string(name) + " belongs to no object and takes no target";
+            if (!entry.carriedBy(*target))
+                return "the target of " + std::string(name) + " has no " + ClassOf(name);
+        }
+        return std::nullopt;
     }
 
     std::vector<std::string> Names() const {
@@ -39,23 +80,27 @@ public:
         return names;
     }
 
-    // Binds `method` of the live T under `name`; arguments are parsed from text by the parameter types.
+    // Binds `method` of T under `name`; arguments are parsed from text by the parameter types. (The
+    // file that binds includes platform/engine.h: finding the instance needs the engine and objects.)
     template <class T, class R, class... A>
     void Bind(std::string name, R (T::*method)(A...)) {
-        Register(name, [name, method](Engine& engine, const Args& args) -> std::optional<std::string> {
-            if (args.size() != sizeof...(A)) {
-                return name + " takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
-                       std::to_string(args.size());
-            }
-            T* target = LiveInstance<T>(engine);
-            if (target == nullptr) return "no live " + name.substr(0, name.find('.'));
+        Entry entry;
+        entry.checkArgs = [name](const Args& args) {
             std::tuple<std::decay_t<A>...> parsed;
-            std::optional<std::string> error;
-            ParseAll(name, args, parsed, error, std::index_sequence_for<A...>{});
-            if (error) return error;
+            return ParseArgs(name, args, parsed, std::index_sequence_for<A...>{});
+        };
+        entry.carriedBy = [](const GameObject& object) { return InstanceOn<T>(object) != nullptr; };
+        entry.run = [name, method](Engine& engine, GameObject* on,
+                                   const Args& args) -> std::optional<std::string> {
+            if (args.size() != sizeof...(A)) return CountError(name, args, sizeof...(A));
+            T* target = on != nullptr ? InstanceOn<T>(*on) : LiveInstance<T>(engine);
+            if (target == nullptr) return (on != nullptr ? "the target has no " : "no live ") + ClassOf(name);
+            std::tuple<std::decay_t<A>...> parsed;
+            if (auto error = ParseArgs(name, args, parsed, std::index_sequence_for<A...>{})) return error;
             std::apply([&](auto&... a) { (target->*method)(a...); }, parsed);
             return std::nullopt;
-        });
+        };
+        ops_[std::move(name)] = std::move(entry);
     }
 
     static bool ParseArg(const std::string& text, int& out) {
@@ -85,22 +130,41 @@ public:
     }
 
 private:
+    struct Entry {
+        std::function<std::optional<std::string>(Engine&, GameObject*, const Args&)> run;
+        std::function<std::optional<std::string>(const Args&)> checkArgs;  // empty: any arguments
+        std::function<bool(const GameObject&)> carriedBy;                  // empty: no class
+    };
+
+    static std::string CountError(const std::string& name, const Args& args, std::size_t wanted) {
+        return name + " takes " + std::to_string(wanted) + " argument(s), got " + std::to_string(args.size());
+    }
+    static std::string ClassOf(std::string_view name) { return std::string(name.substr(0, name.find('.'))); }
+
+    // Templates on the engine and object types, so that this header needs neither definition.
     template <class T, class E>
     static T* LiveInstance(E& engine) {
         return engine.template FindObjectOfType<T>();
     }
+    template <class T, class O>
+    static T* InstanceOn(O& object) {
+        return object.template GetComponent<T>();
+    }
 
     template <class Tuple, std::size_t... I>
-    static void ParseAll(const std::string& name, const Args& args, Tuple& parsed, std::optional<std::string>& error,
-                         std::index_sequence<I...>) {
+    static std::optional<std::string> ParseArgs(const std::string& name, const Args& args, Tuple& parsed,
+                                                std::index_sequence<I...>) {
+        if (args.size() != sizeof...(I)) return CountError(name, args, sizeof...(I));
+        std::optional<std::string> error;
         ((error || ParseArg(args[I], std::get<I>(parsed))
               ? void()
               : void(error = "argument " + std::to_string(I + 1) + " of " + name + " is not valid: '" + args[I] +
                              "'")),
          ...);
+        return error;
     }
 
-    std::map<std::string, Fn, std::less<>> ops_;
+    std::map<std::string, Entry, std::less<>> ops_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/bound_call.h"
 #include "platform/handle.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ public:
     // A component handle; `accepts` tells whether a component is of the handle's type.
     virtual void ComponentField(const char* name, AnyRef& v, bool (*accepts)(const Component*)) = 0;
     virtual void ComponentList(const char* name, RefList& list) = 0;
+    // The calls a widget's event runs (operation, arguments, target object).
+    virtual void BoundCalls(const char* name, std::vector<BoundCall>& calls) = 0;
 
     // Enumerations are stored and shown as their integer values.
     template <class E>

@@ -1,5 +1,6 @@
 #include "ui/notification_text.h"
 
+#include "platform/engine.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -15,6 +16,11 @@ void NotificationText::SetContentText(const std::string& value) {
 void NotificationText::Reflect(engine::Reflector& r) {
     r.Field("titleText", titleText);
     r.Field("contentText", contentText);
+}
+
+void NotificationText::BindOperations(engine::Operations& ops) {
+    ops.Bind("NotificationText.SetTitleText", &NotificationText::SetTitleText);
+    ops.Bind("NotificationText.SetContentText", &NotificationText::SetContentText);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "platform/handle.h"
 
 namespace engine {
+class Operations;
 class Text;
 }
 
@@ -15,6 +16,8 @@ namespace game {
 class NotificationText final : public engine::BehaviourOf<NotificationText> {
 public:
     static constexpr const char* kTypeName = "NotificationText";
+    // Binds this class's operations by their names ("NotificationText.Operation"), for scenes and the runner.
+    static void BindOperations(engine::Operations& ops);
 
     engine::Ref<engine::Text> titleText;
     engine::Ref<engine::Text> contentText;

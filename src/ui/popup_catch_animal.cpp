@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -30,6 +31,10 @@ void PopupCatchAnimal::UpdateUI() {
     throwButton.onClick.AddListener([] {
         if (GameManager::Instance != nullptr) GameManager::Instance->CatchAnimal();
     });
+}
+
+void PopupCatchAnimal::BindOperations(engine::Operations& ops) {
+    ops.Bind("PopupCatchAnimal.UpdateUI", &PopupCatchAnimal::UpdateUI);
 }
 
 }  // namespace game

@@ -9,11 +9,17 @@
 
 #include "platform/component.h"
 
+namespace engine {
+class Operations;
+}  // namespace engine
+
 namespace game {
 
 class PopupCatchAnimal final : public engine::BehaviourOf<PopupCatchAnimal> {
 public:
     static constexpr const char* kTypeName = "PopupCatchAnimal";
+    // Binds this class's operations by their names ("PopupCatchAnimal.Operation"), for scenes and the runner.
+    static void BindOperations(engine::Operations& ops);
 
     static constexpr int kPrice = 10;  // gems for one device
 

@@ -93,4 +93,10 @@ void PopupUI::Reflect(engine::Reflector& r) {
     r.Field("listButtonClose", listButtonClose);
 }
 
+// A panel's own close controls reach their panel through listButtonClose; the bound operation
+// closes the first open panel, for scripts.
+void PopupUI::BindOperations(engine::Operations& ops) {
+    ops.Bind("PopupUI.ClosePopup", &PopupUI::ClosePopup);
+}
+
 }  // namespace game

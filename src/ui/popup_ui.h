@@ -11,6 +11,7 @@
 #include "platform/routine.h"
 
 namespace engine {
+class Operations;
 class Button;
 class RectTransform;
 }  // namespace engine
@@ -20,6 +21,8 @@ namespace game {
 class PopupUI final : public engine::BehaviourOf<PopupUI> {
 public:
     static constexpr const char* kTypeName = "PopupUI";
+    // Binds this class's operations by their names ("PopupUI.Operation"), for scenes and the runner.
+    static void BindOperations(engine::Operations& ops);
 
     engine::Ref<engine::RectTransform> popup;  // the body that moves and scales
     bool isDisableAnimation = false;

@@ -72,31 +72,8 @@ std::string VolumeText(float v) {
 
 void Setting::Awake() {
     if (!isForSettingPanel) return;
-    // The panel's controls act on this instance (the other one has none).
-    engine::Ref<Setting> self(this);
-    for (std::size_t i = 0; i < listButtonQuality.size(); ++i) {
-        const int type = static_cast<int>(i);
-        if (listButtonQuality[i])
-            listButtonQuality[i]->onClick.AddListener([self, type] {
-                if (self) self->OnClickQuality(type);
-            });
-    }
-    auto onClick = [&self](const engine::ObjectRef& o, void (Setting::*op)(int), int type) {
-        if (!o) return;
-        if (auto* button = o->GetComponent<engine::Button>())
-            button->onClick.AddListener([self, op, type] {
-                if (self) (self.get()->*op)(type);
-            });
-    };
-    // The switch shows its current state; tapping it turns to the other one.
-    onClick(switchOnSound, &Setting::OnClickSound, 0);
-    onClick(switchOffSound, &Setting::OnClickSound, 1);
-    onClick(switchOnShadow, &Setting::OnClickShadow, 0);
-    onClick(switchOffShadow, &Setting::OnClickShadow, 1);
-    if (volumeSlider)
-        volumeSlider->onValueChanged.AddListener([self](float) {
-            if (self) self->OnValueChangedVolume();
-        });
+    // The panel's controls reach this instance through the calls the scene binds to them, each
+    // naming this object as its target (the other Setting has no controls).
     if (resolutionDropdown) {
         // The list offers exactly the platform's resolutions, so every index it gives exists.
         if (resolutionDropdown->options.empty()) {
@@ -106,9 +83,6 @@ void Setting::Awake() {
             }
         }
         resolutionDropdown->SetValueWithoutNotify(engine().prefs().ReadInt("Resolution"));
-        resolutionDropdown->onValueChanged.AddListener([self](int) {
-            if (self) self->OnValueChangeResolution();
-        });
     }
 }
 
@@ -297,6 +271,17 @@ void Setting::Reflect(engine::Reflector& r) {
     r.Field("switchOffShadow", switchOffShadow);
     r.Field("switchOnShadow", switchOnShadow);
     r.Field("isReady1", isReady1);
+}
+
+// The settings panel's controls name the panel's own Setting as their target in the scene; the
+// runner's `call` reaches the first live Setting.
+void Setting::BindOperations(engine::Operations& ops) {
+    ops.Bind("Setting.OnClickQuality", &Setting::OnClickQuality);
+    ops.Bind("Setting.OnClickShadow", &Setting::OnClickShadow);
+    ops.Bind("Setting.OnClickSound", &Setting::OnClickSound);
+    ops.Bind("Setting.OnValueChangedVolume", &Setting::OnValueChangedVolume);
+    ops.Bind("Setting.OnValueChangeResolution", &Setting::OnValueChangeResolution);
+    ops.Bind("Setting.LoadQualitySetting", &Setting::LoadQualitySetting);
 }
 
 }  // namespace game

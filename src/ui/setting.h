@@ -1,9 +1,10 @@
 // The player's display and sound preferences. The behaviour sits twice in a playing scene: once for
-// the settings panel (isForSettingPanel), whose controls it wires and whose switches, markers and
-// slider it keeps showing the preferences, and once on an object that is always there, which applies
-// the stored preferences when the scene starts (first the highest quality for half a second, then
-// the stored level). Both start with the scene: the panel's one sits beside the hidden panel, not in
-// it, so that the stored volume is applied at once rather than when the panel is first opened.
+// the settings panel (isForSettingPanel), whose controls call it (each control's call in the scene
+// names this instance) and whose switches, markers and slider it keeps showing the preferences, and
+// once on an object that is always there, which applies the stored preferences when the scene
+// starts (first the highest quality for half a second, then the stored level). Both start with the
+// scene: the panel's one sits beside the hidden panel, not in it, so that the stored volume is
+// applied at once rather than when the panel is first opened.
 //
 // Quality levels 0-4 set the post-processing volume and its effects, multisample anti-aliasing and
 // the shadow map resolution; levels 1-4 switch shadows on and level 0 off, and the shadow switch can
@@ -18,6 +19,7 @@
 #include "platform/routine.h"
 
 namespace engine {
+class Operations;
 class Button;
 class Dropdown;
 class Slider;
@@ -28,6 +30,8 @@ namespace game {
 class Setting final : public engine::BehaviourOf<Setting> {
 public:
     static constexpr const char* kTypeName = "Setting";
+    // Binds this class's operations by their names ("Setting.Operation"), for scenes and the runner.
+    static void BindOperations(engine::Operations& ops);
 
     bool isForSettingPanel = false;
     engine::ObjectRef switchOffSound, switchOnSound;

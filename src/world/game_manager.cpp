@@ -214,4 +214,33 @@ void GameManager::Reflect(engine::Reflector& r) {
     ReflectCatch(r);
 }
 
+void GameManager::BindWorldOperations(engine::Operations& ops) {
+    // transitions
+    ops.Bind("GameManager.ButtonReturnHome", &GameManager::ButtonReturnHome);
+    ops.Bind("GameManager.TranstationEndScene", &GameManager::TranstationEndScene);
+    // areas
+    ops.Bind("GameManager.UpdateCheckpointInMap", &GameManager::UpdateCheckpointInMap);
+    ops.Bind("GameManager.TeleportToCheckpointOrNPC", &GameManager::TeleportToCheckpointOrNPC);
+    // panels
+    ops.Bind("GameManager.ShowSettingPopup", &GameManager::ShowSettingPopup);
+    ops.Bind("GameManager.ShowShopPopup", &GameManager::ShowShopPopup);
+    ops.Bind("GameManager.ShowMoreGamePopup", &GameManager::ShowMoreGamePopup);
+    ops.Bind("GameManager.ShowCharacterPopup", &GameManager::ShowCharacterPopup);
+    ops.Bind("GameManager.ShowPetPopup", &GameManager::ShowPetPopup);
+    ops.Bind("GameManager.ShowOnlinePopup", &GameManager::ShowOnlinePopup);
+    ops.Bind("GameManager.ShowCatchAnimalPopup", &GameManager::ShowCatchAnimalPopup);
+    ops.Bind("GameManager.ShowAreaPopup", &GameManager::ShowAreaPopup);
+    ops.Bind("GameManager.ShowAreaPopupInCanvasMap", &GameManager::ShowAreaPopupInCanvasMap);
+    ops.Bind("GameManager.ShowNPCPopup", &GameManager::ShowNPCPopup);
+    // currency
+    ops.Bind("GameManager.UpdateGoldGemMissionUI", &GameManager::UpdateGoldGemMissionUI);
+    ops.Bind("GameManager.CreateGoldReceiveElement", &GameManager::CreateGoldReceiveElement);
+    ops.Bind("GameManager.CreateGemReceiveElement", &GameManager::CreateGemReceiveElement);
+    // rating
+    ops.Bind("GameManager.RateGame", &GameManager::RateGame);
+    ops.Bind("GameManager.NeverRateGame", &GameManager::NeverRateGame);
+    ops.Bind("GameManager.LaterRateGame", &GameManager::LaterRateGame);
+    ops.Bind("GameManager.LinkToGooglePlay", &GameManager::LinkToGooglePlay);
+}
+
 }  // namespace game

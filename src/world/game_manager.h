@@ -20,6 +20,7 @@
 #include "platform/routine.h"
 
 namespace engine {
+class Operations;
 class AsyncOperation;
 class Button;
 class GameObject;
@@ -37,6 +38,12 @@ class PointSpawnAnimal;
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:
     static constexpr const char* kTypeName = "GameManager";
+    // The operations scenes and the runner reach by name ("GameManager.Operation"), bound by the
+    // subsystem that owns each group: the world's (panels, areas, currency, rating, transitions),
+    // the battle's (the team and its evolution) and the camera's (catching).
+    static void BindWorldOperations(engine::Operations& ops);
+    static void BindBattleOperations(engine::Operations& ops);
+    static void BindCatchOperations(engine::Operations& ops);
 
     enum class TypeGame { Normal = 0, Stadium = 1 };
     enum class StatusNetwork { Offline = 0, Online = 1 };

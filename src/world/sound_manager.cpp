@@ -64,4 +64,14 @@ void SoundManager::Reflect(engine::Reflector& r) {
     r.Field("soundCoin", soundCoin);
 }
 
+void SoundManager::BindOperations(engine::Operations& ops) {
+    ops.Bind("SoundManager.PlayClickRight", &SoundManager::PlayClickRight);
+    ops.Bind("SoundManager.PlayClickWrong", &SoundManager::PlayClickWrong);
+    ops.Bind("SoundManager.PlaySoundJump", &SoundManager::PlaySoundJump);
+    ops.Bind("SoundManager.PlaySoundGunHit", &SoundManager::PlaySoundGunHit);
+    ops.Bind("SoundManager.PlaySoundCoin", &SoundManager::PlaySoundCoin);
+    ops.Bind("SoundManager.Mute", &SoundManager::Mute);
+    ops.Bind("SoundManager.Normal", &SoundManager::Normal);
+}
+
 }  // namespace game

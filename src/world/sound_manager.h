@@ -9,6 +9,7 @@
 #include "platform/handle.h"
 
 namespace engine {
+class Operations;
 class AudioSource;
 }
 
@@ -17,6 +18,8 @@ namespace game {
 class SoundManager final : public engine::BehaviourOf<SoundManager> {
 public:
     static constexpr const char* kTypeName = "SoundManager";
+    // Binds this class's operations by their names ("SoundManager.Operation"), for scenes and the runner.
+    static void BindOperations(engine::Operations& ops);
     static SoundManager* Instance;
 
     engine::Ref<engine::AudioSource> audioSource;

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "app/game_composition.h"
 #include "battle/effect.h"
 #include "battle/skill.h"
 #include "battle/timed_removal.h"
 #include "battle_scene.h"
 #include "content/asset_files.h"
 #include "content/effect_templates.h"
-#include "content/game_content.h"
 #include "platform/component_types.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/particle_system.h"

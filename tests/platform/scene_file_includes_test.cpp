@@ -152,7 +152,7 @@ TEST_F(SceneFileIncludes, AnIncludeCycleIsALoadErrorNamingTheChainAndTheRestIsBu
     files["b.json"] = R"({"objects": [{"name": "FromB", "children": [{"include": "a.json"}]}]})";
     Load(R"({"objects": [{"name": "A", "children": [{"include": "a.json"}, {"name": "Next"}]}]})");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "b.json: include cycle: top.json -> a.json -> b.json -> a.json");
+    EXPECT_EQ(errors[0], "b.json: FromB: include cycle: top.json -> a.json -> b.json -> a.json");
     EXPECT_NE(e.FindByPath("S/A/FromA/FromB"), nullptr);
     EXPECT_EQ(e.FindByPath("S/A/FromA/FromB")->childCount(), 0);
     EXPECT_NE(e.FindByPath("S/A/Next"), nullptr);
@@ -161,14 +161,14 @@ TEST_F(SceneFileIncludes, AnIncludeCycleIsALoadErrorNamingTheChainAndTheRestIsBu
 TEST_F(SceneFileIncludes, AFileIncludingItselfIsACycleToo) {
     Load(R"({"objects": [{"name": "A", "children": [{"include": "top.json"}]}]})");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "top.json: include cycle: top.json -> top.json");
+    EXPECT_EQ(errors[0], "top.json: A: include cycle: top.json -> top.json");
 }
 
 TEST_F(SceneFileIncludes, AMissingIncludeIsALoadErrorNamingTheIncludingFile) {
     files["hud.json"] = R"({"objects": [{"name": "Hud", "children": [{"include": "hud/gone.json"}]}]})";
     Load(R"({"objects": [{"name": "A", "children": [{"include": "hud.json"}]}, {"name": "B"}]})");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "hud.json: cannot include 'hud/gone.json': no such file");
+    EXPECT_EQ(errors[0], "hud.json: Hud: cannot include 'hud/gone.json': no such file");
     EXPECT_NE(e.FindByPath("S/A/Hud"), nullptr);
     EXPECT_NE(e.FindByPath("S/B"), nullptr);
 }
@@ -179,13 +179,13 @@ TEST_F(SceneFileIncludes, ErrorsInAnIncludedFileNameThatFile) {
     Load(R"({"objects": [{"name": "A", "components": [{"type": "Marker", "target": "S/Gone"}],
         "children": [{"include": "panel.json"}, {"include": "panel.json", "name": "Extra"}, {"include": 3}]}]})");
     const std::vector<std::string> expected{
-        "panel.json: unknown component type 'Nothing' on Panel",
-        "top.json: an include node carries nothing but \"include\"",
-        "panel.json: unknown component type 'Nothing' on Panel",
-        "top.json: an include names no file",
-        "top.json: nothing at 'S/Gone'",
-        "panel.json: nothing at 'S/Nowhere'",
-        "panel.json: nothing at 'S/Nowhere'",
+        "panel.json: Panel: unknown component type 'Nothing'",
+        "top.json: A: an include node carries nothing but \"include\"",
+        "panel.json: Panel: unknown component type 'Nothing'",
+        "top.json: A: an include names no file",
+        "top.json: A: Marker: target: nothing at 'S/Gone'",
+        "panel.json: Panel: Marker: target: nothing at 'S/Nowhere'",
+        "panel.json: Panel: Marker: target: nothing at 'S/Nowhere'",
     };
     EXPECT_EQ(errors, expected);
 }

@@ -292,6 +292,7 @@ TEST(DatabaseCreation, ReflectsEveryFieldByItsName) {
             seen.emplace_back(n);
         }
         void ComponentList(const char* n, engine::RefList&) override { seen.emplace_back(n); }
+        void BoundCalls(const char* n, std::vector<engine::BoundCall>&) override { seen.emplace_back(n); }
     } names;
     db.Reflect(names);
 

@@ -63,10 +63,22 @@ TEST_F(GameplayInterface, TheJoystickIsHeldExactlyWhileAFingerIsDownInItsZone) {
 }
 
 TEST_F(GameplayInterface, TheSideButtonsOverTheJoysticksZoneKeepTheirPresses) {
-    Pointer(&engine::Input::PointerDown, ScreenCenterOf("Gameplay/Canvas/SideButtons/ButtonMap"));
+    Pointer(&engine::Input::PointerDown, ScreenCenterOf("Gameplay/Canvas/SideButtons/ButtonCharacter"));
     ASSERT_NE(events->PressedObject(0), nullptr);
-    EXPECT_EQ(events->PressedObject(0)->name(), "ButtonMap");
+    EXPECT_EQ(events->PressedObject(0)->name(), "ButtonCharacter");
     EXPECT_FALSE(manager->backgroundJoystick->activeSelf());
+}
+
+// The map view does not exist yet: its button is not shown rather than shown doing nothing, and a
+// press where it would be goes to the joystick.
+TEST_F(GameplayInterface, TheMapButtonStaysHiddenUntilThereIsAMap) {
+    EXPECT_FALSE(
+        game->Run("get Gameplay/Canvas/SideButtons/ButtonMap").Get("activeInHierarchy").AsBool(true));
+    EXPECT_FALSE(game->Run("click Gameplay/Canvas/SideButtons/ButtonMap").Get("clicked").AsBool(true));
+    Pointer(&engine::Input::PointerDown, ScreenCenterOf("Gameplay/Canvas/SideButtons/ButtonMap"));
+    EXPECT_TRUE(manager->backgroundJoystick->activeSelf());
+    ASSERT_NE(events->PressedObject(0), nullptr);
+    EXPECT_NE(events->PressedObject(0)->name(), "ButtonMap");
 }
 
 TEST_F(GameplayInterface, AnOpenPanelsDimmerTakesPressesOutsideItsBodyAndItsCloseButtonWorks) {

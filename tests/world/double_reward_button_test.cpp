@@ -58,6 +58,15 @@ TEST_F(DoubleRewardButton, AFreshProfileJustAfterMidnightIsReadyNotCountingDown)
     EXPECT_FALSE(Active("Countdown"));
 }
 
+// Ready but with no rewarded ad to watch, the button shows itself not interactable and a click does
+// nothing (the ad that earns the double reward comes with the ads).
+TEST_F(DoubleRewardButton, ReadyWithoutARewardedAdItCannotBeClicked) {
+    game->Run("seconds 1.1");
+    ASSERT_TRUE(Active("Ready"));
+    EXPECT_FALSE(game->Run("click Gameplay/Canvas/ButtonX2Claim").Get("clicked").AsBool(true));
+    EXPECT_EQ(game->prefs().ReadText("X2Claim"), "");
+}
+
 TEST_F(DoubleRewardButton, ARewardClaimedJustBeforeMidnightEndsAtMidnight) {
     game->Run("clock 23:58:00");
     game->prefs().WriteText("X2Claim", "OK");

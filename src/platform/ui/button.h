@@ -10,20 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/bound_call.h"
 #include "platform/component.h"
 #include "platform/ui/pointer_events.h"
 
 namespace engine {
-
-struct BoundCall {
-    std::string operation;  // "Class.Operation"
-    std::vector<std::string> args;
-};
-
-// Runs bound operations in order; a failing one is logged and the others still run.
-void RunBoundCalls(Engine& engine, const std::vector<BoundCall>& calls);
-// Each bound call reads as one text, "Class.Operation arg1 arg2", in scene files and `inspect`.
-void ReflectBoundCalls(Reflector& r, const char* name, std::vector<BoundCall>& calls);
 
 class ClickEvent {
 public:

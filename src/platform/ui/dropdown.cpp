@@ -160,7 +160,7 @@ void Dropdown::Reflect(Reflector& r) {
     r.Field("interactable", interactable);
     r.Field("captionText", captionText);
     r.Field("itemHeight", itemHeight);
-    ReflectBoundCalls(r, "onValueChanged", onValueChanged.bound);
+    r.BoundCalls("onValueChanged", onValueChanged.bound);
 }
 
 }  // namespace engine

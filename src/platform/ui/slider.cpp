@@ -65,7 +65,7 @@ void Slider::Reflect(Reflector& r) {
     r.Field("interactable", interactable);
     r.Field("fillRect", fillRect);
     r.Field("handleRect", handleRect);
-    ReflectBoundCalls(r, "onValueChanged", onValueChanged.bound);
+    r.BoundCalls("onValueChanged", onValueChanged.bound);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "content/game_content.h"
+#include "app/game_composition.h"
 
 #include <memory>
 #include <stdexcept>
@@ -6,15 +6,8 @@
 
 #include "battle/animal.h"
 #include "battle/battle_hooks.h"
-#include "battle/effect.h"
-#include "battle/point_spawn_animal.h"
-#include "battle/skill.h"
-#include "battle/timed_removal.h"
-#include "camera/camera_follow.h"
-#include "camera/catch_flash.h"
-#include "camera/catch_object.h"
-#include "camera/catch_object_motion.h"
-#include "camera/trigger_catch.h"
+#include "battle/battle_registrar.h"
+#include "camera/camera_registrar.h"
 #include "content/animator_controllers.h"
 #include "content/asset_files.h"
 #include "content/catch_templates.h"
@@ -30,169 +23,18 @@
 #include "platform/audio.h"
 #include "platform/component_types.h"
 #include "platform/engine.h"
-#include "platform/navigation/nav_mesh_agent.h"
-#include "platform/navigation/nav_mesh_walkable.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/heightfield_collider.h"
-#include "platform/physics/mesh_collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
-#include "platform/render/camera.h"
-#include "platform/render/light.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_system.h"
+#include "platform/engine_registrar.h"
 #include "platform/scene_file.h"
-#include "platform/ui/button.h"
-#include "platform/ui/dropdown.h"
-#include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text.h"
 #include "profile/database.h"
-#include "ui/face_camera.h"
-#include "ui/frame_animal.h"
-#include "ui/id_animal_ui.h"
-#include "ui/notification_text.h"
-#include "ui/popup_catch_animal.h"
-#include "ui/popup_ui.h"
-#include "ui/rotate_ui.h"
-#include "ui/setting.h"
-#include "ui/show_fps.h"
-#include "world/background_logo.h"
-#include "world/checkpoint.h"
+#include "profile/profile_registrar.h"
+#include "ui/ui_registrar.h"
 #include "world/game_manager.h"
-#include "world/model_motion.h"
-#include "world/player.h"
-#include "world/sound_manager.h"
-#include "world/trigger_block.h"
-#include "world/trigger_brigde.h"
-#include "world/trigger_npc.h"
+#include "world/world_registrar.h"
 
 namespace game {
 
 namespace {
-
-void RegisterComponentTypes(engine::ComponentTypes& types) {
-    types.Register<engine::RectTransform>();
-    types.Register<engine::Canvas>();
-    types.Register<engine::Image>();
-    types.Register<engine::Text>();
-    types.Register<engine::Button>();
-    types.Register<engine::AudioSource>();
-    types.Register<engine::Slider>();
-    types.Register<engine::Dropdown>();
-    types.Register<engine::ScrollRect>();
-    types.Register<engine::DynamicJoystick>();
-    types.Register<engine::MeshRenderer>();
-    types.Register<engine::Camera>();
-    types.Register<engine::Light>();
-    types.Register<engine::Rigidbody>();
-    types.Register<engine::BoxCollider>();
-    types.Register<engine::SphereCollider>();
-    types.Register<engine::CapsuleCollider>();
-    types.Register<engine::HeightfieldCollider>();
-    types.Register<engine::MeshCollider>();
-    types.Register<engine::NavMeshAgent>();
-    types.Register<engine::NavMeshWalkable>();
-    types.Register<engine::Animator>();
-    types.Register<engine::ParticleSystem>();
-
-    types.Register<Database>();
-    types.Register<GameManager>();
-    types.Register<Player>();
-    types.Register<SoundManager>();
-    types.Register<BackgroundLogo>();
-    types.Register<Checkpoint>();
-    types.Register<TriggerNPC>();
-    types.Register<TriggerBrigde>();
-    types.Register<TriggerBlock>();
-    types.Register<PointSpawnAnimal>();
-    types.Register<PopupUI>();
-    types.Register<NotificationText>();
-    types.Register<Setting>();
-    types.Register<ShowFPS>();
-    types.Register<RotateUI>();
-    types.Register<FaceCamera>();
-    types.Register<IDAnimalUI>();
-    types.Register<FrameAnimal>();
-    types.Register<Animal>();
-    types.Register<Skill>();
-    types.Register<Effect>();
-    types.Register<TimedRemoval>();
-    types.Register<CameraFollow>();
-    types.Register<ModelMotion>();
-
-    // catching
-    types.Register<TriggerCatch>();
-    types.Register<CatchObject>();
-    types.Register<CatchObjectMotion>();
-    types.Register<CatchFlash>();
-    types.Register<PopupCatchAnimal>();
-}
-
-void RegisterOperations(engine::Operations& ops) {
-    ops.Bind("GameManager.ButtonReturnHome", &GameManager::ButtonReturnHome);
-    ops.Bind("GameManager.TranstationEndScene", &GameManager::TranstationEndScene);
-    ops.Bind("GameManager.UpdateCheckpointInMap", &GameManager::UpdateCheckpointInMap);
-    ops.Bind("GameManager.TeleportToCheckpointOrNPC", &GameManager::TeleportToCheckpointOrNPC);
-    ops.Bind("GameManager.UpdateGoldGemMissionUI", &GameManager::UpdateGoldGemMissionUI);
-    ops.Bind("GameManager.ShowSettingPopup", &GameManager::ShowSettingPopup);
-    ops.Bind("GameManager.ShowShopPopup", &GameManager::ShowShopPopup);
-    ops.Bind("GameManager.ShowMoreGamePopup", &GameManager::ShowMoreGamePopup);
-    ops.Bind("GameManager.ShowCharacterPopup", &GameManager::ShowCharacterPopup);
-    ops.Bind("GameManager.ShowPetPopup", &GameManager::ShowPetPopup);
-    ops.Bind("GameManager.ShowOnlinePopup", &GameManager::ShowOnlinePopup);
-    ops.Bind("GameManager.ShowCatchAnimalPopup", &GameManager::ShowCatchAnimalPopup);
-    ops.Bind("GameManager.ShowAreaPopup", &GameManager::ShowAreaPopup);
-    ops.Bind("GameManager.ShowAreaPopupInCanvasMap", &GameManager::ShowAreaPopupInCanvasMap);
-    ops.Bind("GameManager.ShowNPCPopup", &GameManager::ShowNPCPopup);
-    ops.Bind("GameManager.CreateGoldReceiveElement", &GameManager::CreateGoldReceiveElement);
-    ops.Bind("GameManager.CreateGemReceiveElement", &GameManager::CreateGemReceiveElement);
-    ops.Bind("GameManager.RateGame", &GameManager::RateGame);
-    ops.Bind("GameManager.NeverRateGame", &GameManager::NeverRateGame);
-    ops.Bind("GameManager.LaterRateGame", &GameManager::LaterRateGame);
-    ops.Bind("GameManager.LinkToGooglePlay", &GameManager::LinkToGooglePlay);
-    ops.Bind("GameManager.UpdateAnimalInTeam", &GameManager::UpdateAnimalInTeam);
-    ops.Bind("GameManager.UpdateUIAnimalInTeam", &GameManager::UpdateUIAnimalInTeam);
-    ops.Bind("GameManager.CloseUIExpReceive", &GameManager::CloseUIExpReceive);
-    ops.Bind("GameManager.WatchAdToEvolveAnimal", &GameManager::WatchAdToEvolveAnimal);
-    ops.Bind("GameManager.ButtonEvolveAnimal", &GameManager::ButtonEvolveAnimal);
-    ops.Bind("CameraFollow.ZoomOut", &CameraFollow::ZoomOut);
-    ops.Bind("CameraFollow.ZoomIn", &CameraFollow::ZoomIn);
-    ops.Bind("CameraFollow.ZoomInForCatch", &CameraFollow::ZoomInForCatch);
-    ops.Bind("CameraFollow.BattleMode", &CameraFollow::BattleMode);
-    ops.Bind("SoundManager.PlayClickRight", &SoundManager::PlayClickRight);
-    ops.Bind("SoundManager.PlayClickWrong", &SoundManager::PlayClickWrong);
-    ops.Bind("SoundManager.PlaySoundJump", &SoundManager::PlaySoundJump);
-    ops.Bind("SoundManager.PlaySoundGunHit", &SoundManager::PlaySoundGunHit);
-    ops.Bind("SoundManager.PlaySoundCoin", &SoundManager::PlaySoundCoin);
-    ops.Bind("SoundManager.Mute", &SoundManager::Mute);
-    ops.Bind("SoundManager.Normal", &SoundManager::Normal);
-    // A panel's own close controls reach their panel through PopupUI.listButtonClose; this binding
-    // closes the first open panel, for scripts.
-    ops.Bind("PopupUI.ClosePopup", &PopupUI::ClosePopup);
-    ops.Bind("NotificationText.SetTitleText", &NotificationText::SetTitleText);
-    ops.Bind("NotificationText.SetContentText", &NotificationText::SetContentText);
-    // The settings panel's controls act on the panel's own Setting (it wires them when it wakes);
-    // these bindings reach the first live Setting, which in the open world is the panel's.
-    ops.Bind("Setting.OnClickQuality", &Setting::OnClickQuality);
-    ops.Bind("Setting.OnClickShadow", &Setting::OnClickShadow);
-    ops.Bind("Setting.OnClickSound", &Setting::OnClickSound);
-    ops.Bind("Setting.OnValueChangedVolume", &Setting::OnValueChangedVolume);
-    ops.Bind("Setting.OnValueChangeResolution", &Setting::OnValueChangeResolution);
-    ops.Bind("Setting.LoadQualitySetting", &Setting::LoadQualitySetting);
-
-    // catching
-    ops.Bind("GameManager.CatchAnimal", &GameManager::CatchAnimal);
-    ops.Bind("GameManager.CancelCatchAnimal", &GameManager::CancelCatchAnimal);
-    ops.Bind("GameManager.BuyCatchAnimalObject", &GameManager::BuyCatchAnimalObject);
-    ops.Bind("GameManager.WatchAdToCatchAnimalObject", &GameManager::WatchAdToCatchAnimalObject);
-    ops.Bind("PopupCatchAnimal.UpdateUI", &PopupCatchAnimal::UpdateUI);
-}
 
 engine::Json LoadOrThrow(const std::string& path) {
     std::string error;
@@ -262,8 +104,9 @@ void GiveEffectTemplates(engine::Engine& e, const std::string& sceneName, const 
     if (auto* manager = o->GetComponent<GameManager>()) ApplyEffectTemplates(t, *manager);
 }
 
-void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader, const std::string& what) {
-    for (const auto& error : loader.errors()) e.log().Error(what + ": " + error);
+// Each error names its file and object path.
+void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader) {
+    for (const auto& error : loader.errors()) e.log().Error(error);
 }
 
 }  // namespace
@@ -327,12 +170,25 @@ void ConnectBattleHooks(engine::Engine& e) {
     };
 }
 
+std::vector<SceneFileUse> SceneFileUses() {
+    return {{"scenes/templates.json", ""},
+            {"scenes/logo.json", "Logo"},
+            {"scenes/gameplay.json", "Gameplay"},
+            {"scenes/stadium_offline.json", "StadiumOffline"}};
+}
+
 void RegisterGameContent(engine::Engine& engine) {
     ConnectBattleHooks(engine);
+    // Every behaviour type and bound operation, before any scene file is read: the loader refuses a
+    // call to an operation that is not registered.
     auto types = std::make_shared<engine::ComponentTypes>();
-    RegisterComponentTypes(*types);
+    engine::RegisterEngineTypes(*types);
+    RegisterProfile(*types);
+    RegisterWorld(*types, engine.operations());
+    RegisterBattle(*types, engine.operations());
+    RegisterCamera(*types, engine.operations());
+    RegisterUi(*types, engine.operations());
     engine.SetService(types);
-    RegisterOperations(engine.operations());
     // Presses on the interface reach their widgets; it reads the pointers each frame, after the
     // window (when there is one) has put them in.
     engine::InstallEventSystem(engine);
@@ -363,14 +219,14 @@ void RegisterGameContent(engine::Engine& engine) {
         engine::SceneFileLoader loader(engine, *types);
         BuildFromFile(loader, engine, LoadOrThrow("scenes/templates.json"), "templates.json", true);
         loader.ResolveReferences();
-        ReportLoaderErrors(engine, loader, "templates");
+        ReportLoaderErrors(engine, loader);
     }
 
     engine.RegisterScene("Logo", [types, logo](engine::Engine& e, engine::Scene&) {
         engine::SceneFileLoader loader(e, *types);
         BuildFromFile(loader, e, *logo, "logo.json", false);
         loader.ResolveReferences();
-        ReportLoaderErrors(e, loader, "Logo");
+        ReportLoaderErrors(e, loader);
     });
 
     engine.RegisterScene(
@@ -380,7 +236,7 @@ void RegisterGameContent(engine::Engine& engine) {
             engine::GameObject& world = e.CreateObject("World");
             const WorldLists lists = BuildWorldLists(e, world, *areas);
             loader.ResolveReferences();
-            ReportLoaderErrors(e, loader, "Gameplay");
+            ReportLoaderErrors(e, loader);
             GiveKindTables(e, "Gameplay", *kinds);
             DressPlayer(e, "Gameplay");
             GiveMonsterLibrary(e, "Gameplay", *monsters);
@@ -397,7 +253,7 @@ void RegisterGameContent(engine::Engine& engine) {
                              engine::SceneFileLoader loader(e, *types);
                              BuildFromFile(loader, e, *stadium, "stadium_offline.json", false);
                              loader.ResolveReferences();
-                             ReportLoaderErrors(e, loader, "StadiumOffline");
+                             ReportLoaderErrors(e, loader);
                              GiveKindTables(e, "StadiumOffline", *kinds);
                              DressPlayer(e, "StadiumOffline");
                              GiveMonsterLibrary(e, "StadiumOffline", *monsters);

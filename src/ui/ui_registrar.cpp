@@ -1,0 +1,33 @@
+#include "ui/ui_registrar.h"
+
+#include "platform/component_types.h"
+#include "ui/face_camera.h"
+#include "ui/frame_animal.h"
+#include "ui/id_animal_ui.h"
+#include "ui/notification_text.h"
+#include "ui/popup_catch_animal.h"
+#include "ui/popup_ui.h"
+#include "ui/rotate_ui.h"
+#include "ui/setting.h"
+#include "ui/show_fps.h"
+
+namespace game {
+
+void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
+    types.Register<PopupUI>();
+    types.Register<NotificationText>();
+    types.Register<Setting>();
+    types.Register<ShowFPS>();
+    types.Register<RotateUI>();
+    types.Register<FaceCamera>();
+    types.Register<IDAnimalUI>();
+    types.Register<FrameAnimal>();
+    types.Register<PopupCatchAnimal>();
+
+    PopupUI::BindOperations(ops);
+    NotificationText::BindOperations(ops);
+    Setting::BindOperations(ops);
+    PopupCatchAnimal::BindOperations(ops);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "world/world_registrar.h"
+
+#include "platform/component_types.h"
+#include "world/background_logo.h"
+#include "world/checkpoint.h"
+#include "world/game_manager.h"
+#include "world/model_motion.h"
+#include "world/player.h"
+#include "world/sound_manager.h"
+#include "world/trigger_block.h"
+#include "world/trigger_brigde.h"
+#include "world/trigger_npc.h"
+
+namespace game {
+
+void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
+    types.Register<GameManager>();
+    types.Register<Player>();
+    types.Register<SoundManager>();
+    types.Register<BackgroundLogo>();
+    types.Register<Checkpoint>();
+    types.Register<TriggerNPC>();
+    types.Register<TriggerBrigde>();
+    types.Register<TriggerBlock>();
+    types.Register<ModelMotion>();
+
+    GameManager::BindWorldOperations(ops);
+    SoundManager::BindOperations(ops);
+}
+
+}  // namespace game
