@@ -22,6 +22,9 @@ float Fraction(float clock, float duration) { return std::clamp(clock / duration
 // whole number of steps gets its last step exactly at the duration.
 float StepClock(int k) { return static_cast<float>(k) * kStep; }
 bool WithinDuration(int k, float duration) {
+    // Durations are never negative, so adding a half rounds to the nearest microsecond; the
+    // sequences' step counts were timed with exactly this float rounding.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<long long>(k) * engine::Time::kFixedStepUs <= static_cast<long long>(duration * 1e6f + 0.5f);
 }
 

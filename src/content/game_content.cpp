@@ -259,6 +259,8 @@ void GiveEffectTemplates(engine::Engine& e, const std::string& sceneName, const 
 }
 
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader, const std::string& what) {
+    // An error text, made once per error: plain + reads best.
+    // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
     for (const auto& error : loader.errors()) e.log().Error(what + ": " + error);
 }
 

@@ -117,6 +117,8 @@ GameObject& SceneFileLoader::Build(const Json& node, GameObject* parent, bool as
         const std::string& type = c.Get("type").AsString();
         std::unique_ptr<Component> component = types_->Create(type);
         if (!component) {
+            // An error text, made once per bad component: plain + reads best.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
             errors_.push_back("unknown component type '" + type + "' on " + name);
             continue;
         }
