@@ -25,7 +25,8 @@ bool WithinDuration(int k, float duration) {
     // Durations are never negative, so adding a half rounds to the nearest microsecond; the
     // sequences' step counts were timed with exactly this float rounding.
     // NOLINTNEXTLINE(bugprone-incorrect-roundings)
-    return static_cast<long long>(k) * engine::Time::kFixedStepUs <= static_cast<long long>(duration * 1e6f + 0.5f);
+    const auto limitUs = static_cast<long long>(duration * 1e6f + 0.5f);
+    return static_cast<long long>(k) * engine::Time::kFixedStepUs <= limitUs;
 }
 
 bool Alive(const engine::Ref<Animal>& a) { return a && !a->isDeath; }
