@@ -236,5 +236,5 @@ if [ "$findings" -gt 0 ]; then
     exit 1
 fi
 echo "check: ${#cpp_files[@]} C++ files in .clang-format form; ${#platform_files[@]} engine files free of game" \
-    "headers; ${#outside_platform[@]} files free of library headers; ${#key_scope[@]} game files free of raw" \
-    "store keys; clang-tidy clean on ${#units[@]} units ($tidy_scope)"
+    "headers; ${#outside_platform[@]} files free of library headers; ${#key_scope[@]} files of src/ free of" \
+    "raw store keys; clang-tidy clean on ${#units[@]} units ($tidy_scope)"
