@@ -180,22 +180,29 @@ report "$(perl -e "$key_scanner" src/profile/profile_keys.h "${key_scope[@]}")"
 # once that tool exists; until then its CTest test holds it.
 
 # ---- 5. clang-tidy
-# One unit of src/ costs about 5 s of one core, one of tests/ about 20 s (GoogleTest): all of src/
-# fits in CI's time (about 4 min on 2 cores), all of the tests does not. So every unit of src/ is
-# checked, and the units of tests/, bench/ and scripts/ that changed since the base: CHECK_BASE, else
-# the merge-base with origin/main (or a local main), or the last commit when that is HEAD itself (CI
-# on main). When no base can be found (a shallow clone), or CHECK_TIDY_ALL=1, every unit is checked.
-if [ ! -f "$build_dir/compile_commands.json" ]; then
+# Measured at 2 cores' worth: all of src/ (97 units) takes about 4 min, the whole tree (with the
+# GoogleTest units) about 8, too much beside CI's two test builds. So every unit of src/ is checked
+# (headers of src/ through them), and the units of tests/, bench/ and scripts/ that changed since
+# the base, or include a test header that did: CHECK_BASE, else the merge-base with origin/main (or a
+# local main), or the last commit when that is HEAD itself (CI on main). With no base at all (a
+# shallow clone), or CHECK_TIDY_ALL=1, every unit is checked.
+if [ -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$build_dir" >/dev/null
+else
     cmake --preset release -B "$build_dir" >/dev/null
 fi
+# The units the build knows that are tracked files (a stale entry would only make noise).
 mapfile -t all_units < <(sed -n 's#^ *"file": "\(.*\)",\{0,1\}$#\1#p' "$build_dir/compile_commands.json" |
-    sed "s#^$PWD/##" | sort -u)
+    sed "s#^$PWD/##" | sort -u | search -xF -f <(printf '%s\n' "${cpp_files[@]}"))
 base="${CHECK_BASE:-}"
 if [ -z "$base" ]; then
     base="$(git merge-base HEAD origin/main 2>/dev/null || git merge-base HEAD main 2>/dev/null || true)"
     if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
         base="$(git rev-parse --verify --quiet HEAD~1 || true)"
     fi
+elif ! git rev-parse --verify --quiet "$base^{commit}" >/dev/null; then
+    echo "check: CHECK_BASE=$base is no commit" >&2
+    exit 1
 fi
 units=()
 if [ "${CHECK_TIDY_ALL:-0}" = 1 ] || [ -z "$base" ]; then
@@ -210,7 +217,8 @@ else
         fi
         for file in "${changed[@]}"; do
             # A changed test header brings in the units that include it.
-            if [ "$unit" = "$file" ] || { [[ "$file" == *.h ]] && grep -qF "\"${file#*/}\"" "$unit"; }; then
+            if [ "$unit" = "$file" ] || { [[ "$file" == *.h ]] &&
+                grep -qE "^#include \"([^\"]*/)?${file##*/}\"" "$unit"; }; then
                 units+=("$unit")
                 break
             fi
