@@ -175,9 +175,9 @@ for my $file (@files) {
 PERL
 report "$(perl -e "$key_scanner" src/profile/profile_keys.h "${key_scope[@]}")"
 
-# ---- scene data
-# The scene files' compact form (`format-scenes --check`, built in the build tree) is checked here
-# once that tool exists; until then its CTest test holds it.
+# ---- scene data: the place held for the scene formatter
+# `format-scenes --check` (a tool of the build tree) goes here, its findings passed to `report` as
+# `file:line: what` lines. Until it is called here, its CTest test holds the scene files' form.
 
 # ---- 5. clang-tidy
 # Measured at 2 cores' worth: all of src/ (97 units) takes about 4 min, the whole tree (with the
