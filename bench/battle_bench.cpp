@@ -89,9 +89,10 @@ void BM_FrameOf40FightingMonsters(benchmark::State& state) {
     std::vector<game::Animal*> all;
     for (int i = 0; i < 40; ++i) {
         const int side = i % 2;
-        engine::GameObject& o = e.Instantiate(
-            monster, {-20.0f + 2.0f * static_cast<float>(i / 2), 0.5f, side == 0 ? -4.0f : 4.0f},
-            glm::quat(1, 0, 0, 0));
+        const int pair = i / 2;
+        engine::GameObject& o =
+            e.Instantiate(monster, {-20.0f + 2.0f * static_cast<float>(pair), 0.5f, side == 0 ? -4.0f : 4.0f},
+                          glm::quat(1, 0, 0, 0));
         auto* a = o.GetComponent<game::Animal>();
         a->idAnimal = i;
         a->idTeam = side;
@@ -128,8 +129,9 @@ void BM_WorldFrameWith40FightingMonsters(benchmark::State& state) {
         for (int i = 0; i < 40; ++i) {
             engine::GameObject& t = game::BuildMonsterTemplate(e, i, "Kind " + std::to_string(i), i % 5);
             const int side = i % 2;
+            const int pair = i / 2;
             const glm::vec3 at =
-                centre + glm::vec3(-10.0f + static_cast<float>(i / 2), 0, side == 0 ? -3.0f : 3.0f);
+                centre + glm::vec3(-10.0f + static_cast<float>(pair), 0, side == 0 ? -3.0f : 3.0f);
             auto* a = e.Instantiate(t, at, glm::quat(1, 0, 0, 0)).GetComponent<game::Animal>();
             a->idTeam = side;
             if (side == 0) manager->myAnimals.emplace_back(a);

@@ -74,8 +74,10 @@ void RenderEffects(benchmark::State& state, int copies) {
     int emitters = 0;
     for (int i = 0; i < copies; ++i) {
         const Placed& kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        // Six to a row.
+        const int rowIndex = i / 6;
         const float column = static_cast<float>(i % 6) - 2.5f;
-        const float row = static_cast<float>(i / 6);
+        const float row = static_cast<float>(rowIndex);
         const glm::vec3 spot(column * 4.0f, ground, 2.0f + row * 4.0f);
         engine::GameObject& o = e.Instantiate(*kind.effect, spot + kind.lift, glm::quat(1, 0, 0, 0));
         if (auto* removal = o.GetComponent<game::TimedRemoval>()) removal->lifetime = 1e6f;

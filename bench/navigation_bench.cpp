@@ -46,8 +46,11 @@ void BM_CrowdStep60Agents(benchmark::State& state) {
     std::vector<engine::NavMeshAgent*> agents;
     for (int i = 0; i < 60; ++i) {
         engine::GameObject& o = e.CreateObject("Monster");
-        const float x = -60.0f + 12.0f * static_cast<float>(i % 10);
-        const float z = -40.0f + 15.0f * static_cast<float>(i / 10);
+        // Ten to a row.
+        const int column = i % 10;
+        const int row = i / 10;
+        const float x = -60.0f + 12.0f * static_cast<float>(column);
+        const float z = -40.0f + 15.0f * static_cast<float>(row);
         o.transform().SetPosition({x, field.HeightAt({x, 0, z}).value_or(0.0f), z});
         auto& agent = o.AddComponent<engine::NavMeshAgent>();
         agent.speed = 6.0f;

@@ -27,8 +27,10 @@ void BM_PhysicsStep100Bodies(benchmark::State& state) {
     std::vector<CountEnters*> counters;
     for (int i = 0; i < triggers; ++i) {
         engine::GameObject& o = e.CreateObject("Trigger");
+        // Ten to a row.
+        const int row = i / 10;
         const float x = -50.0f + 10.0f * static_cast<float>(i % 10);
-        const float z = -40.0f + 16.0f * static_cast<float>(i / 10);
+        const float z = -40.0f + 16.0f * static_cast<float>(row);
         o.transform().SetPosition({x, field.HeightAt({x, 0, z}).value_or(0.0f) + 1.0f, z});
         auto& box = o.AddComponent<engine::BoxCollider>();
         box.isTrigger = true;
@@ -38,8 +40,9 @@ void BM_PhysicsStep100Bodies(benchmark::State& state) {
     std::vector<engine::Rigidbody*> bodies;
     for (int i = 0; i < 100; ++i) {
         engine::GameObject& o = e.CreateObject(i % 4 == 0 ? "Player" : "Monster");
+        const int row = i / 10;
         const float x = -55.0f + 11.0f * static_cast<float>(i % 10);
-        const float z = -45.0f + 9.0f * static_cast<float>(i / 10);
+        const float z = -45.0f + 9.0f * static_cast<float>(row);
         o.transform().SetPosition({x, field.HeightAt({x, 0, z}).value_or(0.0f) + 1.2f, z});
         if (i % 4 == 0) {
             auto& capsule = o.AddComponent<engine::CapsuleCollider>();

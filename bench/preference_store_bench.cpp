@@ -46,6 +46,7 @@ private:
 const std::vector<std::string>& ProfileKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> made;
+        made.reserve(static_cast<std::size_t>(kProfileKeys));
         for (int i = 0; i < kProfileKeys; ++i)
             made.push_back("Animal" + std::to_string(i / 50) + "Stat" + std::to_string(i % 50));
         return made;

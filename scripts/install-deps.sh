@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev librecast-dev
   libgl1-mesa-dri libegl1 mesa-utils xvfb fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format clang-tidy
 )
 
 missing=()

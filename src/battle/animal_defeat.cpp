@@ -13,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
+#include "profile/profile_keys.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 
@@ -118,13 +119,13 @@ void Animal::DefeatStep() {
 void Animal::PayVictory(GameManager* gm, Database& db) {
     BattleHooks& hooks = BattleHooks::Of(engine());
     engine::PreferenceStore& prefs = engine().prefs();
-    prefs.WriteInt("CountRateGame", prefs.ReadInt("CountRateGame") + 1);
+    prefs.WriteInt(keys::kCountRateGame, prefs.ReadInt(keys::kCountRateGame) + 1);
     int alive = 0;
     if (gm != nullptr) {
         for (const auto& member : gm->myAnimals) alive += (member && !member->isDeath) ? 1 : 0;
     }
     if (alive == 0) alive = 1;
-    const bool doubled = prefs.ReadText("X2Claim") == "OK";
+    const bool doubled = prefs.ReadText(keys::kX2Claim) == keys::kFlagOn;
     int share = Database::ReturnExpReceive(level) / alive;
     if (doubled) share *= 2;
     if (gm != nullptr) {

@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
+#include "profile/profile_keys.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 
@@ -88,7 +89,7 @@ void GameManager::UpdateAnimalInTeam() {
 void GameManager::UpdateUIAnimalInTeam() {
     if (!listAnimalInTeamUI) return;
     const Database& db = *Database::Instance;
-    const bool adReady = engine().prefs().ReadText("RequestRewardAds") == "OK";
+    const bool adReady = engine().prefs().ReadText(keys::kRequestRewardAds) == keys::kFlagOn;
     for (int slot = 0; slot < 4; ++slot) {
         engine::GameObject* card = listAnimalInTeamUI->GetChild(slot);
         const int idAnimal = db.ReturnIDAnimalInTeam(slot);
@@ -202,7 +203,7 @@ void GameManager::ShowUIExpReceive(Animal& animal, int exp, bool isLevelUp) {
         } else {
             expBox->SetActive(true);
             SetText(expBox->GetChild(0), "+" + std::to_string(exp) + " EXP");
-            SetShown(expBox->GetChild(1), engine().prefs().ReadText("X2Claim") == "OK");
+            SetShown(expBox->GetChild(1), engine().prefs().ReadText(keys::kX2Claim) == keys::kFlagOn);
             levelUpBox->SetActive(false);
             handle = expBox;
         }

@@ -22,7 +22,11 @@ float Fraction(float clock, float duration) { return std::clamp(clock / duration
 // whole number of steps gets its last step exactly at the duration.
 float StepClock(int k) { return static_cast<float>(k) * kStep; }
 bool WithinDuration(int k, float duration) {
-    return static_cast<long long>(k) * engine::Time::kFixedStepUs <= static_cast<long long>(duration * 1e6f + 0.5f);
+    // Durations are never negative, so adding a half rounds to the nearest microsecond; the
+    // sequences' step counts were timed with exactly this float rounding.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+    const auto limitUs = static_cast<long long>(duration * 1e6f + 0.5f);
+    return static_cast<long long>(k) * engine::Time::kFixedStepUs <= limitUs;
 }
 
 bool Alive(const engine::Ref<Animal>& a) { return a && !a->isDeath; }

@@ -42,6 +42,8 @@ engine::Routine CatchObject::HandleFinish() {
     // Over one second of physics steps the device sinks to the ground and shrinks to nothing, each
     // step covering the fraction clock / 1 of what is left. The clock is counted in whole steps so
     // that the last step falls exactly on 1 s and lands on the goal.
+    // The length is positive, so adding a half rounds to the nearest microsecond.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const auto limitUs = static_cast<long long>(kShrinkSeconds * 1e6f + 0.5f);
     for (long long k = 0; k * engine::Time::kFixedStepUs <= limitUs; ++k) {
         const float clock = static_cast<float>(k) * engine::Time::kFixedDeltaTime;

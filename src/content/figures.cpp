@@ -99,9 +99,10 @@ engine::GameObject& BuildCharacterFigure(engine::Engine& e, engine::GameObject& 
 }
 
 engine::GameObject& BuildTrainerFigure(engine::Engine& e, engine::GameObject& parent, int idNPC) {
-    // Trainers of later areas stand a little taller.
+    // Trainers of later areas stand a little taller; an area has four trainers.
+    const int area = idNPC / 4;
     return Figure(e, parent, "TrainerModel" + std::to_string(idNPC), idNPC + 7,
-                  1.0f + 0.02f * static_cast<float>(idNPC / 4));
+                  1.0f + 0.02f * static_cast<float>(area));
 }
 
 }  // namespace game

@@ -167,7 +167,7 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
         for (int xi = 0; xi < kGrid; ++xi) {
             const float x = -kTerrainSize / 2 + cell * static_cast<float>(xi);
             const float z = -kTerrainSize / 2 + cell * static_cast<float>(zi);
-            heights[static_cast<std::size_t>(zi * kGrid + xi)] = IslandGroundHeight(idArea, x, z);
+            heights[static_cast<std::size_t>(zi) * kGrid + xi] = IslandGroundHeight(idArea, x, z);
         }
     }
     auto& terrain = Node(e, ground, "Terrain", {0, 0, 0}).AddComponent<engine::MeshRenderer>();

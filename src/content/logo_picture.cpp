@@ -22,7 +22,7 @@ struct Canvas {
     // Blends a colour over a pixel with the coverage `a` (0..1).
     void Blend(int x, int y, glm::vec3 c, float a) {
         if (x < 0 || y < 0 || x >= kSize || y >= kSize || a <= 0) return;
-        glm::vec4& d = px[static_cast<std::size_t>(y * kSize + x)];
+        glm::vec4& d = px[static_cast<std::size_t>(y) * kSize + x];
         const float out = a + d.a * (1 - a);
         if (out <= 0) return;
         d = glm::vec4((c * a + glm::vec3(d) * d.a * (1 - a)) / out, out);

@@ -354,7 +354,7 @@ std::vector<std::string> RegisterMonsterAvatars(engine::Engine& e, const Monster
         const int element = ElementOf(kinds, id);
         const ElementLook& look = kLooks[element];
         const float shade = 0.82f + 0.06f * static_cast<float>(id % 4);
-        std::vector<std::uint8_t> rgba(kSize * kSize * 4, 0);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4, 0);
         for (int py = 0; py < kSize; ++py) {
             for (int px = 0; px < kSize; ++px) {
                 const float x = (static_cast<float>(px) + 0.5f) / kSize * 2 - 1;

@@ -10,13 +10,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
+#include "profile/profile_keys.h"
 #include "world/sound_manager.h"
 
 namespace game {
 
 namespace {
-
-constexpr const char* kOK = "OK";
 
 // What each quality level sets.
 struct QualityLevel {
@@ -82,44 +81,45 @@ void Setting::Awake() {
                                                       std::to_string(r.height));
             }
         }
-        resolutionDropdown->SetValueWithoutNotify(engine().prefs().ReadInt("Resolution"));
+        resolutionDropdown->SetValueWithoutNotify(engine().prefs().ReadInt(keys::kResolution));
     }
 }
 
 void Setting::Start() {
     engine::PreferenceStore& store = engine().prefs();
     // 1. The first run's quality: level 1, with shadows.
-    if (store.ReadText("FirstQuality").empty()) {
-        store.WriteInt("Quality", 1);
+    if (store.ReadText(keys::kFirstQuality).empty()) {
+        store.WriteInt(keys::kQuality, 1);
         HandleQualitySetting();
-        store.WriteFloat("ScaleRender", 0.65f);
-        store.WriteText("FirstQuality", kOK);
+        store.WriteFloat(keys::kScaleRender, 0.65f);
+        store.WriteText(keys::kFirstQuality, keys::kFlagOn);
     }
     // 2. The first run's sound: on.
-    if (store.ReadText("FirstSound").empty()) {
-        store.WriteText("Sound", kOK);
-        store.WriteText("FirstSound", kOK);
+    if (store.ReadText(keys::kFirstSound).empty()) {
+        store.WriteText(keys::kSound, keys::kFlagOn);
+        store.WriteText(keys::kFirstSound, keys::kFlagOn);
     }
     // 3. The switches show the stored choices.
     if (switchOffSound && switchOnSound)
-        ShowSwitch(switchOnSound, switchOffSound, store.ReadText("Sound") == kOK);
+        ShowSwitch(switchOnSound, switchOffSound, store.ReadText(keys::kSound) == keys::kFlagOn);
     if (switchOffShadow && switchOnShadow) {
-        ShowSwitch(switchOnShadow, switchOffShadow, store.ReadText("Shadow") == kOK);
+        ShowSwitch(switchOnShadow, switchOffShadow, store.ReadText(keys::kShadow) == keys::kFlagOn);
     }
     // 4. The chosen level's marker.
     if (!listButtonQuality.empty()) ShowQualityMarkers();
     // 5. The first run's volume: full.
-    if (store.ReadText("FirstSoundSlider").empty()) {
-        store.WriteFloat("SoundSlider", 1.0f);
-        store.WriteText("FirstSoundSlider", kOK);
+    if (store.ReadText(keys::kFirstSoundSlider).empty()) {
+        store.WriteFloat(keys::kSoundSlider, 1.0f);
+        store.WriteText(keys::kFirstSoundSlider, keys::kFlagOn);
     }
     // 6. Sound off is silence.
-    if (store.ReadText("Sound").empty()) SetMasterVolume(0.0f);
+    if (store.ReadText(keys::kSound).empty()) SetMasterVolume(0.0f);
     // 7. The slider shows the stored volume (its change event is the one isReady1 swallows).
     if (volumeSlider) {
-        const float stored = store.ReadFloat("SoundSlider");
+        const float stored = store.ReadFloat(keys::kSoundSlider);
         volumeSlider->SetValue(stored);
-        SetMasterVolume(store.ReadText("Sound") == kOK ? std::clamp(stored, 0.0f, 1.0f) : 0.0f);
+        SetMasterVolume(store.ReadText(keys::kSound) == keys::kFlagOn ? std::clamp(stored, 0.0f, 1.0f)
+                                                                      : 0.0f);
     }
     // 8. The scene starts at the highest quality, then settles on the stored level.
     if (!isForSettingPanel) startUp_ = StartRoutine(StartUpQuality());
@@ -165,17 +165,17 @@ void Setting::ApplyHighest() {
 }
 
 void Setting::ApplyShadowChoice() {
-    const bool on = engine().prefs().ReadText("Shadow") == kOK;
+    const bool on = engine().prefs().ReadText(keys::kShadow) == keys::kFlagOn;
     engine().renderSettings().shadows = on ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
     if (isForSettingPanel) ShowSwitch(switchOnShadow, switchOffShadow, on);
 }
 
 void Setting::HandleQualitySetting() {
     engine::PreferenceStore& store = engine().prefs();
-    const int quality = store.ReadInt("Quality");
+    const int quality = store.ReadInt(keys::kQuality);
     if (IsLevel(quality)) {
         ApplyLevel(quality);
-        store.WriteText("Shadow", kLevels[quality].shadow ? kOK : "");
+        store.WriteText(keys::kShadow, kLevels[quality].shadow ? keys::kFlagOn : keys::kFlagOff);
     }
     // Whatever the stored level, the vignette's smoothness and the shadow choice apply.
     engine().renderSettings().post.vignetteSmoothness = quality == 2 ? 1.0f : 0.5f;
@@ -183,7 +183,7 @@ void Setting::HandleQualitySetting() {
 }
 
 void Setting::LoadQualitySetting() {
-    const int quality = engine().prefs().ReadInt("Quality");
+    const int quality = engine().prefs().ReadInt(keys::kQuality);
     // Levels 0 and 1 differ only in the shadow choice they write, and nothing is written here.
     if (IsLevel(quality)) ApplyLevel(quality <= 1 ? 0 : quality);
     engine().renderSettings().post.vignetteSmoothness = quality == 2 ? 1.0f : 0.5f;
@@ -191,7 +191,7 @@ void Setting::LoadQualitySetting() {
 }
 
 void Setting::ShowQualityMarkers() {
-    const int quality = engine().prefs().ReadInt("Quality");
+    const int quality = engine().prefs().ReadInt(keys::kQuality);
     for (int i = 0; i < 5 && i < static_cast<int>(listButtonQuality.size()); ++i) {
         const auto& button = listButtonQuality[static_cast<std::size_t>(i)];
         if (button && button->gameObject().childCount() > 0)
@@ -202,7 +202,7 @@ void Setting::ShowQualityMarkers() {
 // ---------------------------------------------------------------- the panel's controls
 
 void Setting::OnClickQuality(int type) {
-    engine().prefs().WriteInt("Quality", type);
+    engine().prefs().WriteInt(keys::kQuality, type);
     ShowQualityMarkers();
     PlayClick();
     HandleQualitySetting();
@@ -210,7 +210,7 @@ void Setting::OnClickQuality(int type) {
 
 void Setting::OnClickShadow(int type) {
     const bool on = type != 0;
-    engine().prefs().WriteText("Shadow", on ? kOK : "");
+    engine().prefs().WriteText(keys::kShadow, on ? keys::kFlagOn : keys::kFlagOff);
     engine().renderSettings().shadows = on ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
     ShowSwitch(switchOnShadow, switchOffShadow, on);
     PlayClick();
@@ -219,10 +219,10 @@ void Setting::OnClickShadow(int type) {
 void Setting::OnClickSound(int type) {
     engine::PreferenceStore& store = engine().prefs();
     const bool on = type != 0;
-    store.WriteText("Sound", on ? kOK : "");
+    store.WriteText(keys::kSound, on ? keys::kFlagOn : keys::kFlagOff);
     ShowSwitch(switchOnSound, switchOffSound, on);
     if (on) {
-        SetMasterVolume(volumeSlider ? volumeSlider->value() : store.ReadFloat("SoundSlider"));
+        SetMasterVolume(volumeSlider ? volumeSlider->value() : store.ReadFloat(keys::kSoundSlider));
     } else {
         SetMasterVolume(0.0f);
     }
@@ -234,21 +234,21 @@ void Setting::OnValueChangedVolume() {
     engine::PreferenceStore& store = engine().prefs();
     if (isReady1) {
         // The event of the start-up's own assignment: the stored volume stays.
-        volumeSlider->SetValue(store.ReadFloat("SoundSlider"));
+        volumeSlider->SetValue(store.ReadFloat(keys::kSoundSlider));
         isReady1 = false;
         return;
     }
-    store.WriteFloat("SoundSlider", volumeSlider->value());
-    const float stored = store.ReadFloat("SoundSlider");
+    store.WriteFloat(keys::kSoundSlider, volumeSlider->value());
+    const float stored = store.ReadFloat(keys::kSoundSlider);
     engine().log().Debug(VolumeText(stored));
-    SetMasterVolume(store.ReadText("Sound") == kOK ? stored : 0.0f);
+    SetMasterVolume(store.ReadText(keys::kSound) == keys::kFlagOn ? stored : 0.0f);
 }
 
 void Setting::OnValueChangeResolution() {
     if (!resolutionDropdown) return;
     engine::PreferenceStore& store = engine().prefs();
-    store.WriteInt("Resolution", resolutionDropdown->value());
-    const int chosen = store.ReadInt("Resolution");
+    store.WriteInt(keys::kResolution, resolutionDropdown->value());
+    const int chosen = store.ReadInt(keys::kResolution);
     resolutionDropdown->SetValue(chosen);
     engine::RenderSettings& settings = engine().renderSettings();
     // The window goes full screen at the chosen size when the chosen entry changes.

@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
+#include "profile/profile_keys.h"
 #include "ui/notification_text.h"
 #include "world/checkpoint.h"
 #include "world/player.h"
@@ -62,7 +63,7 @@ void GameManager::Awake() {
     if (typeGame != TypeGame::Normal) return;
 
     // The profile facade may not exist yet: read the area straight from the store.
-    const int idArea = engine().prefs().ReadInt("AreaID");
+    const int idArea = engine().prefs().ReadInt(keys::kAreaID);
     asyncOperation = engine().LoadSceneAsync(AreaSceneName(idArea), engine::LoadSceneMode::Additive);
     if (dynamicJoystick && dynamicJoystick->childCount() > 0) backgroundJoystick = dynamicJoystick->GetChild(0);
     AssignSpawnLevels();
@@ -100,17 +101,17 @@ void GameManager::Start() {
         Database& db = *Database::Instance;
 
         // The rate prompt, after enough wild monsters were defeated since it was last shown.
-        if (store.ReadInt("CountRateGame") >= 15 && store.ReadText("RateGame").empty()) {
+        if (store.ReadInt(keys::kCountRateGame) >= 15 && store.ReadText(keys::kRateGame).empty()) {
             Show(rateGamePopup);
-            store.WriteInt("CountRateGame", 0);
+            store.WriteInt(keys::kCountRateGame, 0);
         }
 
         // The starting purse, once per profile.
-        if (store.ReadText("FirstTimeDatabse").empty()) {
+        if (store.ReadText(keys::kFirstTimeDatabse).empty()) {
             db.SetNumberCatchObject(5);
             db.SetGold(1000);
             db.SetGem(10);
-            store.WriteText("FirstTimeDatabse", "OK");
+            store.WriteText(keys::kFirstTimeDatabse, keys::kFlagOn);
         }
 
         UpdateGoldGemMissionUI();
@@ -138,7 +139,7 @@ void GameManager::Start() {
 void GameManager::Update() {
     if (typeGame == TypeGame::Normal) {
         if (onceTimeMap && asyncOperation && asyncOperation->isDone()) {
-            const int idArea = engine().prefs().ReadInt("AreaID");
+            const int idArea = engine().prefs().ReadInt(keys::kAreaID);
             currentArea = engine().FindObjectByName(AreaSceneName(idArea));
             Show(listTriggerBlockArea[static_cast<std::size_t>(Database::Instance->ReturnCurrentIDArea())]);
             if (startPlane) engine().Destroy(*startPlane);

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/preference_store.h"
 #include "profile/database.h"
+#include "profile/profile_keys.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 
@@ -23,11 +24,12 @@ void GameManager::TeleportToCheckpointOrNPC() {
     engine::Transform& body = player->transform();
     const glm::quat facingBack = engine::EulerToQuat({0, 180, 0});
 
-    if (!store.ReadText("IsInStadium").empty()) {
+    if (!store.ReadText(keys::kIsInStadium).empty()) {
         // Back from the stadium: two units short of where the player left, facing back.
-        body.SetPosition({store.ReadFloat("CharPosX"), store.ReadFloat("CharPosY"), store.ReadFloat("CharPosZ") - 2});
+        body.SetPosition({store.ReadFloat(keys::kCharPosX), store.ReadFloat(keys::kCharPosY),
+                          store.ReadFloat(keys::kCharPosZ) - 2});
         body.SetRotation(facingBack);
-        store.WriteText("IsInStadium", "");
+        store.WriteText(keys::kIsInStadium, keys::kFlagOff);
         return;
     }
     // Every active checkpoint is visited in turn, so with several the highest id wins.

@@ -8,6 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
+#include "profile/profile_keys.h"
 #include "world/game_manager.h"
 #include "world/trigger_npc.h"
 
@@ -67,20 +68,20 @@ void GameManager::UpdateGoldGemMissionUI() {
 void GameManager::RefreshX2Claim() {
     engine::PreferenceStore& store = engine().prefs();
     const int now = SecondsSinceMidnight(engine().clock());
-    const int stored = store.ReadInt("TimeX2Claim");
+    const int stored = store.ReadInt(keys::kTimeX2Claim);
     engine::GameObject& button = buttonX2Claim->gameObject();
     engine::GameObject& readyFace = *button.GetChild(1);
     engine::GameObject& countdownFace = *button.GetChild(2);
 
     // A profile that never claimed has no claim time (it reads 0, midnight); without the double
     // reward running the button is ready, whatever the time of day.
-    const bool running = store.ReadText("X2Claim") == "OK";
+    const bool running = store.ReadText(keys::kX2Claim) == keys::kFlagOn;
     if (!running || std::abs(now - stored) >= 300) {
-        store.WriteInt("TimeX2Claim", -1);
+        store.WriteInt(keys::kTimeX2Claim, -1);
         readyFace.SetActive(true);
         countdownFace.SetActive(false);
-        buttonX2Claim->interactable = store.ReadText("RequestRewardAds") == "OK";
-        store.WriteText("X2Claim", "");
+        buttonX2Claim->interactable = store.ReadText(keys::kRequestRewardAds) == keys::kFlagOn;
+        store.WriteText(keys::kX2Claim, keys::kFlagOff);
         return;
     }
     const int left = stored - now + 300;
@@ -106,7 +107,7 @@ void ShowGain(GameManager& gm, const engine::ObjectRef& element, const engine::O
     engine::GameObject& copy = e.Instantiate(*element, container.get());
     if (auto* rect = copy.GetComponent<engine::RectTransform>()) rect->anchoredPosition = {0, -80.0f * static_cast<float>(showing)};
     copy.GetChild(1)->GetComponent<engine::Text>()->text = std::to_string(amount);
-    if (withDoubleMark) copy.GetChild(3)->SetActive(e.prefs().ReadText("X2Claim") == "OK");
+    if (withDoubleMark) copy.GetChild(3)->SetActive(e.prefs().ReadText(keys::kX2Claim) == keys::kFlagOn);
     gm.UpdateGoldGemMissionUI();
     e.Destroy(copy, 4.0f);
 }

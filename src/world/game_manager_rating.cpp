@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/preference_store.h"
 #include "platform/store_links.h"
+#include "profile/profile_keys.h"
 #include "world/game_manager.h"
 #include "world/sound_manager.h"
 
@@ -27,14 +28,14 @@ engine::LinkOpener& Links(engine::Engine& e) {
 }  // namespace
 
 void GameManager::RateGame() {
-    engine().prefs().WriteText("RateGame", "OK");
+    engine().prefs().WriteText(keys::kRateGame, keys::kFlagOn);
     if (rateGamePopup) rateGamePopup->SetActive(false);
     Links(engine()).Open(kGamePage);
     Click();
 }
 
 void GameManager::NeverRateGame() {
-    engine().prefs().WriteText("RateGame", "OK");
+    engine().prefs().WriteText(keys::kRateGame, keys::kFlagOn);
     if (rateGamePopup) rateGamePopup->SetActive(false);
     Click();
 }

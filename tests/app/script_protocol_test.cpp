@@ -46,6 +46,7 @@ TEST(ScriptProtocol, TheSameSeedAndScriptGiveTheSameAnswers) {
         TempDir dir;
         HeadlessGame game(dir.path(), seed);
         std::vector<std::string> answers;
+        answers.reserve(script.size());
         for (const auto& line : script) answers.push_back(game.Run(line).Dump());
         return answers;
     };

@@ -219,6 +219,7 @@ TEST_F(AnimalBattle, ALandedAttackDealsTheRecordedDamageAndMakesTheAttackerChoos
 std::string RecordOfBattle(std::uint64_t seed) {
     BattleScene s(seed);
     std::vector<Animal*> all;
+    all.reserve(6);
     for (int i = 0; i < 3; ++i) all.push_back(&s.Spawn(i, 0, {static_cast<float>(i) - 1, 0.5f, 0}, true));
     for (int i = 0; i < 3; ++i) all.push_back(&s.Spawn(10 + i, 1, {static_cast<float>(i) - 1, 0.5f, 2.5f}));
     s.Frames(1);

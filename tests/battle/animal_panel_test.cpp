@@ -64,9 +64,10 @@ TEST_F(AnimalPanel, TheHitPointBarFollowsTheHitPointsAndTheNameSizeFollowsTheKin
     EXPECT_EQ(b.nameText->fontSize, 57);
     EXPECT_EQ(c.nameText->fontSize, 65);
     EXPECT_FLOAT_EQ(a.hpBar->fillAmount, 1.0f);
-    a.hp = a.maxHP / 4;
+    const int quarter = a.maxHP / 4;
+    a.hp = quarter;
     s.Frames(1);
-    EXPECT_FLOAT_EQ(a.hpBar->fillAmount, static_cast<float>(a.maxHP / 4) / static_cast<float>(a.maxHP));
+    EXPECT_FLOAT_EQ(a.hpBar->fillAmount, static_cast<float>(quarter) / static_cast<float>(a.maxHP));
     a.hp = -10;
     s.Frames(1);
     EXPECT_FLOAT_EQ(a.hpBar->fillAmount, 0.0f);

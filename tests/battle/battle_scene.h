@@ -101,6 +101,8 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) e.Frame(1.0 / 50);  // one physics step per frame
     }
+    // s is never negative, so adding a half rounds to the nearest frame.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     void Seconds(float s) { Frames(static_cast<int>(s * 50.0f + 0.5f)); }
 
     engine::Engine e;

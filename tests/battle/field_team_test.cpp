@@ -134,14 +134,14 @@ TEST_F(FieldTeam, AMemberInSlotOneBehindAnEmptySlotZeroUsesSlotOneEverywhere) {
 TEST_F(FieldTeam, TheBarsFollowTheSavedHitPointsAndExperience) {
     SaveTeam({12, -1, -1, -1}, 6);
     const int total = db().ReturnTotalHP(12);
-    db().SetCurrentHPAnimal(12, total / 3);
+    const int hp = total / 3;
+    db().SetCurrentHPAnimal(12, hp);
     const int maxExp = (6 * 2 + 2) * (6 * 10 + 25);
-    db().SetCurrentExpAnimal(12, maxExp / 4);
+    const int exp = maxExp / 4;
+    db().SetCurrentExpAnimal(12, exp);
     gm().UpdateAnimalInTeam();
-    EXPECT_NEAR(WidthOf(Card(0).GetChild(2)->GetChild(1)), 212.0f * static_cast<float>(total / 3) / total,
-                1e-3);
-    EXPECT_NEAR(WidthOf(Card(0).GetChild(3)->GetChild(1)), 212.0f * static_cast<float>(maxExp / 4) / maxExp,
-                1e-3);
+    EXPECT_NEAR(WidthOf(Card(0).GetChild(2)->GetChild(1)), 212.0f * static_cast<float>(hp) / total, 1e-3);
+    EXPECT_NEAR(WidthOf(Card(0).GetChild(3)->GetChild(1)), 212.0f * static_cast<float>(exp) / maxExp, 1e-3);
     EXPECT_EQ(Card(0).GetChild(3)->GetChild(1)->GetComponent<engine::RectTransform>()->sizeDelta.y, 14.0f);
 
     db().SetCurrentExpAnimal(12, maxExp * 3);

@@ -28,7 +28,7 @@ void Ground(Engine& e) {
     field.resolutionX = 41;
     field.resolutionZ = 41;
     field.size = {40, 1, 40};
-    field.heights.assign(41 * 41, 0.0f);
+    field.heights.assign(std::size_t{41} * 41, 0.0f);
     ground.AddComponent<engine::NavMeshWalkable>();
 }
 

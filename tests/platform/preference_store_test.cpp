@@ -542,7 +542,8 @@ const std::vector<DamagedCase>& DamagedCases() {
         {"a damaged page",
          [](Log& log) {
              std::string bytes = GoodProfileBytes(log, FillProfile);
-             for (std::size_t at = 4096 * 2; at < 4096 * 3; ++at) bytes[at] = static_cast<char>(0xA5);
+             for (std::size_t at = std::size_t{4096} * 2; at < std::size_t{4096} * 3; ++at)
+                 bytes[at] = static_cast<char>(0xA5);
              return bytes;
          }},
     };

@@ -103,6 +103,7 @@ TEST(DatabaseCreation, FreshStoreGetsTheWholeFirstRunProfileAndNothingElse) {
     }
 
     std::vector<int> stored;
+    stored.reserve(60);
     for (int pos = 0; pos < 60; ++pos) stored.push_back(store.ReadInt("ListIDAnimalEnemyInArea" + S(pos)));
     EXPECT_TRUE(IsPermutationOf0To59(stored));
     EXPECT_EQ(db.listIDAnimalEnemyInArea, stored);

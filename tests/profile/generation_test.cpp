@@ -241,6 +241,7 @@ TEST(WildKindList, IsAPermutationThatDiffersFromInstallToInstall) {
         TinyEngine t(seed);
         Database& db = t.CreateDatabase(profile_test::UniformKinds(2));
         std::vector<int> stored;
+        stored.reserve(60);
         for (int pos = 0; pos < 60; ++pos) stored.push_back(db.ReturnIDAnimalEnemyInArea(pos));
         EXPECT_EQ(stored, db.listIDAnimalEnemyInArea);
         std::vector<int> sorted = stored;

@@ -151,7 +151,7 @@ protected:
     }
 
     std::filesystem::path Write(const std::string& text) {
-        const std::filesystem::path path = dir / "kinds.json";
+        std::filesystem::path path = dir / "kinds.json";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         return path;
     }

@@ -58,8 +58,8 @@ TEST_P(DatabaseTotals, AddAllGainsAndApplyAnActiveRuneWithTruncatingIntegerPerce
         t.store->WriteInt(a + tag + "Evolve0", c.evolve0);
         t.store->WriteInt(a + tag + "Evolve1", c.evolve1);
         t.store->WriteInt(a + tag + "Evolve2", c.evolve2);
-        t.store->WriteText(a + "ActiveRune" + tag, c.active);
-        t.store->WriteInt(a + "Rune" + tag, c.rune);
+        t.store->WriteText("Animal11ActiveRune" + tag, c.active);
+        t.store->WriteInt("Animal11Rune" + tag, c.rune);
         // The reserved per-stat rune key is not part of the total.
         t.store->WriteInt(a + tag + "Rune", 1000);
         EXPECT_EQ(kNamedTotals[i](db, 11), c.total);

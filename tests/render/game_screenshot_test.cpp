@@ -20,7 +20,7 @@ using testing_support::TempDir;
 // Distinct colours, in coarse steps so that noise does not count.
 std::size_t CoarseColours(const engine::RgbImage& image) {
     std::set<int> colours;
-    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3 * 7) {
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3 * std::size_t{7}) {
         colours.insert((image.rgb[i] / 16) << 8 | (image.rgb[i + 1] / 16) << 4 | (image.rgb[i + 2] / 16));
     }
     return colours.size();

@@ -156,7 +156,7 @@ TEST_F(RenderWindow, ATinySceneShowsItsBoxWhereItProjectsAndItsInterfaceInItsRec
     ASSERT_EQ(p.height, 960);
 
     std::set<int> colours;
-    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3 * 7)
+    for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3 * std::size_t{7})
         colours.insert(p.rgb[i] << 16 | p.rgb[i + 1] << 8 | p.rgb[i + 2]);
     EXPECT_GT(colours.size(), 50u) << "the picture is (nearly) one colour";
 
@@ -196,8 +196,11 @@ TEST_F(RenderWindow, ATinySceneShowsItsBoxWhereItProjectsAndItsInterfaceInItsRec
 TEST_F(RenderWindow, FiveHundredCopiesOfOneMeshAreDrawnInAFewCalls) {
     Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {80, 1, 80}, {0.45f, 0.72f, 0.36f, 1});
     for (int i = 0; i < 500; ++i) {
+        // Twenty-five to a row.
+        const int column = i % 25;
+        const int row = i / 25;
         Mesh("Crate", engine::MeshShape::Box,
-             {static_cast<float>(i % 25) * 1.5f - 18, 0.5f, static_cast<float>(i / 25) * 1.5f}, {1, 1, 1},
+             {static_cast<float>(column) * 1.5f - 18, 0.5f, static_cast<float>(row) * 1.5f}, {1, 1, 1},
              {0.7f, 0.5f, 0.3f, 1});
     }
     AddSun();

@@ -106,7 +106,8 @@ TEST(SdlAudioOutput, APlayedClipsSamplesReachTheDeviceScaledAndMutedVoicesAreSil
     const std::int64_t before = device->framesMixed();
     const int voice = device->Start(Clip(ramp), 0.8f);
     EXPECT_TRUE(device->IsPlaying(voice));
-    ASSERT_TRUE(WaitForFrames(*device, before + static_cast<std::int64_t>(ramp.size()) + 4 * 1024));
+    ASSERT_TRUE(
+        WaitForFrames(*device, before + static_cast<std::int64_t>(ramp.size()) + std::int64_t{4} * 1024));
     EXPECT_FALSE(device->IsPlaying(voice));
     device.reset();  // closes the device: everything mixed is in the file
 

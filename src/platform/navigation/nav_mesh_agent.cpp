@@ -62,7 +62,7 @@ float NavMeshAgent::remainingDistance() const {
     const float* from = ag->npos;
     float d = 0.0f;
     for (int i = 0; i < ag->ncorners; ++i) {
-        const float* corner = &ag->cornerVerts[i * 3];
+        const float* corner = &ag->cornerVerts[static_cast<std::size_t>(i) * 3];
         d += dtVdist(from, corner);
         from = corner;
         if ((ag->cornerFlags[i] & DT_STRAIGHTPATH_END) != 0) return d;

@@ -210,7 +210,7 @@ struct TileBuilder {
     std::vector<std::vector<int>> tileTriangles;  // per tile, indices of triangles touching it
 
     void Bin() {
-        tileTriangles.assign(static_cast<std::size_t>(tilesX * tilesZ), {});
+        tileTriangles.assign(static_cast<std::size_t>(tilesX) * tilesZ, {});
         const float border = static_cast<float>(base.borderSize) * base.cs;
         const int n = static_cast<int>(input.triangles.size() / 3);
         for (int t = 0; t < n; ++t) {
@@ -218,7 +218,7 @@ struct TileBuilder {
             float hi[2] = {-1e30f, -1e30f};
             for (int k = 0; k < 3; ++k) {
                 const float* v = &input.vertices[static_cast<std::size_t>(
-                                                     input.triangles[static_cast<std::size_t>(t * 3 + k)]) *
+                                                     input.triangles[static_cast<std::size_t>(t) * 3 + k]) *
                                                  3];
                 lo[0] = std::min(lo[0], v[0]);
                 lo[1] = std::min(lo[1], v[2]);
@@ -235,13 +235,13 @@ struct TileBuilder {
                 tilesZ - 1, static_cast<int>(std::floor((hi[1] + border - base.bmin[2]) / tileWorld)));
             for (int z = z0; z <= z1; ++z) {
                 for (int x = x0; x <= x1; ++x)
-                    tileTriangles[static_cast<std::size_t>(z * tilesX + x)].push_back(t);
+                    tileTriangles[static_cast<std::size_t>(z) * tilesX + x].push_back(t);
             }
         }
     }
 
     TileData Build(int tx, int tz) const {
-        const auto& mine = tileTriangles[static_cast<std::size_t>(tz * tilesX + tx)];
+        const auto& mine = tileTriangles[static_cast<std::size_t>(tz) * tilesX + tx];
         if (mine.empty()) return {};
         QuietContext ctx;
         rcConfig cfg = base;
@@ -254,7 +254,7 @@ struct TileBuilder {
         std::vector<int> tris;
         tris.reserve(mine.size() * 3);
         for (int t : mine) {
-            for (int k = 0; k < 3; ++k) tris.push_back(input.triangles[static_cast<std::size_t>(t * 3 + k)]);
+            for (int k = 0; k < 3; ++k) tris.push_back(input.triangles[static_cast<std::size_t>(t) * 3 + k]);
         }
         const int nt = static_cast<int>(mine.size());
         const int nv = static_cast<int>(input.vertices.size() / 3);
@@ -686,7 +686,8 @@ std::optional<float> NavigationWorld::PathLength(const glm::vec3& from, const gl
     impl_->query->findStraightPath(Ptr(a), Ptr(b), polys, npolys, points, nullptr, nullptr, &npoints,
                                    kMaxPolys);
     float length = 0;
-    for (int i = 1; i < npoints; ++i) length += dtVdist(&points[(i - 1) * 3], &points[i * 3]);
+    for (std::size_t i = 1; i < static_cast<std::size_t>(npoints); ++i)
+        length += dtVdist(&points[(i - 1) * 3], &points[i * 3]);
     return length;
 }
 

@@ -117,8 +117,8 @@ struct FontAtlas::Impl {
                 return Get(cp, bold);
             }
             for (int row = 0; row < h; ++row) {
-                std::copy_n(sdf + row * w, w,
-                            pixels.begin() + static_cast<std::ptrdiff_t>((y + row) * kSize + x));
+                std::copy_n(sdf + static_cast<std::ptrdiff_t>(row) * w, w,
+                            pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * kSize + x);
             }
             g.present = true;
             g.x = x;

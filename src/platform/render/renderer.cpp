@@ -37,7 +37,9 @@ constexpr std::int64_t kMeshIdleFrames = 600;
 // The name the engine gives the objects kept across scene loads.
 constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
 
+// GL takes an offset into the bound buffer in the place of a pointer.
 const void* Offset(std::size_t bytes) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<const void*>(bytes);
 }
 
@@ -381,7 +383,7 @@ struct Renderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
         for (GLuint i = 0; i < 4; ++i) {
             glEnableVertexAttribArray(i);
-            glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, kParticleStride, Offset(i * 16));
+            glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, kParticleStride, Offset(i * std::size_t{16}));
             glVertexAttribDivisor(i, 1);
         }
         glBindVertexArray(0);
@@ -456,7 +458,8 @@ struct Renderer::Impl {
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (GLuint i = 0; i < 6; ++i) {
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(byteOffset + i * 16));
+            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  Offset(byteOffset + i * std::size_t{16}));
         }
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(count));
@@ -736,14 +739,15 @@ struct Renderer::Impl {
         if (total > painted) {
             // The instance attributes start at the first glowing particle.
             for (GLuint i = 0; i < 4; ++i) {
-                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, kParticleStride,
-                                      Offset(painted * static_cast<std::size_t>(kParticleStride) + i * 16));
+                glVertexAttribPointer(
+                    i, 4, GL_FLOAT, GL_FALSE, kParticleStride,
+                    Offset(painted * static_cast<std::size_t>(kParticleStride) + i * std::size_t{16}));
             }
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(total - painted));
             ++stats.drawCalls;
             for (GLuint i = 0; i < 4; ++i) {
-                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, kParticleStride, Offset(i * 16));
+                glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, kParticleStride, Offset(i * std::size_t{16}));
             }
         }
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
