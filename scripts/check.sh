@@ -6,7 +6,8 @@
 #   2. nothing under src/platform/ includes a game header;
 #   3. no library header is included outside src/platform/;
 #   4. no raw store key text in src/ outside src/profile/ (the keys live in profile/profile_keys.h);
-#   5. clang-tidy (`.clang-tidy`) finds nothing in the checked translation units.
+#   5. every JSON file under assets/ is in the scene form (scripts/format_scenes.cpp);
+#   6. clang-tidy (`.clang-tidy`) finds nothing in the checked translation units.
 #
 # Environment:
 #   CHECK_JOBS       parallel clang-tidy runs (default: nproc)
@@ -175,22 +176,33 @@ for my $file (@files) {
 PERL
 report "$(perl -e "$key_scanner" src/profile/profile_keys.h "${key_scope[@]}")"
 
-# ---- scene data: the place held for the scene formatter
-# `format-scenes --check` (a tool of the build tree) goes here, its findings passed to `report` as
-# `file:line: what` lines. Until it is called here, its CTest test holds the scene files' form.
+# The build tree gives clang-tidy its compile commands and builds the scene formatter.
+if [ -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$build_dir" >/dev/null
+else
+    cmake --preset release -B "$build_dir" >/dev/null
+fi
 
-# ---- 5. clang-tidy
+# ---- 5. scene data in the scene form
+# Every JSON file under assets/ is laid out by our own formatter (vectors on one line, a node's
+# header on its first line); `format-scenes assets` puts them back in form.
+cmake --build "$build_dir" --target format-scenes >/dev/null
+scene_status=0
+scene_output="$("$build_dir/scripts/format-scenes" --check assets 2>&1)" || scene_status=$?
+if [ "$scene_status" -ne 0 ] && [ -z "$scene_output" ]; then
+    echo "check: format-scenes failed" >&2
+    exit 1
+fi
+report "$scene_output"
+mapfile -t scene_files < <(git ls-files -- 'assets/*.json')
+
+# ---- 6. clang-tidy
 # Measured at 2 cores' worth: all of src/ (97 units) takes about 4 min, the whole tree (with the
 # GoogleTest units) about 8, too much beside CI's two test builds. So every unit of src/ is checked
 # (headers of src/ through them), and the units of tests/, bench/ and scripts/ that changed since
 # the base, or include a test header that did: CHECK_BASE, else the merge-base with origin/main (or a
 # local main), or the last commit when that is HEAD itself (CI on main). With no base at all (a
 # shallow clone), or CHECK_TIDY_ALL=1, every unit is checked.
-if [ -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" >/dev/null
-else
-    cmake --preset release -B "$build_dir" >/dev/null
-fi
 # The units the build knows that are tracked files (a stale entry would only make noise).
 mapfile -t all_units < <(sed -n 's#^ *"file": "\(.*\)",\{0,1\}$#\1#p' "$build_dir/compile_commands.json" |
     sed "s#^$PWD/##" | sort -u | search -xF -f <(printf '%s\n' "${cpp_files[@]}"))
@@ -245,4 +257,4 @@ if [ "$findings" -gt 0 ]; then
 fi
 echo "check: ${#cpp_files[@]} C++ files in .clang-format form; ${#platform_files[@]} engine files free of game" \
     "headers; ${#outside_platform[@]} files free of library headers; ${#key_scope[@]} files of src/ free of" \
-    "raw store keys; clang-tidy clean on ${#units[@]} units ($tidy_scope)"
+    "raw store keys; ${#scene_files[@]} data files in the scene form; clang-tidy clean on ${#units[@]} units ($tidy_scope)"
