@@ -35,8 +35,8 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
     for (auto _ : state) e.Frame(0.001);  // a short frame: no physics step in most frames
     if (n == 0) return;
     state.counters["per_behaviour"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithBehaviours)->Arg(0)->Arg(10000);
 
@@ -51,8 +51,8 @@ void BM_RoutineResumes(benchmark::State& state) {
     e.Frame(0.001);
     for (auto _ : state) e.Frame(0.001);
     state.counters["per_resume"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResumes)->Arg(1000);
 

@@ -32,7 +32,8 @@ struct World {
         session = app::StartGameSession(options);
         session.engine->log().SetEcho(false);
         const std::string area = "Area" + std::to_string(idArea + 1);
-        for (int i = 0; i < 900 && session.engine->FindObjectByName(area) == nullptr; ++i) session.engine->Frame(1.0 / 60);
+        for (int i = 0; i < 900 && session.engine->FindObjectByName(area) == nullptr; ++i)
+            session.engine->Frame(1.0 / 60);
         session.engine->Frame(1.0 / 60);
     }
     ~World() {

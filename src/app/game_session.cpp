@@ -15,9 +15,10 @@ GameSession StartGameSession(const Options& options) {
     engine::Engine::Config config;
     // Headless runs are reproducible: seed 1 unless told otherwise. A player's game gets a new seed.
     const bool scripted = options.headless || !options.script.empty();
-    config.seed = options.seedGiven || scripted
-                      ? options.seed
-                      : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    config.seed =
+        options.seedGiven || scripted
+            ? options.seed
+            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     session.engine = std::make_unique<engine::Engine>(config);
     engine::Engine& e = *session.engine;
 
@@ -28,7 +29,8 @@ GameSession StartGameSession(const Options& options) {
         e.SetClock(std::move(clock));
     }
 
-    const std::filesystem::path dir = options.dataDir.empty() ? engine::DefaultDataDirectory() : options.dataDir;
+    const std::filesystem::path dir =
+        options.dataDir.empty() ? engine::DefaultDataDirectory() : options.dataDir;
     e.SetPreferenceStore(engine::PreferenceStore::Open(dir, e.log()));
 
     // Agents move first in each physics step, so that bodies see where they went.

@@ -2,11 +2,11 @@
 // benchmarks drive.
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_session.h"
@@ -82,7 +82,8 @@ int RunWindowed(const app::Options& options) {
         // Pace to the game's frame-rate target where the display does not (no vsync, off-screen).
         const int target = e.time().targetFrameRate;
         if (target > 0) {
-            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(1.0 / target));
             if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
     }

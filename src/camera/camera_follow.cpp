@@ -16,11 +16,15 @@ namespace {
 
 constexpr float kStep = engine::Time::kFixedDeltaTime;
 
-float Fraction(float clock, float duration) { return std::clamp(clock / duration, 0.0f, 1.0f); }
+float Fraction(float clock, float duration) {
+    return std::clamp(clock / duration, 0.0f, 1.0f);
+}
 
 // The clock of the k-th step of a sequence, counted in whole steps so that a duration that is a
 // whole number of steps gets its last step exactly at the duration.
-float StepClock(int k) { return static_cast<float>(k) * kStep; }
+float StepClock(int k) {
+    return static_cast<float>(k) * kStep;
+}
 bool WithinDuration(int k, float duration) {
     // Durations are never negative, so adding a half rounds to the nearest microsecond; the
     // sequences' step counts were timed with exactly this float rounding.
@@ -29,7 +33,9 @@ bool WithinDuration(int k, float duration) {
     return static_cast<long long>(k) * engine::Time::kFixedStepUs <= limitUs;
 }
 
-bool Alive(const engine::Ref<Animal>& a) { return a && !a->isDeath; }
+bool Alive(const engine::Ref<Animal>& a) {
+    return a && !a->isDeath;
+}
 
 }  // namespace
 
@@ -95,8 +101,8 @@ void CameraFollow::FollowInCloseUp() {
         ZoomInForCatch();
         onceTimeIsCatch = false;
     }
-    transform().SetPosition(
-        SmoothDamp(transform().position(), positionTarget, velocity, smoothTime, engine().time().deltaTime()));
+    transform().SetPosition(SmoothDamp(transform().position(), positionTarget, velocity, smoothTime,
+                                       engine().time().deltaTime()));
     transform().SetRotation(glm::slerp(transform().rotation(), quaternionTarget, smoothTime));
     onceTimeReturnNormal = true;
 }
@@ -148,7 +154,8 @@ bool CameraFollow::BattleFramingEnded() {
 
 void CameraFollow::FixedUpdate() {
     if (isInStadium || isCatch) return;
-    transform().SetPosition(SmoothDamp(transform().position(), positionTarget - offset, velocity, smoothTime, kStep));
+    transform().SetPosition(
+        SmoothDamp(transform().position(), positionTarget - offset, velocity, smoothTime, kStep));
 }
 
 // ---------------------------------------------------------------- zooms

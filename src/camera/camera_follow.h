@@ -15,7 +15,7 @@
 namespace engine {
 class Operations;
 class Camera;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -12,11 +12,13 @@ int SilentAudioDevice::Start(std::shared_ptr<const AudioClip> clip, float gain) 
 }
 
 void SilentAudioDevice::SetGain(int voice, float gain) {
-    if (voice >= 1 && static_cast<std::size_t>(voice) <= gains_.size()) gains_[static_cast<std::size_t>(voice - 1)] = gain;
+    if (voice >= 1 && static_cast<std::size_t>(voice) <= gains_.size())
+        gains_[static_cast<std::size_t>(voice - 1)] = gain;
 }
 
 float SilentAudioDevice::GainOf(int voice) const {
-    if (voice >= 1 && static_cast<std::size_t>(voice) <= gains_.size()) return gains_[static_cast<std::size_t>(voice - 1)];
+    if (voice >= 1 && static_cast<std::size_t>(voice) <= gains_.size())
+        return gains_[static_cast<std::size_t>(voice - 1)];
     return 0;
 }
 
@@ -45,14 +47,18 @@ void AudioSource::LateUpdate() {
     }
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 void AudioSource::Stop() {
     if (voice_ != 0) engine().audio().Stop(voice_);
     voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice_ != 0 && engine().audio().IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ != 0 && engine().audio().IsPlaying(voice_);
+}
 
 void AudioSource::Reflect(Reflector& r) {
     r.Field("clip", clipName);

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-std::int64_t ToMicros(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
+std::int64_t ToMicros(double seconds) {
+    return static_cast<std::int64_t>(std::llround(seconds * 1e6));
+}
 
 // Points handles that lead into a template at the matching objects of its copy.
 class RemapReflector final : public Reflector {
@@ -99,7 +101,9 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Behaviour::StopAllRoutines() { engine().routines().StopOwnedBy(*this); }
+void Behaviour::StopAllRoutines() {
+    engine().routines().StopOwnedBy(*this);
+}
 
 // ---------------------------------------------------------------- engine
 
@@ -126,13 +130,17 @@ PreferenceStore& Engine::prefs() {
     return *prefs_;
 }
 
-void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
+void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
+    prefs_ = std::move(store);
+}
 
 void Engine::RemoveService(EngineService* service) {
     services_.erase(std::remove(services_.begin(), services_.end(), service), services_.end());
 }
 
-bool Engine::IsLive(const Behaviour& b) { return b.live_ && !b.destroyed_; }
+bool Engine::IsLive(const Behaviour& b) {
+    return b.live_ && !b.destroyed_;
+}
 
 void Engine::Frame(double unscaledDeltaTime) {
     ++time_.frameCount_;
@@ -158,7 +166,8 @@ void Engine::Frame(double unscaledDeltaTime) {
             if (b != nullptr && b->started_ && IsLive(*b)) b->FixedUpdate();
         }
         scheduler_.ResumeFixedStep();
-        for (EngineService* s : std::vector<EngineService*>(services_)) s->PhysicsStep(*this, Time::kFixedDeltaTime);
+        for (EngineService* s : std::vector<EngineService*>(services_))
+            s->PhysicsStep(*this, Time::kFixedDeltaTime);
     }
 
     RunPendingStarts();
@@ -360,7 +369,9 @@ GameObject& Engine::CreateObjectInScene(std::string name, Scene& scene) {
     return ref;
 }
 
-GameObject& Engine::CreateTemplate(std::string name) { return CreateObjectInScene(std::move(name), *templates_); }
+GameObject& Engine::CreateTemplate(std::string name) {
+    return CreateObjectInScene(std::move(name), *templates_);
+}
 
 std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, GameObject* parent, Scene* scene,
                                               std::unordered_map<const GameObject*, GameObject*>& map) {
@@ -382,11 +393,12 @@ std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, GameOb
 }
 
 GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
-    return Instantiate(original, original.transform().localPosition, original.transform().localRotation, parent);
+    return Instantiate(original, original.transform().localPosition, original.transform().localRotation,
+                       parent);
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                GameObject* parent) {
+GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, GameObject* parent) {
     Scene* scene = parent != nullptr ? parent->scene_ : (building_ != nullptr ? building_ : activeScene_);
     if (scene == nullptr) scene = persistent_.get();
     // A copy made for a parent during a tree walk waits to join it until the walk ends.
@@ -501,16 +513,23 @@ void Engine::FlushDestroys() {
 void Engine::CompactBehaviours() {
     auto gone = [](const Behaviour* b) { return b == nullptr || b->destroyed_; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone),
+                        pendingStart_.end());
 }
 
-std::size_t Engine::behaviourCount() const { return behaviours_.size(); }
+std::size_t Engine::behaviourCount() const {
+    return behaviours_.size();
+}
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScene(std::string_view name) const { return builders_.count(std::string(name)) != 0; }
+bool Engine::HasScene(std::string_view name) const {
+    return builders_.count(std::string(name)) != 0;
+}
 
 void Engine::LoadScene(std::string_view name) {
     pendingLoads_.push_back({std::string(name), LoadSceneMode::Single, nullptr, -1});
@@ -663,8 +682,8 @@ std::string Engine::PathOf(const GameObject& object) const {
 GameObject* Engine::FindByPath(std::string_view path) const {
     const auto slash = path.find('/');
     if (slash == std::string_view::npos) return nullptr;
-    const Scene* scene = path.substr(0, slash) == templates_->name() ? templates_.get()
-                                                                     : FindScene(path.substr(0, slash));
+    const Scene* scene =
+        path.substr(0, slash) == templates_->name() ? templates_.get() : FindScene(path.substr(0, slash));
     if (scene == nullptr) return nullptr;
     path = path.substr(slash + 1);
     const std::vector<std::unique_ptr<GameObject>>* level = &scene->roots_;

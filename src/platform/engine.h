@@ -43,8 +43,8 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 #include "platform/component.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/operations.h"

@@ -11,7 +11,9 @@ constexpr const char* kNames[] = {"W",     "A",      "S",     "D",   "Up", "Down
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<std::size_t>(Key::Count));
 }  // namespace
 
-const char* KeyName(Key key) { return kNames[static_cast<std::size_t>(key)]; }
+const char* KeyName(Key key) {
+    return kNames[static_cast<std::size_t>(key)];
+}
 
 bool KeyFromName(const char* name, Key* key) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {

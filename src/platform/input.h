@@ -11,24 +11,7 @@
 
 namespace engine {
 
-enum class Key {
-    W,
-    A,
-    S,
-    D,
-    Up,
-    Down,
-    Left,
-    Right,
-    Space,
-    Escape,
-    Enter,
-    Tab,
-    M,
-    F11,
-    F12,
-    Count
-};
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, Tab, M, F11, F12, Count };
 
 // Key name as the script protocol writes it ("W", "Space", "Escape" ...), and back.
 const char* KeyName(Key key);
@@ -37,8 +20,8 @@ bool KeyFromName(const char* name, Key* key);
 enum class PointerPhase { Began, Moved, Stationary, Ended };
 
 struct Pointer {
-    int id = 0;              // 0 is the mouse; fingers from 1 up
-    glm::vec2 position{0};   // screen pixels, origin at the bottom left
+    int id = 0;             // 0 is the mouse; fingers from 1 up
+    glm::vec2 position{0};  // screen pixels, origin at the bottom left
     PointerPhase phase = PointerPhase::Began;
 };
 

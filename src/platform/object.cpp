@@ -8,22 +8,30 @@ namespace engine {
 
 ObjectRef::ObjectRef(GameObject* object) : cell_(object != nullptr ? object->cell() : nullptr) {}
 
-AnyRef::AnyRef(Component* component) { Reset(component); }
+AnyRef::AnyRef(Component* component) {
+    Reset(component);
+}
 
 void AnyRef::Reset(Component* component) {
     component_ = component;
     cell_ = component != nullptr ? component->gameObject().cell() : nullptr;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this), cell_(std::make_shared<ObjectCell>()) {
     cell_->object = this;
 }
 
-GameObject::~GameObject() { cell_->object = nullptr; }
+GameObject::~GameObject() {
+    cell_->object = nullptr;
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o != nullptr; o = o->parent_) {

@@ -158,8 +158,8 @@ private:
         std::optional<std::string> error;
         ((error || ParseArg(args[I], std::get<I>(parsed))
               ? void()
-              : void(error = "argument " + std::to_string(I + 1) + " of " + name + " is not valid: '" + args[I] +
-                             "'")),
+              : void(error = "argument " + std::to_string(I + 1) + " of " + name + " is not valid: '" +
+                             args[I] + "'")),
          ...);
         return error;
     }

@@ -51,7 +51,7 @@ public:
 
     // Enumerations are stored and shown as their integer values.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(const char* name, E& e) {
         int v = static_cast<int>(e);
         Field(name, v);

@@ -43,7 +43,8 @@ void RoutineScheduler::Suspend(std::uint64_t id, Routine::WaitKind kind, float s
     } else {
         e.waitFrame = time_->frameCount();
         e.dueUs = kind == Routine::WaitKind::Seconds
-                      ? time_->timeUs() + static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6))
+                      ? time_->timeUs() +
+                            static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6))
                       : 0;
         frameQueue_.push_back(id);
     }

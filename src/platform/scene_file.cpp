@@ -385,8 +385,8 @@ void SceneFileLoader::BuildIncluded(const std::string& name, GameObject* parent,
 GameObject& SceneFileLoader::Build(const Json& node, GameObject* parent, bool asTemplate) {
     const std::string name = node.Get("name").AsString();
     nodePath_.push_back(name);
-    GameObject& object = asTemplate && parent == nullptr ? engine_->CreateTemplate(name)
-                                                         : engine_->CreateObject(name, parent);
+    GameObject& object =
+        asTemplate && parent == nullptr ? engine_->CreateTemplate(name) : engine_->CreateObject(name, parent);
     const bool isRoot = root_ == nullptr;
     if (isRoot) root_ = &object;
     GameObject* const outerHolder = holder_;

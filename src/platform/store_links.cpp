@@ -11,7 +11,8 @@ class SystemLinkOpener final : public LinkOpener {
 public:
     explicit SystemLinkOpener(Log& log) : log_(log) {}
     void Open(const std::string& address) override {
-        if (SDL_OpenURL(address.c_str()) != 0) log_.Warning("could not open " + address + ": " + SDL_GetError());
+        if (SDL_OpenURL(address.c_str()) != 0)
+            log_.Warning("could not open " + address + ": " + SDL_GetError());
     }
 
 private:
@@ -19,6 +20,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<LinkOpener> CreateSystemLinkOpener(Log& log) { return std::make_unique<SystemLinkOpener>(log); }
+std::unique_ptr<LinkOpener> CreateSystemLinkOpener(Log& log) {
+    return std::make_unique<SystemLinkOpener>(log);
+}
 
 }  // namespace engine

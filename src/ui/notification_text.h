@@ -9,7 +9,7 @@
 namespace engine {
 class Operations;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 

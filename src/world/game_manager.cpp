@@ -24,7 +24,9 @@ GameManager* GameManager::Instance = nullptr;
 
 namespace {
 
-std::string AreaSceneName(int idArea) { return "Area" + std::to_string(idArea + 1); }
+std::string AreaSceneName(int idArea) {
+    return "Area" + std::to_string(idArea + 1);
+}
 
 void Show(const engine::ObjectRef& o, bool shown = true) {
     if (o) o->SetActive(shown);
@@ -51,7 +53,9 @@ void ShowProfileRecovery(engine::Engine& e, const engine::ObjectRef& panel) {
 }
 
 // Divisions of the spawn-level procedure yield 0 when the divisor is 0.
-int SafeDiv(int a, int b) { return b == 0 ? 0 : a / b; }
+int SafeDiv(int a, int b) {
+    return b == 0 ? 0 : a / b;
+}
 
 }  // namespace
 
@@ -65,7 +69,8 @@ void GameManager::Awake() {
     // The profile facade may not exist yet: read the area straight from the store.
     const int idArea = engine().prefs().ReadInt(keys::kAreaID);
     asyncOperation = engine().LoadSceneAsync(AreaSceneName(idArea), engine::LoadSceneMode::Additive);
-    if (dynamicJoystick && dynamicJoystick->childCount() > 0) backgroundJoystick = dynamicJoystick->GetChild(0);
+    if (dynamicJoystick && dynamicJoystick->childCount() > 0)
+        backgroundJoystick = dynamicJoystick->GetChild(0);
     AssignSpawnLevels();
 }
 

@@ -14,7 +14,8 @@ namespace game {
 void GameManager::UpdateCheckpointInMap(int idArea) {
     engine::GameObject& entry = *listNPCAndCheckpointArea[static_cast<std::size_t>(idArea)];
     for (int k = 0; k < 4; ++k) {
-        entry.GetChild(k + 5)->GetChild(1)->SetActive(Database::Instance->ReturnCheckpoint(idArea, k) == "OK");
+        entry.GetChild(k + 5)->GetChild(1)->SetActive(Database::Instance->ReturnCheckpoint(idArea, k) ==
+                                                      "OK");
     }
 }
 

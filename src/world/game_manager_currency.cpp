@@ -24,7 +24,8 @@ void ShowMissionRows(engine::GameObject& board, int caught, int medals) {
         std::string label;
         bool complete;
     };
-    const Row rows[] = {{0, std::to_string(caught) + "/10", caught == 10}, {1, std::to_string(medals) + "/4", medals == 4}};
+    const Row rows[] = {{0, std::to_string(caught) + "/10", caught == 10},
+                        {1, std::to_string(medals) + "/4", medals == 4}};
     for (const Row& row : rows) {
         engine::GameObject& r = *board.GetChild(row.index);
         r.GetChild(1)->GetComponent<engine::Text>()->text = row.label;
@@ -48,7 +49,8 @@ void GameManager::UpdateGoldGemMissionUI() {
     int medals = 0;
     for (int i = 0; i < 4; ++i) medals += db.ReturnIsClaimMedal(4 * a + i) == "OK" ? 1 : 0;
     int caught = 0;
-    for (int i = 0; i < 10; ++i) caught += db.ReturnIsCatchedAnimal(db.ReturnIDAnimalEnemyInArea(10 * a + i)) == "OK" ? 1 : 0;
+    for (int i = 0; i < 10; ++i)
+        caught += db.ReturnIsCatchedAnimal(db.ReturnIDAnimalEnemyInArea(10 * a + i)) == "OK" ? 1 : 0;
 
     engine::GameObject& entry = *listNPCAndCheckpointArea[static_cast<std::size_t>(a)];
     ShowMissionRows(*missionUI, caught, medals);
@@ -98,14 +100,15 @@ namespace {
 // A gain notice: the change applied, a copy of the notice template under its container showing the
 // amount (with its sign), the double-reward mark for gold while the double reward runs, the read-outs
 // refreshed, and the notice removed 4 s later. Callers check the balance first.
-void ShowGain(GameManager& gm, const engine::ObjectRef& element, const engine::ObjectRef& container, int amount,
-              bool withDoubleMark) {
+void ShowGain(GameManager& gm, const engine::ObjectRef& element, const engine::ObjectRef& container,
+              int amount, bool withDoubleMark) {
     engine::Engine& e = gm.engine();
     if (!element || !container) return;
     // Newer notices stack below the ones still showing.
     const int showing = container->childCount();
     engine::GameObject& copy = e.Instantiate(*element, container.get());
-    if (auto* rect = copy.GetComponent<engine::RectTransform>()) rect->anchoredPosition = {0, -80.0f * static_cast<float>(showing)};
+    if (auto* rect = copy.GetComponent<engine::RectTransform>())
+        rect->anchoredPosition = {0, -80.0f * static_cast<float>(showing)};
     copy.GetChild(1)->GetComponent<engine::Text>()->text = std::to_string(amount);
     if (withDoubleMark) copy.GetChild(3)->SetActive(e.prefs().ReadText(keys::kX2Claim) == keys::kFlagOn);
     gm.UpdateGoldGemMissionUI();

@@ -13,15 +13,35 @@ void ShowPanel(const engine::ObjectRef& panel) {
 }
 }  // namespace
 
-void GameManager::ShowSettingPopup() { ShowPanel(settingPopup); }
-void GameManager::ShowShopPopup() { ShowPanel(shopPopup); }
-void GameManager::ShowMoreGamePopup() { ShowPanel(moreGamePopup); }
-void GameManager::ShowCharacterPopup() { ShowPanel(characterPopup); }
-void GameManager::ShowPetPopup() { ShowPanel(petPopup); }
-void GameManager::ShowOnlinePopup() { ShowPanel(onlinePopup); }
-void GameManager::ShowCatchAnimalPopup() { ShowPanel(catchAnimalPopup); }
-void GameManager::ShowAreaPopup() { ShowPanel(areaPopup); }
-void GameManager::ShowAreaPopupInCanvasMap() { ShowPanel(areaInCanvasMapPopup); }
-void GameManager::ShowNPCPopup() { ShowPanel(npcPopup); }
+void GameManager::ShowSettingPopup() {
+    ShowPanel(settingPopup);
+}
+void GameManager::ShowShopPopup() {
+    ShowPanel(shopPopup);
+}
+void GameManager::ShowMoreGamePopup() {
+    ShowPanel(moreGamePopup);
+}
+void GameManager::ShowCharacterPopup() {
+    ShowPanel(characterPopup);
+}
+void GameManager::ShowPetPopup() {
+    ShowPanel(petPopup);
+}
+void GameManager::ShowOnlinePopup() {
+    ShowPanel(onlinePopup);
+}
+void GameManager::ShowCatchAnimalPopup() {
+    ShowPanel(catchAnimalPopup);
+}
+void GameManager::ShowAreaPopup() {
+    ShowPanel(areaPopup);
+}
+void GameManager::ShowAreaPopupInCanvasMap() {
+    ShowPanel(areaInCanvasMapPopup);
+}
+void GameManager::ShowNPCPopup() {
+    ShowPanel(npcPopup);
+}
 
 }  // namespace game

@@ -10,10 +10,14 @@
 namespace game {
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 }  // namespace
 
-void GameManager::SetTransitionAlpha(float alpha) { bgTranstation->color.a = alpha; }
+void GameManager::SetTransitionAlpha(float alpha) {
+    bgTranstation->color.a = alpha;
+}
 
 engine::Routine GameManager::TranstationStartScene(float time) {
     engine::GameObject& image = bgTranstation->gameObject();
@@ -34,7 +38,9 @@ engine::Routine GameManager::TranstationStartScene(float time) {
     image.SetActive(false);
 }
 
-void GameManager::TranstationEndScene() { StartRoutine(HandleTranstationEndScene(1)); }
+void GameManager::TranstationEndScene() {
+    StartRoutine(HandleTranstationEndScene(1));
+}
 
 engine::Routine GameManager::HandleTranstationEndScene(float time) {
     bgTranstation->gameObject().SetActive(true);

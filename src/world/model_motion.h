@@ -11,9 +11,9 @@ class ModelMotion final : public engine::BehaviourOf<ModelMotion> {
 public:
     static constexpr const char* kTypeName = "ModelMotion";
 
-    float walkRate = 9.0f;   // radians of stride per second
+    float walkRate = 9.0f;  // radians of stride per second
     float runRate = 15.0f;
-    float swing = 35.0f;     // degrees at full stride
+    float swing = 35.0f;  // degrees at full stride
     float phase = 0;
 
     void LateUpdate() override;

@@ -17,10 +17,16 @@ namespace {
 
 constexpr float kStep = engine::Time::kFixedDeltaTime;
 
-GameManager& Manager() { return *GameManager::Instance; }
-CameraFollow* Camera() { return GameManager::Instance->cameraFollow.get(); }
+GameManager& Manager() {
+    return *GameManager::Instance;
+}
+CameraFollow* Camera() {
+    return GameManager::Instance->cameraFollow.get();
+}
 
-float YawOf(const glm::quat& q) { return engine::QuatToEuler(q).y; }
+float YawOf(const glm::quat& q) {
+    return engine::QuatToEuler(q).y;
+}
 
 // Signed angle in degrees from a to b in the horizontal plane, taking (x, z) pairs and counting
 // counter-clockwise from x toward z as positive.
@@ -45,7 +51,8 @@ void Player::Start() {
 
 void Player::Turn(float degrees) {
     // About the world's vertical axis; a positive yaw turns forward from +z toward +x.
-    transform().SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) * transform().rotation());
+    transform().SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)) *
+                            transform().rotation());
 }
 
 void Player::StartRun() {
@@ -170,7 +177,8 @@ void Player::HandleMovement() {
     GameManager& gm = Manager();
     const bool held = gm.backgroundJoystick && gm.backgroundJoystick->activeSelf();
     if (held) {
-        const auto* joystick = gm.dynamicJoystick ? gm.dynamicJoystick->GetComponent<engine::DynamicJoystick>() : nullptr;
+        const auto* joystick =
+            gm.dynamicJoystick ? gm.dynamicJoystick->GetComponent<engine::DynamicJoystick>() : nullptr;
         const float h = joystick != nullptr ? joystick->Horizontal() : 0.0f;
         const float v = joystick != nullptr ? joystick->Vertical() : 0.0f;
         // Held exactly on an axis, nothing happens: no turn, no run start.

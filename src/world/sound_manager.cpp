@@ -35,8 +35,12 @@ void SoundManager::PlayClip(const std::string& name) {
     audioSource->Play();
 }
 
-void SoundManager::PlayClickRight() { PlayClip(clickRight); }
-void SoundManager::PlayClickWrong() { PlayClip(clickWrong); }
+void SoundManager::PlayClickRight() {
+    PlayClip(clickRight);
+}
+void SoundManager::PlayClickWrong() {
+    PlayClip(clickWrong);
+}
 
 void SoundManager::PlayCopy(const engine::ObjectRef& original) {
     if (!original) return;

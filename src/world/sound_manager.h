@@ -11,7 +11,7 @@
 namespace engine {
 class Operations;
 class AudioSource;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -58,8 +58,9 @@ TEST(Binary, AGarbageProfileDoesNotStopTheGameAndIsKeptAside) {
     TempDir data;
     const std::string garbage = "this is not a database, it is a note the cat typed\n";
     std::ofstream(data.path() / "prefs.sqlite", std::ios::binary) << garbage;
-    const RunResult r = RunBinary("--headless --data-dir '" + data.path().string() + "'",
-                                  "seconds 6.5\nscene\npref get Gold\nget Gameplay/Canvas/NotificationText\nquit\n");
+    const RunResult r =
+        RunBinary("--headless --data-dir '" + data.path().string() + "'",
+                  "seconds 6.5\nscene\npref get Gold\nget Gameplay/Canvas/NotificationText\nquit\n");
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.answers.size(), 5u);
     EXPECT_TRUE(r.answers[3].Get("active").AsBool()) << "the player is told";

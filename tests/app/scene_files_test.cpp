@@ -35,7 +35,8 @@ TEST(SceneFiles, EverySceneFileUnderTheAssetsIsOneTheGameReads) {
         game.Run("frames 2");
     }
     // The panel files the scenes include, named below assets/scenes/.
-    for (const auto& name : game.engine().GetService<game::SceneFiles>()->Names()) read.insert("scenes/" + name);
+    for (const auto& name : game.engine().GetService<game::SceneFiles>()->Names())
+        read.insert("scenes/" + name);
     const std::filesystem::path root = game::AssetDirectory();
     std::vector<std::string> unread;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "scenes")) {

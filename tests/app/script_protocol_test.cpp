@@ -14,11 +14,21 @@ using testing_support::TempDir;
 TEST(ScriptProtocol, BadCommandsAnswerAnErrorAndTheRunGoesOn) {
     TempDir dir;
     HeadlessGame game(dir.path());
-    const std::vector<std::string> bad = {"fly away",           "frames -1",        "frames many",
-                                          "seconds",            "pref get",         "pref set int Gold ten",
-                                          "pref set color X 1", "call Nobody.Does", "call GameManager.UpdateCheckpointInMap",
-                                          "click Logo/Nowhere", "get Logo/#99",     "inspect",
-                                          "key down Q",         "clock 25:00:00",   "objects"};
+    const std::vector<std::string> bad = {"fly away",
+                                          "frames -1",
+                                          "frames many",
+                                          "seconds",
+                                          "pref get",
+                                          "pref set int Gold ten",
+                                          "pref set color X 1",
+                                          "call Nobody.Does",
+                                          "call GameManager.UpdateCheckpointInMap",
+                                          "click Logo/Nowhere",
+                                          "get Logo/#99",
+                                          "inspect",
+                                          "key down Q",
+                                          "clock 25:00:00",
+                                          "objects"};
     for (const auto& command : bad) {
         const engine::Json answer = game.Run(command);
         EXPECT_TRUE(answer.Has("error")) << command << " -> " << answer.Dump();
@@ -38,10 +48,14 @@ TEST(ScriptProtocol, PrefsAreTypedAndReadBackAsWritten) {
 }
 
 TEST(ScriptProtocol, TheSameSeedAndScriptGiveTheSameAnswers) {
-    const std::vector<std::string> script = {"seconds 6.5", "scene", "pref get ListIDAnimalEnemyInArea0",
-                                             "pref get Animal3HP", "pref get Animal17SPD",
+    const std::vector<std::string> script = {"seconds 6.5",
+                                             "scene",
+                                             "pref get ListIDAnimalEnemyInArea0",
+                                             "pref get Animal3HP",
+                                             "pref get Animal17SPD",
                                              "inspect Gameplay/World/SpawnAreas/SpawnArea1/Group9/Point1",
-                                             "get Gameplay/Player", "frames 30"};
+                                             "get Gameplay/Player",
+                                             "frames 30"};
     auto run = [&](std::uint64_t seed) {
         TempDir dir;
         HeadlessGame game(dir.path(), seed);

@@ -65,8 +65,8 @@ TEST_F(EngineHooks, SceneLoadAwakensEveryObjectBeforeAnyStartInCreationOrder) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
     trace.clear();
     e.Frame(0.02);  // exactly one physics step
-    EXPECT_EQ(trace, (std::vector<std::string>{"a:Start", "b:Start", "a:FixedUpdate", "b:FixedUpdate", "a:Update",
-                                               "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:Start", "b:Start", "a:FixedUpdate", "b:FixedUpdate",
+                                               "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
 }
 
 TEST_F(EngineHooks, AnObjectInstantiatedDuringUpdateJoinsFromTheNextFrame) {
@@ -104,8 +104,8 @@ TEST_F(EngineHooks, DeactivationDisablesTheSubtreeAndReactivationEnablesWithoutA
     EXPECT_TRUE(trace.empty()) << "inactive objects get no hooks";
     parent.gameObject().SetActive(true);
     e.Frame(0.01);
-    EXPECT_EQ(trace, (std::vector<std::string>{"p:OnEnable", "c:OnEnable", "p:Update", "c:Update", "p:LateUpdate",
-                                               "c:LateUpdate"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:OnEnable", "c:OnEnable", "p:Update", "c:Update",
+                                               "p:LateUpdate", "c:LateUpdate"}));
 }
 
 TEST_F(EngineHooks, AnObjectCreatedInactiveIsAwakenedOnlyWhenFirstActivated) {
@@ -130,8 +130,8 @@ TEST_F(EngineHooks, DestroyTakesEffectAtTheEndOfTheFrameChildrenFirst) {
     engine::ObjectRef handle(&parent.gameObject());
     parent.onUpdate = [&](Recorder& self) { e.Destroy(self.gameObject()); };
     e.Frame(0.005);  // no physics step is due in this frame
-    EXPECT_EQ(trace, (std::vector<std::string>{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate", "p:OnDisable",
-                                               "c:OnDisable", "c:OnDestroy", "p:OnDestroy"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate",
+                                               "p:OnDisable", "c:OnDisable", "c:OnDestroy", "p:OnDestroy"}));
     EXPECT_FALSE(handle) << "a handle to a destroyed object reads empty";
     trace.clear();
     e.Frame(0.01);

@@ -169,7 +169,8 @@ TEST(EngineObjects, RandomRangesFollowTheGameRules) {
     EXPECT_EQ(r.Range(5, 5), 5);
     engine::Random a(42);
     engine::Random b(42);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.NextU32(), b.NextU32()) << "the same seed gives the same numbers";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(a.NextU32(), b.NextU32()) << "the same seed gives the same numbers";
 }
 
 }  // namespace

@@ -29,28 +29,30 @@ std::size_t CoarseColours(const engine::RgbImage& image) {
 double MeanDifference(const engine::RgbImage& a, const engine::RgbImage& b) {
     if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
     double sum = 0;
-    for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
+    for (std::size_t i = 0; i < a.rgb.size(); ++i)
+        sum += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
     return sum / static_cast<double>(a.rgb.size());
 }
 
 TEST(GameScreenshots, TheLogoTheWorldTheSettingsAndBothEndsOfTheQualityRangeAreAllPictures) {
     TempDir dir;
     const auto shot = [&](const char* name) { return (dir.path() / name).string(); };
-    const std::string script = "seconds 2\nscreenshot " + shot("logo.png") +
-                               "\nseconds 5.5\nscreenshot " + shot("world.png") +
-                               "\ncall GameManager.ShowSettingPopup\nseconds 1.2\nscreenshot " + shot("settings.png") +
-                               "\ncall PopupUI.ClosePopup\nseconds 0.2\ncall Setting.OnClickQuality 0\nframes 2\nscreenshot " +
-                               shot("quality0.png") + "\ncall Setting.OnClickQuality 4\nframes 2\nscreenshot " +
-                               shot("quality4.png") + "\nquit\n";
+    const std::string script =
+        "seconds 2\nscreenshot " + shot("logo.png") + "\nseconds 5.5\nscreenshot " + shot("world.png") +
+        "\ncall GameManager.ShowSettingPopup\nseconds 1.2\nscreenshot " + shot("settings.png") +
+        "\ncall PopupUI.ClosePopup\nseconds 0.2\ncall Setting.OnClickQuality 0\nframes 2\nscreenshot " +
+        shot("quality0.png") + "\ncall Setting.OnClickQuality 4\nframes 2\nscreenshot " +
+        shot("quality4.png") + "\nquit\n";
     std::ofstream(dir.path() / "script.txt") << script;
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(MONSTER_ISLES_BINARY) +
-                                " --data-dir '" + (dir.path() / "data").string() + "' --script '" +
-                                (dir.path() / "script.txt").string() + "' > '" + (dir.path() / "out.txt").string() +
-                                "' 2>&1";
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(MONSTER_ISLES_BINARY) +
+        " --data-dir '" + (dir.path() / "data").string() + "' --script '" +
+        (dir.path() / "script.txt").string() + "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream out(dir.path() / "out.txt");
     const std::string output((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && output.find("cannot open the game window") != std::string::npos) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+        output.find("cannot open the game window") != std::string::npos) {
         GTEST_SKIP() << "no graphics context on this machine: " << output;
     }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;

@@ -25,7 +25,8 @@ public:
         options.seedGiven = true;
         session_ = app::StartGameSession(options);
         session_.engine->log().SetEcho(false);
-        protocol_ = std::make_unique<app::ScriptProtocol>(*session_.engine, options.frameTime, session_.clock);
+        protocol_ =
+            std::make_unique<app::ScriptProtocol>(*session_.engine, options.frameTime, session_.clock);
     }
 
     // Runs one protocol command and returns its answer.
@@ -39,7 +40,8 @@ public:
 
     // Runs until the open world and its area are there (the logo takes 6 s).
     void RunToWorld() {
-        for (int i = 0; i < 60 * 10 && !engine().FindObjectByName("Area" + std::to_string(AreaId() + 1)); ++i) {
+        for (int i = 0; i < 60 * 10 && !engine().FindObjectByName("Area" + std::to_string(AreaId() + 1));
+             ++i) {
             engine().Frame(1.0 / 60);
         }
         engine().Frame(1.0 / 60);  // the frame on which the controller sees the area loaded

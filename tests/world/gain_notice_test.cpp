@@ -18,7 +18,8 @@ TEST(GainNotices, APaymentShowsItsMinusSignAndTheNoticeGoesAfterFourSeconds) {
     EXPECT_EQ(game.Run("get Gameplay/Canvas/TopBar/GoldPanel/GoldText").Get("text").AsString(), "700");
     const engine::Json notice = game.Run("get Gameplay/Canvas/GoldReceive/GoldReceiveElement/Amount");
     EXPECT_EQ(notice.Get("text").AsString(), "-300");
-    EXPECT_FALSE(game.Run("get Gameplay/Canvas/GoldReceive/GoldReceiveElement/Double").Get("active").AsBool(true))
+    EXPECT_FALSE(
+        game.Run("get Gameplay/Canvas/GoldReceive/GoldReceiveElement/Double").Get("active").AsBool(true))
         << "no double-reward mark while the double reward does not run";
     game.Run("seconds 3.9");
     EXPECT_EQ(game.Run("get Gameplay/Canvas/GoldReceive").Get("children").Size(), 1u);
@@ -35,7 +36,8 @@ TEST(GainNotices, GemsAndTheDoubleRewardMark) {
     EXPECT_TRUE(game.Run("get Gameplay/Canvas/GoldReceive/GoldReceiveElement/Double").Get("active").AsBool());
     game.Run("call GameManager.CreateGemReceiveElement 5");
     EXPECT_EQ(game.prefs().ReadInt("Gem"), 15);
-    EXPECT_EQ(game.Run("get Gameplay/Canvas/GemReceive/GemReceiveElement/Amount").Get("text").AsString(), "5");
+    EXPECT_EQ(game.Run("get Gameplay/Canvas/GemReceive/GemReceiveElement/Amount").Get("text").AsString(),
+              "5");
     EXPECT_EQ(game.Run("get Gameplay/Canvas/TopBar/GemPanel/GemText").Get("text").AsString(), "15");
 }
 

@@ -30,7 +30,9 @@ TEST_P(RatePromptButtons, CloseThePromptAndRememberTheAnswer) {
     game.RunToWorld();
     ASSERT_TRUE(game.Run("get Gameplay/Canvas/RateGamePopup").Get("active").AsBool());
     game.Run("seconds 1");  // the prompt has opened
-    EXPECT_TRUE(game.Run(std::string("click Gameplay/Canvas/RateGamePopup/Panel/") + c.button).Get("clicked").AsBool());
+    EXPECT_TRUE(game.Run(std::string("click Gameplay/Canvas/RateGamePopup/Panel/") + c.button)
+                    .Get("clicked")
+                    .AsBool());
     EXPECT_FALSE(game.Run("get Gameplay/Canvas/RateGamePopup").Get("active").AsBool(true));
     EXPECT_EQ(game.prefs().ReadText("RateGame"), c.rateGameAfter);
     EXPECT_EQ(links->opened.size(), c.linksOpened);

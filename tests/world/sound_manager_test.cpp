@@ -45,7 +45,8 @@ TEST(SoundManager, ANewClickCutsOffThePlayingOneAndEffectCopiesFollowTheMute) {
     EXPECT_TRUE(sounds.audioSource->isPlaying()) << "the new click plays";
 
     sounds.Mute();
-    EXPECT_EQ(game.Run("call SoundManager.PlaySoundCoin").Get("called").AsString(), "SoundManager.PlaySoundCoin");
+    EXPECT_EQ(game.Run("call SoundManager.PlaySoundCoin").Get("called").AsString(),
+              "SoundManager.PlaySoundCoin");
     ASSERT_EQ(device.played().size(), before + 3);
     EXPECT_EQ(device.played().back().clip, "coin");
     game.Run("frames 1");

@@ -32,7 +32,9 @@ struct SpawnWorld {
     }
 
     std::pair<int, int> Range(int area, int group, int child = 0) {
-        auto* p = manager->listSpawnArea[static_cast<std::size_t>(area)]->GetChild(group)->GetChild(child)
+        auto* p = manager->listSpawnArea[static_cast<std::size_t>(area)]
+                      ->GetChild(group)
+                      ->GetChild(child)
                       ->GetComponent<game::PointSpawnAnimal>();
         return {p->minLevel, p->maxLevel};
     }

@@ -20,9 +20,15 @@ std::map<std::string, std::string> DumpStore(const engine::PreferenceStore& stor
     std::map<std::string, std::string> out;
     for (const std::string& key : store.Keys()) {
         switch (*store.TypeOf(key)) {
-            case engine::PreferenceStore::Type::Int: out[key] = "int:" + std::to_string(store.ReadInt(key)); break;
-            case engine::PreferenceStore::Type::Float: out[key] = "float:" + std::to_string(store.ReadFloat(key)); break;
-            case engine::PreferenceStore::Type::Text: out[key] = "text:" + store.ReadText(key); break;
+            case engine::PreferenceStore::Type::Int:
+                out[key] = "int:" + std::to_string(store.ReadInt(key));
+                break;
+            case engine::PreferenceStore::Type::Float:
+                out[key] = "float:" + std::to_string(store.ReadFloat(key));
+                break;
+            case engine::PreferenceStore::Type::Text:
+                out[key] = "text:" + store.ReadText(key);
+                break;
         }
     }
     return out;
@@ -42,7 +48,8 @@ TEST(StartUp, TheLogoLeadsIntoTheWorldAndAFreshProfileGetsItsFirstRecords) {
     EXPECT_EQ(Scenes(game), (std::vector<std::string>{"Logo"})) << "only the logo before 6 s";
     game.Run("seconds 0.3");
     EXPECT_EQ(Scenes(game), (std::vector<std::string>{"Gameplay", "Area1"}));
-    const engine::Json manager = game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
     EXPECT_EQ(manager.Get("currentArea").AsString(), "Area1/Area1");
     EXPECT_FALSE(manager.Get("onceTimeMap").AsBool(true));
 
@@ -59,17 +66,20 @@ TEST(StartUp, TheLogoLeadsIntoTheWorldAndAFreshProfileGetsItsFirstRecords) {
         for (int k = 1; k < 4; ++k) EXPECT_EQ(p.ReadText(area + std::to_string(k)), "");
     }
     std::set<int> kinds;
-    for (int pos = 0; pos < 60; ++pos) kinds.insert(p.ReadInt("ListIDAnimalEnemyInArea" + std::to_string(pos)));
+    for (int pos = 0; pos < 60; ++pos)
+        kinds.insert(p.ReadInt("ListIDAnimalEnemyInArea" + std::to_string(pos)));
     EXPECT_EQ(kinds.size(), 60u);
     EXPECT_EQ(*kinds.begin(), 0);
     EXPECT_EQ(*kinds.rbegin(), 59);
 
     const game::Database& db = *game::Database::Instance;
     for (int id = 0; id < 60; ++id) {
-        ASSERT_EQ(p.TypeOf("Animal" + std::to_string(id) + "SPDRune"), engine::PreferenceStore::Type::Int) << id;
+        ASSERT_EQ(p.TypeOf("Animal" + std::to_string(id) + "SPDRune"), engine::PreferenceStore::Type::Int)
+            << id;
         EXPECT_GT(db.ReturnTotalHP(id), 0);
         EXPECT_EQ(p.ReadInt("Animal" + std::to_string(id) + "CurrentHP"), db.ReturnTotalHP(id)) << id;
-        EXPECT_EQ(p.ReadInt("Animal" + std::to_string(id) + "TypeElement"), db.listTypeElement[static_cast<std::size_t>(id)]);
+        EXPECT_EQ(p.ReadInt("Animal" + std::to_string(id) + "TypeElement"),
+                  db.listTypeElement[static_cast<std::size_t>(id)]);
     }
 }
 
@@ -101,7 +111,8 @@ TEST(StartUp, TheFirstAreasTenSpawnGroupsClimbFromLevelZeroToFive) {
     TempDir dir;
     HeadlessGame game(dir.path());
     game.RunToWorld();
-    const int expected[10][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 4}, {4, 5}};
+    const int expected[10][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2},
+                                 {2, 3}, {3, 3}, {3, 4}, {4, 4}, {4, 5}};
     for (int g = 0; g < 10; ++g) {
         const engine::Json point =
             game.Run("inspect Gameplay/World/SpawnAreas/SpawnArea1/Group" + std::to_string(g) + "/Point0")
@@ -121,7 +132,11 @@ TEST(StartUp, TheSavedAreaIsTheOneLoaded) {
     HeadlessGame game(dir.path());
     game.RunToWorld();
     EXPECT_EQ(Scenes(game), (std::vector<std::string>{"Gameplay", "Area6"}));
-    EXPECT_EQ(game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager").Get("currentArea").AsString(),
+    EXPECT_EQ(game.Run("inspect Gameplay/GameManager")
+                  .Get("components")
+                  .Get("GameManager")
+                  .Get("currentArea")
+                  .AsString(),
               "Area6/Area6");
     EXPECT_TRUE(game.Run("get Gameplay/World/SpawnAreas/SpawnArea6").Get("active").AsBool());
     EXPECT_FALSE(game.Run("get Gameplay/World/SpawnAreas/SpawnArea1").Get("active").AsBool(true));
@@ -156,7 +171,8 @@ TEST_P(RatePrompt, ShowsAfterFifteenDefeatsUnlessThePlayerRatedOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, RatePrompt,
                          ::testing::Values(RatePromptCase{14, "", false, 14}, RatePromptCase{15, "", true, 0},
-                                           RatePromptCase{40, "", true, 0}, RatePromptCase{15, "OK", false, 15}));
+                                           RatePromptCase{40, "", true, 0},
+                                           RatePromptCase{15, "OK", false, 15}));
 
 TEST(StartUp, TheStadiumSkipsTheWorldButStillFadesIn) {
     TempDir dir;
@@ -167,7 +183,8 @@ TEST(StartUp, TheStadiumSkipsTheWorldButStillFadesIn) {
     EXPECT_FLOAT_EQ(game.engine().renderSettings().shadowDistance, 100.0f);
     EXPECT_EQ(game.prefs().ReadText("FirstTimeDatabse"), "") << "no first-run grant in the stadium";
     EXPECT_EQ(game.prefs().TypeOf("Gold"), std::nullopt);
-    EXPECT_TRUE(game.Run("get StadiumOffline/Canvas/Transition").Get("active").AsBool()) << "the fade-in runs";
+    EXPECT_TRUE(game.Run("get StadiumOffline/Canvas/Transition").Get("active").AsBool())
+        << "the fade-in runs";
     game.Run("seconds 3");
     EXPECT_EQ(Scenes(game), (std::vector<std::string>{"StadiumOffline"})) << "no area scene is loaded";
     EXPECT_EQ(game.prefs().TypeOf("TimeX2Claim"), std::nullopt) << "no double-reward timer";
@@ -177,7 +194,8 @@ TEST(StartUp, TheActiveCheckpointPlacesThePlayerAndShowsItsMarker) {
     TempDir dir;
     HeadlessGame game(dir.path());
     game.RunToWorld();
-    const engine::Json checkpoint = game.Run("get Gameplay/World/NPCAndCheckpointAreas/NPCAndCheckpointArea1/Checkpoint0");
+    const engine::Json checkpoint =
+        game.Run("get Gameplay/World/NPCAndCheckpointAreas/NPCAndCheckpointArea1/Checkpoint0");
     const engine::Json player = game.Run("get Gameplay/Player");
     EXPECT_NEAR(player.Get("position")[0].AsDouble(), checkpoint.Get("position")[0].AsDouble(), 1e-4);
     EXPECT_NEAR(player.Get("position")[2].AsDouble(), checkpoint.Get("position")[2].AsDouble() - 1, 1e-4);
@@ -187,7 +205,8 @@ TEST(StartUp, TheActiveCheckpointPlacesThePlayerAndShowsItsMarker) {
     EXPECT_FALSE(game.Run("get Gameplay/World/NPCAndCheckpointAreas/NPCAndCheckpointArea1/Checkpoint1/Marker")
                      .Get("active")
                      .AsBool(true));
-    const engine::Json ids = game.Run("inspect Gameplay/World/NPCAndCheckpointAreas/NPCAndCheckpointArea1/Checkpoint3");
+    const engine::Json ids =
+        game.Run("inspect Gameplay/World/NPCAndCheckpointAreas/NPCAndCheckpointArea1/Checkpoint3");
     EXPECT_EQ(ids.Get("components").Get("Checkpoint").Get("id").AsInt(), 3);
 }
 

@@ -83,7 +83,8 @@ TEST_F(Transitions, NoFadeAdvancesWhileTimeStandsStill) {
 TEST_F(Transitions, ReturnHomeRestartsTimeFadesToBlackAndReloadsTheWorld) {
     game->engine().time().timeScale = 0;
     engine::ObjectRef oldManager(&manager->gameObject());
-    EXPECT_EQ(game->Run("call GameManager.ButtonReturnHome").Get("called").AsString(), "GameManager.ButtonReturnHome");
+    EXPECT_EQ(game->Run("call GameManager.ButtonReturnHome").Get("called").AsString(),
+              "GameManager.ButtonReturnHome");
     EXPECT_EQ(game->engine().time().timeScale, 1.0f);
     for (int i = 0; i < 9; ++i) Frame();
     EXPECT_TRUE(oldManager) << "one second of fading first";
