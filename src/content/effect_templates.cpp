@@ -43,9 +43,10 @@ void BuildFile(engine::Engine& e, const engine::ComponentTypes& types, const std
     const auto file = ReadJsonAsset(path, &error);
     if (!file) throw std::runtime_error("the game data is damaged: " + error);
     engine::SceneFileLoader loader(e, types);
-    for (const engine::Json& node : file->Get("objects").AsArray()) loader.Build(node, nullptr, true);
+    loader.BuildFile(*file, path, true);
     loader.ResolveReferences();
-    for (const auto& why : loader.errors()) e.log().Error(path + ": " + why);
+    // Each error names the file and the path in it.
+    for (const auto& why : loader.errors()) e.log().Error(why);
 }
 
 // The template of that name ("@" + name in scene files).

@@ -254,9 +254,11 @@ GameObject& PanelPart(GameObject& panel, const std::string& path) {
 void BuildPanel(engine::Engine& e, const engine::Json& layout, GameObject& root, Animal& animal,
                 const std::string& name, int element) {
     engine::SceneFileLoader loader(e, PanelTypes(e));
+    loader.SetFile(kPanelFile);
     for (const engine::Json& node : layout.Get("objects").AsArray()) loader.Build(node, &root);
     loader.ResolveReferences();
-    for (const std::string& error : loader.errors()) e.log().Error(std::string(kPanelFile) + ": " + error);
+    // Each error names the file and the path in it.
+    for (const std::string& error : loader.errors()) e.log().Error(error);
     GameObject& panel = PanelPart(root, "Canvas/Panel");
 
     PanelPart(panel, "LevelBox").GetComponent<engine::Image>()->color = kLooks[element].main;

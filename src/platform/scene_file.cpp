@@ -395,7 +395,8 @@ GameObject& SceneFileLoader::Build(const Json& node, GameObject* parent, bool as
     if (!node.IsObject()) {
         Report(Where(), "a node is not an object but " + Describe(node));
     } else {
-        for (const auto& [key, value] : node.AsObject()) {
+        for (const auto& member : node.AsObject()) {
+            const std::string& key = member.first;
             if (std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys),
                              [&](const char* k) { return key == k; }) == std::end(kNodeKeys))
                 Report(Where(), "unknown node key '" + key + "'");
