@@ -353,7 +353,7 @@ void PopupPet::ShowRunePanel(int type) {
     // 1. The unlock panel's price and buttons.
     engine::GameObject* unlock = Panel(listUnlockRuneUI, type);
     if (engine::GameObject* body = PanelBody(unlock)) {
-        SetText(body->Find("Price"), std::to_string(kUnlockPrice));
+        SetText(body->Find("ButtonGold/Price"), std::to_string(kUnlockPrice));
         SetInteractable(body->Find("ButtonGold"), gold >= kUnlockPrice);
         SetInteractable(body->Find("ButtonAd"), adReady);
     }
@@ -373,7 +373,7 @@ void PopupPet::ShowRunePanel(int type) {
     engine::GameObject* upgrade = Panel(listUpgradeRuneUI, type);
     engine::GameObject* body = PanelBody(upgrade);
     if (body != nullptr) {
-        SetText(body->Find("Price"), std::to_string(price));
+        SetText(body->Find("ButtonGold/Price"), std::to_string(price));
         SetInteractable(body->Find("ButtonGold"), gold >= price);
         SetInteractable(body->Find("ButtonAd"), adReady);
     }

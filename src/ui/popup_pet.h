@@ -8,8 +8,8 @@
 // "HP", "ATK", "CTR", "SPD" (each "Total" and "Stars"), the rune buttons "Rune0".."Rune3" (each
 // "Badge" with "Level" and "Bonus"), "HPBar" and "ExpBar" (each "Fill" and "Text"). A card (a team
 // slot's or one of the catalogue) holds "Avatar", "Power", "Elements", "Level", "Stars" and, in the
-// catalogue, "InTeam". A rune panel's body holds "Price", "ButtonGold", "ButtonAd" and, for upgrades,
-// "LevelText".
+// catalogue, "InTeam". A rune panel's body holds "ButtonGold" (its label "Price"), "ButtonAd" and, for
+// upgrades, "LevelText".
 #pragma once
 
 #include <vector>
