@@ -209,8 +209,8 @@ TEST_P(RuneUnlockForGold, UnlocksExactlyWhenThePlayerHas1500Gold) {
 
 INSTANTIATE_TEST_SUITE_P(TeamPanel, RuneUnlockForGold,
                          ::testing::Values(UnlockCase{1500, true}, UnlockCase{1499, false}),
-                         [](const ::testing::TestParamInfo<UnlockCase>& info) {
-                             return "with" + std::to_string(info.param.gold) + "Gold";
+                         [](const ::testing::TestParamInfo<UnlockCase>& c) {
+                             return "with" + std::to_string(c.param.gold) + "Gold";
                          });
 
 TEST_F(TeamPanel, TheUpgradeFromRuneLevel13CostsItsPriceAndIsTheLastOne) {
