@@ -164,8 +164,10 @@ void PopupPet::PlaceCards() const {
         auto* rt =
             listButtonAnimalCatched[static_cast<std::size_t>(k)]->GetComponent<engine::RectTransform>();
         if (rt == nullptr) continue;
-        rt->anchoredPosition = {kCardStepX * static_cast<float>(k % kCardsPerRow) + kCardStepX * 0.5f,
-                                -kCardStepY * static_cast<float>(k / kCardsPerRow) - kCardStepY * 0.5f};
+        const int column = k % kCardsPerRow;
+        const int row = k / kCardsPerRow;
+        rt->anchoredPosition = {kCardStepX * static_cast<float>(column) + kCardStepX * 0.5f,
+                                -kCardStepY * static_cast<float>(row) - kCardStepY * 0.5f};
     }
     // The content is as tall as its rows, so that the list scrolls over all of them.
     if (auto* rt = listContentAnimal->GetComponent<engine::RectTransform>()) {
