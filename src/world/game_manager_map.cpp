@@ -117,15 +117,14 @@ void GameManager::MoveMapYDownUp() {
 
 void GameManager::MoveMap(float deltaTime) {
     if (!cameraForMap) return;
-    // Unbounded; two opposite buttons held together cancel out.
+    // Unbounded. Each held button counts once per axis, so two opposite ones cancel out exactly
+    // (adding and taking away the same step would drift by rounding).
+    const int x = (isMoveMapXRight ? 1 : 0) - (isMoveMapXLeft ? 1 : 0);
+    const int z = (isMoveMapYUp ? 1 : 0) - (isMoveMapYDown ? 1 : 0);
+    if (x == 0 && z == 0) return;
     engine::Transform& camera = cameraForMap->transform();
-    glm::vec3 p = camera.position();
     const float step = kMapPanSpeed * deltaTime;
-    if (isMoveMapXLeft) p.x -= step;
-    if (isMoveMapXRight) p.x += step;
-    if (isMoveMapYDown) p.z -= step;
-    if (isMoveMapYUp) p.z += step;
-    if (p != camera.position()) camera.SetPosition(p);
+    camera.SetPosition(camera.position() + glm::vec3(static_cast<float>(x) * step, 0, static_cast<float>(z) * step));
 }
 
 void GameManager::CloseMapPopup() {
