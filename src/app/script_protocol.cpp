@@ -108,7 +108,8 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
             auto* button = o->GetComponent<engine::Button>();
             if (button == nullptr) return Error(a[0] + " is not a button");
             Json j = Json::MakeObject();
-            j.Set(name == "press" ? "pressed" : "released", name == "press" ? button->Press() : button->Release());
+            j.Set(name == "press" ? "pressed" : "released",
+                  name == "press" ? button->Press() : button->Release());
             return j;
         });
     }

@@ -18,7 +18,8 @@ void Checkpoint::OnTriggerEnter(engine::GameObject& other) {
     if (other.GetComponent<Player>() == nullptr || gm == nullptr || db == nullptr) return;
     // 1. The only active one of its area.
     const int a = db->ReturnCurrentIDArea();
-    for (int k = 0; k < 4; ++k) db->SetCheckpoint(a, k, std::string(k == id ? keys::kFlagOn : keys::kFlagOff));
+    for (int k = 0; k < 4; ++k)
+        db->SetCheckpoint(a, k, std::string(k == id ? keys::kFlagOn : keys::kFlagOff));
     // 2-3. Its marker alone shows, and the team is whole again.
     gm->UpdateCheckpointInMap(a);
     gm->FullHP();

@@ -118,8 +118,8 @@ public:
     void ButtonReturnHome();
 
     // ---- areas, the map view and travel (world/game_manager_areas.cpp, world/game_manager_map.cpp)
-    std::string bgSelectedArea;  // picture of the area button chosen in an area panel
-    std::string bgNormalArea;    // picture of the other area buttons
+    std::string bgSelectedArea;              // picture of the area button chosen in an area panel
+    std::string bgNormalArea;                // picture of the other area buttons
     engine::Ref<TriggerBlock> triggerBlock;  // the block volume the player entered last
     engine::ObjectRef triggerBoat;           // the boat volume that opened the area panel
     engine::RoutineHandle c1;                // the map camera's rise

@@ -124,7 +124,8 @@ void GameManager::MoveMap(float deltaTime) {
     if (x == 0 && z == 0) return;
     engine::Transform& camera = cameraForMap->transform();
     const float step = kMapPanSpeed * deltaTime;
-    camera.SetPosition(camera.position() + glm::vec3(static_cast<float>(x) * step, 0, static_cast<float>(z) * step));
+    camera.SetPosition(camera.position() +
+                       glm::vec3(static_cast<float>(x) * step, 0, static_cast<float>(z) * step));
 }
 
 void GameManager::CloseMapPopup() {

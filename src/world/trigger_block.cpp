@@ -32,7 +32,8 @@ void TriggerBlock::ShowBlocksOpen() {
         for (int s = 0; s < 4 && s < entry->childCount(); ++s) {
             engine::GameObject* station = entry->GetChild(s);
             const TriggerNPC* npc = nullptr;
-            if (engine::GameObject* volume = station->Find("TriggerNPC")) npc = volume->GetComponent<TriggerNPC>();
+            if (engine::GameObject* volume = station->Find("TriggerNPC"))
+                npc = volume->GetComponent<TriggerNPC>();
             for (const int block : listIDBlockOpen) {
                 station->SetActive(false);
                 if (npc != nullptr && npc->idBlock == block) {

@@ -15,7 +15,8 @@ using testing_support::TempDir;
 // The one member of the player's side as the runner shows its fields; found through the
 // controller's team list, since a fallen member is hidden and `animals` lists only the shown ones.
 engine::Json TeamMember(HeadlessGame& game) {
-    const engine::Json manager = game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
     const engine::Json& team = manager.Get("myAnimals");
     if (!team.IsArray() || team.Size() == 0 || !team[0].IsString()) return engine::Json();
     return game.Run("inspect " + team[0].AsString()).Get("components").Get("Animal");
@@ -52,7 +53,8 @@ TEST(FaintAndHeal, AFallenTeamComesBackDownAtTheCheckpointAndStandsUpWhenTheNext
     const engine::Json wild = NearestWild(game, 23.9, 7.4);
     ASSERT_TRUE(wild.IsObject());
     const auto& to = wild.Get("position");
-    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " + std::to_string(to[2].AsDouble() - 6));
+    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " +
+             std::to_string(to[2].AsDouble() - 6));
     bool fallen = false;
     for (int i = 0; i < 120 && !fallen; ++i) {
         game.Run("seconds 0.5");
@@ -61,7 +63,8 @@ TEST(FaintAndHeal, AFallenTeamComesBackDownAtTheCheckpointAndStandsUpWhenTheNext
     ASSERT_TRUE(fallen) << "the team lost the fight";
 
     // The fade to black, then the player is back at the active checkpoint with the team still down.
-    const engine::Json manager = game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
     const std::string area0 = manager.Get("listNPCAndCheckpointArea")[0].AsString();
     const engine::Json checkpoint0 = game.Run("get " + area0 + "/Checkpoint0");
     game.Run("seconds 3");
@@ -74,8 +77,8 @@ TEST(FaintAndHeal, AFallenTeamComesBackDownAtTheCheckpointAndStandsUpWhenTheNext
 
     const engine::Json checkpoint1 = game.Run("get " + area0 + "/Checkpoint1");
     const auto& at = checkpoint1.Get("position");
-    game.Run("teleport " + std::to_string(at[0].AsDouble()) + " " + std::to_string(at[1].AsDouble() + 0.2) + " " +
-             std::to_string(at[2].AsDouble()));
+    game.Run("teleport " + std::to_string(at[0].AsDouble()) + " " + std::to_string(at[1].AsDouble() + 0.2) +
+             " " + std::to_string(at[2].AsDouble()));
     game.Run("frames 4");
     const engine::Json healed = TeamMember(game);
     EXPECT_FALSE(healed.Get("isDeath").AsBool());

@@ -92,7 +92,8 @@ TEST(Checkpoints, TouchingCheckpointTwoOfTheSecondAreaMakesItTheOnlyActiveOneAnd
     hurt.hp = 1;
 
     const glm::vec3 at = CheckpointOf(1, 2).transform().position();
-    game.Run("teleport " + std::to_string(at.x) + " " + std::to_string(at.y + 0.2f) + " " + std::to_string(at.z));
+    game.Run("teleport " + std::to_string(at.x) + " " + std::to_string(at.y + 0.2f) + " " +
+             std::to_string(at.z));
     game.Run("frames 3");
 
     for (int k = 0; k < 4; ++k) {
@@ -102,7 +103,8 @@ TEST(Checkpoints, TouchingCheckpointTwoOfTheSecondAreaMakesItTheOnlyActiveOneAnd
     const game::Database& db = *game::Database::Instance;
     for (game::Animal* member : {&hurt, &fallen}) {
         EXPECT_EQ(member->hp, db.ReturnTotalHP(member->idAnimal));
-        EXPECT_EQ(game.prefs().ReadInt("Animal" + std::to_string(member->idAnimal) + "CurrentHP"), member->hp);
+        EXPECT_EQ(game.prefs().ReadInt("Animal" + std::to_string(member->idAnimal) + "CurrentHP"),
+                  member->hp);
     }
     EXPECT_FALSE(fallen.isDeath);
     EXPECT_TRUE(fallen.gameObject().activeInHierarchy()) << "the fallen member stands up again";
@@ -233,14 +235,17 @@ TEST(AreaPanel, ShowsLockedAreasGreyWithTheirLockIgnoresTheirClicksAndTravelsToA
     EXPECT_TRUE(game.Run("click Gameplay/#4/MapCanvas/ButtonAreas").Get("clicked").AsBool());
     engine::GameObject& body = *game.engine().FindByPath(kMapPanelBody);
     ASSERT_TRUE(body.activeInHierarchy());
-    auto& panel = *game.engine().FindByPath("Gameplay/#4/MapCanvas/AreaPopup")->GetComponent<game::PopupArea>();
+    auto& panel =
+        *game.engine().FindByPath("Gameplay/#4/MapCanvas/AreaPopup")->GetComponent<game::PopupArea>();
     const std::string selected = GameManager::Instance->bgSelectedArea;
     const std::string normal = GameManager::Instance->bgNormalArea;
     ASSERT_NE(selected, normal);
 
     auto areaButton = [&](int i) -> engine::GameObject& { return *body.GetChild(i + 4); };
     auto background = [&](int i) { return areaButton(i).GetComponent<engine::Image>()->sprite; };
-    auto picture = [&](int i) { return areaButton(i).GetChild(0)->GetChild(0)->GetComponent<engine::Image>()->color; };
+    auto picture = [&](int i) {
+        return areaButton(i).GetChild(0)->GetChild(0)->GetComponent<engine::Image>()->color;
+    };
     EXPECT_EQ(panel.currentIDArea, 0);
     for (int i = 0; i < 6; ++i) {
         const bool unlocked = i <= 1;
@@ -288,9 +293,11 @@ TEST(AreaPanel, ClosingAPanelTheBoatDidNotOpenChangesNothingAndTheOnlineNoticeSa
 
     game.Run("call GameManager.ShowComingSoonPopup");
     EXPECT_TRUE(gm.notificationText->activeSelf());
-    EXPECT_EQ(game.Run("get Gameplay/Canvas/NotificationText/Panel/Title").Get("text").AsString(), "ONLINE MODE");
+    EXPECT_EQ(game.Run("get Gameplay/Canvas/NotificationText/Panel/Title").Get("text").AsString(),
+              "ONLINE MODE");
     EXPECT_EQ(game.Run("get Gameplay/Canvas/NotificationText/Panel/Content").Get("text").AsString(),
-              "\"COMING SOON!\"") << "the notice quotes its content";
+              "\"COMING SOON!\"")
+        << "the notice quotes its content";
 }
 
 TEST(FullHP, AWatchedAdHealsTheTeamAndTheRequestRecordsItsSelector) {
