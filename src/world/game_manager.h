@@ -117,6 +117,9 @@ public:
     engine::Routine HandleTranstationEndScene(float time);
     engine::Routine TranstationEndSceneIEnumerator(float time, std::string nameScene);
     void ButtonReturnHome();
+    // Counts the fades started; a fade that sees a newer one has started ends at once and leaves the
+    // image to it, so a fade to black begun during the fade-in still reaches black.
+    int fadeSerial = 0;
 
     // ---- areas, the map view and travel (world/game_manager_areas.cpp, world/game_manager_map.cpp)
     std::string bgSelectedArea;              // picture of the area button chosen in an area panel
