@@ -63,7 +63,8 @@ public:
             for (int i = 0; i < kCols; ++i) {
                 const glm::vec2 w =
                     World({static_cast<float>(i * kStep), kHorizon + static_cast<float>(j * kStep)});
-                h_[static_cast<std::size_t>(j * kCols + i)] = IslandGroundHeight(idArea, w.x, w.y);
+                h_[static_cast<std::size_t>(j) * kCols + static_cast<std::size_t>(i)] =
+                    IslandGroundHeight(idArea, w.x, w.y);
             }
         }
     }
@@ -75,7 +76,9 @@ public:
         const float gy = std::clamp((pixel.y - kHorizon) / kStep, 0.0f, kRows - 1.001f);
         const int i = static_cast<int>(gx), j = static_cast<int>(gy);
         const float fx = gx - static_cast<float>(i), fy = gy - static_cast<float>(j);
-        const auto h = [&](int a, int b) { return h_[static_cast<std::size_t>(b * kCols + a)]; };
+        const auto h = [&](int a, int b) {
+            return h_[static_cast<std::size_t>(b) * kCols + static_cast<std::size_t>(a)];
+        };
         return glm::mix(glm::mix(h(i, j), h(i + 1, j), fx), glm::mix(h(i, j + 1), h(i + 1, j + 1), fx), fy);
     }
 
@@ -169,16 +172,16 @@ void PaintArea(engine::Sprites& sprites, int idArea) {
     // The sky, the sea and the island's ground, pixel by pixel; the heights once a pixel, so the
     // light on the slopes reads its neighbours from them.
     const int rows = kAreaHeight - static_cast<int>(kHorizon);
-    std::vector<float> heights(static_cast<std::size_t>(rows * kAreaWidth));
+    std::vector<float> heights(static_cast<std::size_t>(rows) * kAreaWidth);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < kAreaWidth; ++x) {
-            heights[static_cast<std::size_t>(y * kAreaWidth + x)] =
+            heights[static_cast<std::size_t>(y) * kAreaWidth + static_cast<std::size_t>(x)] =
                 ground.At({static_cast<float>(x) + 0.5f, kHorizon + static_cast<float>(y) + 0.5f});
         }
     }
     const auto height = [&](int x, int y) {
-        return heights[static_cast<std::size_t>(std::clamp(y, 0, rows - 1) * kAreaWidth +
-                                                std::clamp(x, 0, kAreaWidth - 1))];
+        return heights[static_cast<std::size_t>(std::clamp(y, 0, rows - 1)) * kAreaWidth +
+                       static_cast<std::size_t>(std::clamp(x, 0, kAreaWidth - 1))];
     };
     for (int y = 0; y < kAreaHeight; ++y) {
         for (int x = 0; x < kAreaWidth; ++x) {

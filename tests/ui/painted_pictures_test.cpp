@@ -187,7 +187,7 @@ TEST_F(Painted, ASheetOfEveryPictureCanBeKeptForAPersonToLookAt) {
     engine::RgbImage sheet;
     sheet.width = 1100;
     sheet.height = 760;
-    sheet.rgb.assign(static_cast<std::size_t>(sheet.width * sheet.height * 3), 96);
+    sheet.rgb.assign(static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height) * 3, 96);
     int x = 10, y = 10, rowHeight = 0;
     for (const std::string& name : kNames) {
         const engine::SpritePicture& p = Picture(name);
