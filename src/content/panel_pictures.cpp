@@ -299,7 +299,7 @@ void PaintArea(engine::Sprites& sprites, int idArea) {
 // An area button's background: a lit gold frame with a warm glow when chosen, a quiet slate one
 // otherwise.
 void PaintAreaBackground(engine::Sprites& sprites, bool selected) {
-    constexpr int kW = 192, kH = 150;
+    constexpr int kW = 160, kH = 125;
     PictureCanvas c(kW, kH);
     const glm::vec2 mid(kW / 2.0f, kH / 2.0f);
     const auto card = [&](float inset, float round) {
