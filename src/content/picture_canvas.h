@@ -100,7 +100,7 @@ public:
         for (std::size_t i = 0; i < px_.size(); ++i) {
             const glm::vec4 v = glm::clamp(px_[i], glm::vec4(0), glm::vec4(1));
             for (int k = 0; k < 4; ++k)
-                rgba[i * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v[k] * 255 + 0.5f);
+                rgba[i * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lrint(v[k] * 255));
         }
         return rgba;
     }
