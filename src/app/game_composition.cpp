@@ -13,9 +13,11 @@
 #include "content/catch_templates.h"
 #include "content/effect_templates.h"
 #include "content/figures.h"
+#include "content/hud_icons.h"
 #include "content/logo_picture.h"
 #include "content/monster_kinds.h"
 #include "content/monster_templates.h"
+#include "content/panel_pictures.h"
 #include "content/scene_files.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
@@ -194,6 +196,8 @@ void RegisterGameContent(engine::Engine& engine) {
     engine::InstallEventSystem(engine);
 
     RegisterLogoPicture(engine);
+    RegisterHudIcons(engine);
+    RegisterPanelPictures(engine);
 
     auto clips = std::make_shared<engine::AudioClipLibrary>();
     AddGameSoundClips(*clips);

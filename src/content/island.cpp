@@ -23,12 +23,12 @@ constexpr float kTerrainSize = 240.0f;
 constexpr int kGrid = 97;  // samples per side: 2.5 units apart
 constexpr float kPi = 3.14159265f;
 
-struct Palette {
-    glm::vec4 grass, sand, path, rock, leaf, leafDark, trunk, sea;
-};
+using Palette = IslandPalette;
+
+}  // namespace
 
 // One look per island: green meadow, autumn wood, desert, snow, volcanic, twilight.
-Palette PaletteOf(int idArea) {
+IslandPalette IslandPaletteOf(int idArea) {
     switch (idArea) {
         case 1:
             return {Rgb(132, 170, 84), Rgb(236, 214, 160), Rgb(214, 186, 140), Rgb(150, 140, 128),
@@ -50,6 +50,8 @@ Palette PaletteOf(int idArea) {
                     Rgb(78, 156, 76),  Rgb(60, 128, 64),   Rgb(128, 88, 58),   Rgb(64, 156, 210)};
     }
 }
+
+namespace {
 
 // A fixed sequence for placing scenery, so every island looks the same on every start.
 struct Scatter {
@@ -156,7 +158,7 @@ float IslandGroundHeight(int idArea, float x, float z) {
 }
 
 void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const engine::Json& area) {
-    const Palette p = PaletteOf(idArea);
+    const Palette p = IslandPaletteOf(idArea);
     Scatter rnd{static_cast<std::uint32_t>(4242 + idArea * 977)};
 
     // Block 0: the ground itself, the sea and the shore; every block volume keeps it shown.

@@ -14,6 +14,12 @@ class GameObject;
 
 namespace game {
 
+// The colours of an area's ground, scenery and sea.
+struct IslandPalette {
+    glm::vec4 grass, sand, path, rock, leaf, leafDark, trunk, sea;
+};
+IslandPalette IslandPaletteOf(int idArea);
+
 // Height of an area's ground at (x, z); 0 along the paths and the open middle, rising toward the hills
 // and falling under the sea past the shore.
 float IslandGroundHeight(int idArea, float x, float z);
