@@ -291,7 +291,8 @@ TEST(AreaPanel, ClosingAPanelTheBoatDidNotOpenChangesNothingAndTheOnlineNoticeSa
     EXPECT_FALSE(gm.player->isFaceToBoat);
     EXPECT_TRUE(gm.mainCanvas->activeSelf());
 
-    game.Run("call GameManager.ShowComingSoonPopup");
+    // The online button at the top of the side buttons answers with the notice.
+    EXPECT_TRUE(game.Run("click Gameplay/Canvas/SideButtons/ButtonOnline").Get("clicked").AsBool());
     EXPECT_TRUE(gm.notificationText->activeSelf());
     EXPECT_EQ(game.Run("get Gameplay/Canvas/NotificationText/Panel/Title").Get("text").AsString(),
               "ONLINE MODE");
