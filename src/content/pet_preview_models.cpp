@@ -5,10 +5,14 @@
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "ui/id_animal_ui.h"
+#include "ui/rotate_ui.h"
 
 namespace game {
 
 namespace {
+
+// Degrees per second: a whole turn in twelve seconds.
+constexpr float kTurnSpeed = 30.0f;
 
 // Layers are per object: a copied model is moved onto the preview layer part by part.
 void SetLayerOfTree(engine::GameObject& o, int layer) {
@@ -20,6 +24,12 @@ void SetLayerOfTree(engine::GameObject& o, int layer) {
 
 void BuildPetPreviewModels(engine::Engine& e, engine::GameObject& models,
                            const std::vector<engine::ObjectRef>& kindTemplates) {
+    // The shown model turns slowly about the upright axis. Set here: a scene file's "type" names the
+    // component, so it cannot also give RotateUI's own type.
+    auto* turn = models.GetComponent<RotateUI>();
+    if (turn == nullptr) turn = &models.AddComponent<RotateUI>();
+    turn->type = RotateUI::Type::y;
+    turn->speed = kTurnSpeed;
     for (std::size_t id = 0; id < kindTemplates.size(); ++id) {
         const engine::GameObject* kind = kindTemplates[id].get();
         const engine::GameObject* model = kind != nullptr ? kind->Find("Model") : nullptr;

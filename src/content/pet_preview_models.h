@@ -1,6 +1,7 @@
 // The display models of the team panel's preview: under the rig's "Models", one hidden object per
 // kind ("Animal0".."Animal59", in kind order) carrying IDAnimalUI and a copy of the kind template's
-// model, every part on the preview layer so that only the preview camera draws it.
+// model, every part on the preview layer so that only the preview camera draws it. "Models" turns
+// slowly (RotateUI about y).
 #pragma once
 
 #include <vector>

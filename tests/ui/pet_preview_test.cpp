@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "support/headless_game.h"
 #include "ui/id_animal_ui.h"
+#include "ui/rotate_ui.h"
 
 namespace {
 
@@ -73,6 +74,11 @@ TEST_F(PetPreview, EachKindHasOneHiddenDisplayModelOnThePreviewLayerWithItsEvolu
         for (const auto* part : parts)
             EXPECT_EQ(part->gameObject().layer(), kPreviewLayer) << kind << ": " << part->gameObject().name();
     }
+    // They turn slowly about the upright axis.
+    const auto* turn = models->GetComponent<game::RotateUI>();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->type, game::RotateUI::Type::y);
+    EXPECT_GT(turn->speed, 0.0f);
     // Shown, a model keeps its evolution parts hidden until the panel sets them.
     engine::GameObject& shown = *models->GetChild(7);
     const auto* tag = shown.GetComponent<game::IDAnimalUI>();
