@@ -23,7 +23,6 @@
 #include "platform/render/ui_draw_list.h"
 #include "platform/scene.h"
 #include "platform/ui/layout.h"
-#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine {
