@@ -29,7 +29,7 @@ struct RenderStats {
     int shadowCasters = 0;   // drawn into the shadow map
     int meshesCached = 0;    // distinct meshes held
     int uiQuads = 0;
-    int particles = 0;  // live particles drawn, in at most two draws
+    int particles = 0;       // live particles drawn, in at most two draws
     int renderTextures = 0;  // cameras that drew into a texture
 };
 
