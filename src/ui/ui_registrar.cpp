@@ -6,10 +6,12 @@
 #include "ui/id_animal_ui.h"
 #include "ui/notification_text.h"
 #include "ui/popup_catch_animal.h"
+#include "ui/popup_pet.h"
 #include "ui/popup_ui.h"
 #include "ui/rotate_ui.h"
 #include "ui/setting.h"
 #include "ui/show_fps.h"
+#include "ui/team_hint.h"
 
 namespace game {
 
@@ -23,11 +25,14 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<IDAnimalUI>();
     types.Register<FrameAnimal>();
     types.Register<PopupCatchAnimal>();
+    types.Register<PopupPet>();
+    types.Register<TeamHint>();
 
     PopupUI::BindOperations(ops);
     NotificationText::BindOperations(ops);
     Setting::BindOperations(ops);
     PopupCatchAnimal::BindOperations(ops);
+    PopupPet::BindOperations(ops);
 }
 
 }  // namespace game

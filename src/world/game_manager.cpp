@@ -200,6 +200,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("gemReceiveElement", gemReceiveElement);
     r.Field("buttonX2Claim", buttonX2Claim);
     r.Field("listAnimalInTeamUI", listAnimalInTeamUI);
+    r.Field("frameAnimalUI", frameAnimalUI);
     r.Field("backgroundJoystick", backgroundJoystick);
     r.Field("myAnimals", myAnimals);
     r.Field("listAnimalInBattle", listAnimalInBattle);

@@ -78,6 +78,7 @@ public:
     engine::Ref<engine::Button> buttonX2Claim;
     engine::ObjectRef listAnimalInTeamUI;
     std::vector<std::string> listAvatarSprite;  // picture names, indexed by kind
+    engine::ObjectRef frameAnimalUI;            // template of a monster card of the team panel
 
     // ---- runtime state
     engine::ObjectRef backgroundJoystick;
