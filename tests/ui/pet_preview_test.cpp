@@ -3,6 +3,8 @@
 // the panel is closed.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/render/camera.h"
@@ -87,6 +89,35 @@ TEST_F(PetPreview, EachKindHasOneHiddenDisplayModelOnThePreviewLayerWithItsEvolu
     EXPECT_FALSE(tag->evolveObject1->activeSelf());
     EXPECT_FALSE(tag->evolveObject2->activeSelf());
     EXPECT_TRUE(shown.activeInHierarchy());
+}
+
+TEST_F(PetPreview, TheTeamPanelTurnsThePreviewOnWithTheSelectedKindWhileItIsOpenAndOffWhenItCloses) {
+    for (const char* line : {"pref set text Animal8IsCatched OK", "pref set text Animal20IsCatched OK",
+                             "pref set int Team0 8", "pref set int Team1 20"})
+        ASSERT_FALSE(game->Run(line).Has("error")) << line;
+    engine::GameObject* cameraObject = rig->Find("Camera");
+    const auto shownKinds = [&] {
+        std::vector<int> kinds;
+        for (int k = 0; k < models->childCount(); ++k) {
+            if (models->GetChild(k)->activeSelf())
+                kinds.push_back(models->GetChild(k)->GetComponent<game::IDAnimalUI>()->idAnimal);
+        }
+        return kinds;
+    };
+    ASSERT_FALSE(game->Run("call GameManager.ShowPetPopup").Has("error"));
+    game->Run("seconds 1");
+    EXPECT_TRUE(cameraObject->activeInHierarchy());
+    EXPECT_EQ(shownKinds(), std::vector<int>{8}) << "slot 0 is selected on opening";
+    game->Run("call PopupPet.ButtonAnimalInTeam 1");
+    EXPECT_EQ(shownKinds(), std::vector<int>{20});
+    game->Run("call PopupPet.ButtonAnimalInTeam 2");
+    EXPECT_EQ(shownKinds(), std::vector<int>{}) << "an empty slot shows no model";
+    EXPECT_EQ(game->Run("get Gameplay/Canvas/PetPopup").Get("activeInHierarchy").AsBool(false), true);
+
+    game->Run("call PopupUI.ClosePopup");
+    game->Run("seconds 1");
+    EXPECT_FALSE(game->engine().FindByPath("Gameplay/Canvas/PetPopup")->activeInHierarchy());
+    EXPECT_FALSE(cameraObject->activeInHierarchy()) << "the closed panel's preview still draws";
 }
 
 }  // namespace
