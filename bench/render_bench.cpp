@@ -109,8 +109,11 @@ void BM_RenderIslandWithPreview(benchmark::State& state) {
     for (int i = 0; i < 15; ++i) {
         engine::GameObject& part = e.CreateObject("Part" + std::to_string(i), &model);
         part.SetLayer(kPreviewLayer);
-        part.transform().localPosition = {0.15f * static_cast<float>(i % 5 - 2),
-                                          0.3f + 0.3f * static_cast<float>(i / 5), 0};
+        // Five parts a row, three rows.
+        const int row = i / 5;
+        const int column = i % 5;
+        part.transform().localPosition = {0.15f * static_cast<float>(column - 2),
+                                          0.3f + 0.3f * static_cast<float>(row), 0};
         auto& mr = part.AddComponent<engine::MeshRenderer>();
         mr.shape = i % 3 == 0 ? engine::MeshShape::Capsule : engine::MeshShape::Sphere;
         mr.size = glm::vec3(0.35f);
