@@ -98,6 +98,21 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
         j.Set("clicked", button->Click());
         return j;
     });
+    // A button held down and let go, as a player holds the map's panning buttons.
+    for (const char* phase : {"press", "release"}) {
+        const std::string name = phase;
+        AddCommand(name, [this, name](const Args& a) {
+            if (a.size() != 1) return Error("usage: " + name + " PATH");
+            engine::GameObject* o = engine_.FindByPath(a[0]);
+            if (o == nullptr) return Error("no object at " + a[0]);
+            auto* button = o->GetComponent<engine::Button>();
+            if (button == nullptr) return Error(a[0] + " is not a button");
+            Json j = Json::MakeObject();
+            j.Set(name == "press" ? "pressed" : "released",
+                  name == "press" ? button->Press() : button->Release());
+            return j;
+        });
+    }
     AddCommand("get", [this](const Args& a) { return Get(a); });
     AddCommand("objects", [this](const Args& a) { return Objects(a); });
     AddCommand("inspect", [this](const Args& a) { return Inspect(a); });

@@ -182,7 +182,9 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
         for (const engine::Json& checkpoint : area.Get("checkpoints").AsArray()) {
             engine::GameObject& cp = Child(e, npc, "Checkpoint" + std::to_string(c++));
             cp.transform().localPosition = OnGround(id, checkpoint);
-            Volume(cp, {3, 3, 3}, {0, 1.5f, 0});
+            // Narrow along z: the player comes back one unit before it (z - 1) and must walk onto
+            // the pad to be healed, so a fallen team stays down until then.
+            Volume(cp, {2.4f, 3, 0.9f}, {0, 1.5f, 0});
             cp.AddComponent<Checkpoint>();
             Shape(e, cp, "Base", engine::MeshShape::Cylinder, {0, 0.08f, 0}, {3.0f, 0.16f, 3.0f},
                   Rgb(120, 200, 230));

@@ -12,6 +12,8 @@ public:
 
     int id = 0;  // 0..3 within the area, numbered from its place when play starts
 
+    // The player touching it makes it the area's only active checkpoint and heals the team.
+    void OnTriggerEnter(engine::GameObject& other) override;
     void Reflect(engine::Reflector& r) override { r.Field("id", id); }
 };
 

@@ -157,6 +157,7 @@ void GameManager::Update() {
             timeX2Calim = 0;
         }
     }
+    MoveMap(engine().time().deltaTime());
 }
 
 void GameManager::OnDestroy() {
@@ -217,6 +218,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     r.Field("countScoreTeam1", countScoreTeam1);
     r.Field("countScoreTeam2", countScoreTeam2);
     r.Field("goldResult", goldResult);
+    ReflectAreas(r);
     ReflectEffects(r);
     ReflectCatch(r);
 }
@@ -228,6 +230,20 @@ void GameManager::BindWorldOperations(engine::Operations& ops) {
     // areas
     ops.Bind("GameManager.UpdateCheckpointInMap", &GameManager::UpdateCheckpointInMap);
     ops.Bind("GameManager.TeleportToCheckpointOrNPC", &GameManager::TeleportToCheckpointOrNPC);
+    ops.Bind("GameManager.CloseAreaPopup", &GameManager::CloseAreaPopup);
+    ops.Bind("GameManager.ShowComingSoonPopup", &GameManager::ShowComingSoonPopup);
+    ops.Bind("GameManager.ShowMapPopup", &GameManager::ShowMapPopup);
+    ops.Bind("GameManager.MoveMapXLeftDown", &GameManager::MoveMapXLeftDown);
+    ops.Bind("GameManager.MoveMapXRightDown", &GameManager::MoveMapXRightDown);
+    ops.Bind("GameManager.MoveMapYUpDown", &GameManager::MoveMapYUpDown);
+    ops.Bind("GameManager.MoveMapYDownDown", &GameManager::MoveMapYDownDown);
+    ops.Bind("GameManager.MoveMapXLeftUp", &GameManager::MoveMapXLeftUp);
+    ops.Bind("GameManager.MoveMapXRightUp", &GameManager::MoveMapXRightUp);
+    ops.Bind("GameManager.MoveMapYUpUp", &GameManager::MoveMapYUpUp);
+    ops.Bind("GameManager.MoveMapYDownUp", &GameManager::MoveMapYDownUp);
+    ops.Bind("GameManager.CloseMapPopup", &GameManager::CloseMapPopup);
+    ops.Bind("GameManager.MoveToArea", &GameManager::MoveToArea);
+    ops.Bind("GameManager.ChangeArea", &GameManager::ChangeArea);
     // panels
     ops.Bind("GameManager.ShowSettingPopup", &GameManager::ShowSettingPopup);
     ops.Bind("GameManager.ShowShopPopup", &GameManager::ShowShopPopup);
@@ -243,6 +259,8 @@ void GameManager::BindWorldOperations(engine::Operations& ops) {
     ops.Bind("GameManager.UpdateGoldGemMissionUI", &GameManager::UpdateGoldGemMissionUI);
     ops.Bind("GameManager.CreateGoldReceiveElement", &GameManager::CreateGoldReceiveElement);
     ops.Bind("GameManager.CreateGemReceiveElement", &GameManager::CreateGemReceiveElement);
+    ops.Bind("GameManager.FullHP", &GameManager::FullHP);
+    ops.Bind("GameManager.WatchAdToFullHP", &GameManager::WatchAdToFullHP);
     // rating
     ops.Bind("GameManager.RateGame", &GameManager::RateGame);
     ops.Bind("GameManager.NeverRateGame", &GameManager::NeverRateGame);

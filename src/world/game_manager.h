@@ -34,6 +34,7 @@ class Animal;
 class CameraFollow;
 class Player;
 class PointSpawnAnimal;
+class TriggerBlock;
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:
@@ -116,10 +117,42 @@ public:
     engine::Routine HandleTranstationEndScene(float time);
     engine::Routine TranstationEndSceneIEnumerator(float time, std::string nameScene);
     void ButtonReturnHome();
+    // Counts the fades started; a fade that sees a newer one has started ends at once and leaves the
+    // image to it, so a fade to black begun during the fade-in still reaches black.
+    int fadeSerial = 0;
 
-    // ---- areas
+    // ---- areas, the map view and travel (world/game_manager_areas.cpp, world/game_manager_map.cpp)
+    std::string bgSelectedArea;              // picture of the area button chosen in an area panel
+    std::string bgNormalArea;                // picture of the other area buttons
+    engine::Ref<TriggerBlock> triggerBlock;  // the block volume the player entered last
+    engine::ObjectRef triggerBoat;           // the boat volume that opened the area panel
+    engine::RoutineHandle c1;                // the map camera's rise
+    bool isMoveMapXLeft = false;
+    bool isMoveMapXRight = false;
+    bool isMoveMapYUp = false;
+    bool isMoveMapYDown = false;
     void UpdateCheckpointInMap(int idArea);
     void TeleportToCheckpointOrNPC();
+    void CloseAreaPopup();
+    void ShowComingSoonPopup();
+    void ShowMapPopup();
+    engine::Routine AnimationCameraForMap();
+    void MoveMapXLeftDown();
+    void MoveMapXRightDown();
+    void MoveMapYUpDown();
+    void MoveMapYDownDown();
+    void MoveMapXLeftUp();
+    void MoveMapXRightUp();
+    void MoveMapYUpUp();
+    void MoveMapYDownUp();
+    // The map camera's panning of this frame, while the buttons are held.
+    void MoveMap(float deltaTime);
+    void CloseMapPopup();
+    void MoveToArea(int idArea);
+    void ChangeArea(int idArea);
+    engine::Routine HandleChangeArea();
+    engine::Routine HandleTriggerBoatAticve(engine::ObjectRef boat);
+    void ReflectAreas(engine::Reflector& r);
 
     // ---- world triggers: bridges
     void SetUpBridges();
@@ -136,6 +169,9 @@ public:
     void ShowPetPopup();
     void ShowOnlinePopup();
     void ShowCatchAnimalPopup();
+    // The whole team back to full health, the fallen ones standing up again beside the player.
+    void FullHP();
+    void WatchAdToFullHP();
 
     // ---- the rate prompt and store links
     void RateGame();

@@ -1,13 +1,19 @@
 // The areas' checkpoints: which one is active, and putting the player back at it (or where the
-// stadium was entered).
+// stadium was entered); closing the area panel and the online mode's notice.
 #include <string>
 
+#include "battle/animal.h"
+#include "camera/camera_follow.h"
 #include "platform/engine.h"
 #include "platform/preference_store.h"
+#include "platform/reflect.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
+#include "ui/notification_text.h"
 #include "world/game_manager.h"
 #include "world/player.h"
+#include "world/sound_manager.h"
+#include "world/trigger_block.h"
 
 namespace game {
 
@@ -41,6 +47,45 @@ void GameManager::TeleportToCheckpointOrNPC() {
             body.SetRotation(facingBack);
         }
     }
+}
+
+void GameManager::CloseAreaPopup() {
+    // Only the boat's panel hands the player back: the camera, the team and, a little later, the
+    // boat's volume return. A panel opened from the map closes without more.
+    if (!player || !player->isFaceToBoat) return;
+    player->isFaceToBoat = false;
+    if (cameraFollow) cameraFollow->isCatch = false;
+    for (const auto& member : myAnimals) {
+        if (member && !member->isDeath) member->gameObject().SetActive(true);
+    }
+    if (triggerBoat) StartRoutine(HandleTriggerBoatAticve(triggerBoat));
+}
+
+engine::Routine GameManager::HandleTriggerBoatAticve(engine::ObjectRef boat) {
+    co_await engine::Seconds{3.0f};
+    if (boat) boat->SetActive(true);
+}
+
+void GameManager::ShowComingSoonPopup() {
+    if (notificationText) {
+        if (auto* notice = notificationText->GetComponent<NotificationText>()) {
+            notice->SetTitleText("ONLINE MODE");
+            notice->SetContentText("COMING SOON!");
+        }
+        notificationText->SetActive(true);
+    }
+    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+}
+
+void GameManager::ReflectAreas(engine::Reflector& r) {
+    r.Field("bgSelectedArea", bgSelectedArea);
+    r.Field("bgNormalArea", bgNormalArea);
+    r.Field("triggerBlock", triggerBlock);
+    r.Field("triggerBoat", triggerBoat);
+    r.Field("isMoveMapXLeft", isMoveMapXLeft);
+    r.Field("isMoveMapXRight", isMoveMapXRight);
+    r.Field("isMoveMapYUp", isMoveMapYUp);
+    r.Field("isMoveMapYDown", isMoveMapYDown);
 }
 
 }  // namespace game

@@ -20,22 +20,25 @@ void GameManager::SetTransitionAlpha(float alpha) {
 }
 
 engine::Routine GameManager::TranstationStartScene(float time) {
+    const int fade = ++fadeSerial;
     engine::GameObject& image = bgTranstation->gameObject();
     image.SetActive(true);
     SetTransitionAlpha(1);
     co_await engine::Seconds{0.5f};
+    if (fade != fadeSerial) co_return;
 
     image.SetActive(true);
     SetTransitionAlpha(1);
     float t = 0;
     co_await engine::NextFrame{};
 
-    while (bgTranstation->color.a > 0) {
+    // Two fades writing the opacity against each other would never end: the newer one wins.
+    while (fade == fadeSerial && bgTranstation->color.a > 0) {
         t += engine().time().deltaTime();
         SetTransitionAlpha(Lerp(1, 0, t / time));
         co_await engine::NextFrame{};
     }
-    image.SetActive(false);
+    if (fade == fadeSerial) image.SetActive(false);
 }
 
 void GameManager::TranstationEndScene() {
@@ -43,26 +46,30 @@ void GameManager::TranstationEndScene() {
 }
 
 engine::Routine GameManager::HandleTranstationEndScene(float time) {
+    const int fade = ++fadeSerial;
     bgTranstation->gameObject().SetActive(true);
     SetTransitionAlpha(0);
     co_await engine::Seconds{0.5f};
 
     float t = 0;
     while (bgTranstation->color.a < 1) {
+        if (fade != fadeSerial) co_return;
         t += engine().time().deltaTime();
         SetTransitionAlpha(Lerp(0, 1, t / time));
         co_await engine::NextFrame{};
     }
-    isDoneTranstationEndScene = true;
+    if (fade == fadeSerial) isDoneTranstationEndScene = true;
 }
 
 engine::Routine GameManager::TranstationEndSceneIEnumerator(float time, std::string nameScene) {
+    const int fade = ++fadeSerial;
     float t = 0;
     bgTranstation->gameObject().SetActive(true);
     SetTransitionAlpha(0);
     co_await engine::NextFrame{};
 
     for (;;) {
+        if (fade != fadeSerial) co_return;
         // The fraction is clamped, so alpha reaches exactly 1 once t >= time.
         if (bgTranstation->color.a == 1.0f) {
             engine().LoadScene(nameScene);

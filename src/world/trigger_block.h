@@ -13,6 +13,9 @@ public:
 
     std::vector<int> listIDBlockOpen;  // child indices of the area root
 
+    // Shows this volume's blocks, the trainer stations standing on them and the bridges near the
+    // player, and hides the rest (also after the map view, which showed everything).
+    void ShowBlocksOpen();
     void Reflect(engine::Reflector& r) override { r.Field("listIDBlockOpen", listIDBlockOpen); }
 };
 

@@ -6,6 +6,7 @@
 #include "world/game_manager.h"
 #include "world/model_motion.h"
 #include "world/player.h"
+#include "world/popup_area.h"
 #include "world/sound_manager.h"
 #include "world/trigger_block.h"
 #include "world/trigger_brigde.h"
@@ -23,8 +24,10 @@ void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<TriggerBrigde>();
     types.Register<TriggerBlock>();
     types.Register<ModelMotion>();
+    types.Register<PopupArea>();
 
     GameManager::BindWorldOperations(ops);
+    PopupArea::BindOperations(ops);
     SoundManager::BindOperations(ops);
 }
 

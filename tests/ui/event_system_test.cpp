@@ -2,6 +2,9 @@
 // a dimmer blocks what lies behind it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/event_system.h"
 #include "ui/widget_scene.h"
 
@@ -72,6 +75,33 @@ TEST_F(Clicks, FireOnTheReleaseOverTheSameButton) {
     Frame();
     EXPECT_EQ(b, 1);
     EXPECT_EQ(events.PressedObject(0), nullptr);
+}
+
+TEST_F(Clicks, AButtonHeldDownRunsItsPressOnTheDownAndItsReleaseOnTheUpWhereverThePointerWent) {
+    int clicks = 0;
+    std::vector<std::string> held;
+    engine::Button& pad = CountingButton("Pad", canvas, {300, 500}, {200, 200}, clicks);
+    pad.onPointerDown.AddListener([&] { held.push_back("down"); });
+    pad.onPointerUp.AddListener([&] { held.push_back("up"); });
+
+    Press({300, 500});
+    EXPECT_EQ(held, (std::vector<std::string>{"down"}));
+    Frame();
+    EXPECT_EQ(held.size(), 1u) << "holding is not pressing again";
+    // Slid off the button before letting go: no click, but the hold still ends.
+    Move({900, 900});
+    Release({900, 900});
+    EXPECT_EQ(held, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(clicks, 0);
+
+    // A button that is not interactable takes no press; code presses obey the same rule.
+    pad.interactable = false;
+    Tap({300, 500});
+    EXPECT_FALSE(pad.Press());
+    EXPECT_EQ(held.size(), 3u) << "only the releases ran: " << held.back();
+    EXPECT_EQ(held.back(), "up");
+    pad.gameObject().SetActive(false);
+    EXPECT_FALSE(pad.Release()) << "a hidden button lets nothing go";
 }
 
 TEST_F(Clicks, ANonInteractableButtonTakesThePressAndDoesNothingAHiddenOneLetsItThrough) {

@@ -69,16 +69,28 @@ TEST_F(GameplayInterface, TheSideButtonsOverTheJoysticksZoneKeepTheirPresses) {
     EXPECT_FALSE(manager->backgroundJoystick->activeSelf());
 }
 
-// The map view does not exist yet: its button is not shown rather than shown doing nothing, and a
-// press where it would be goes to the joystick.
-TEST_F(GameplayInterface, TheMapButtonStaysHiddenUntilThereIsAMap) {
-    EXPECT_FALSE(
-        game->Run("get Gameplay/Canvas/SideButtons/ButtonMap").Get("activeInHierarchy").AsBool(true));
-    EXPECT_FALSE(game->Run("click Gameplay/Canvas/SideButtons/ButtonMap").Get("clicked").AsBool(true));
-    Pointer(&engine::Input::PointerDown, ScreenCenterOf("Gameplay/Canvas/SideButtons/ButtonMap"));
-    EXPECT_TRUE(manager->backgroundJoystick->activeSelf());
-    ASSERT_NE(events->PressedObject(0), nullptr);
-    EXPECT_NE(events->PressedObject(0)->name(), "ButtonMap");
+// A finger on the map button opens the map view; a finger held on a panning arrow pans the map until
+// it lifts, and the joystick behind takes none of it.
+TEST_F(GameplayInterface, AFingerOpensTheMapAndPansItWhileHeldOnAnArrow) {
+    const glm::vec2 mapButton = ScreenCenterOf("Gameplay/Canvas/SideButtons/ButtonMap");
+    Pointer(&engine::Input::PointerDown, mapButton);
+    EXPECT_FALSE(manager->backgroundJoystick->activeSelf());
+    Pointer(&engine::Input::PointerUp, mapButton);
+    ASSERT_TRUE(manager->cameraForMap->activeInHierarchy());
+    game->Run("seconds 1.1");
+
+    engine::Transform& camera = manager->cameraForMap->transform();
+    const float x = camera.position().x;
+    const glm::vec2 right = ScreenCenterOf("Gameplay/#4/MapCanvas/ButtonMoveRight");
+    Pointer(&engine::Input::PointerDown, right);
+    EXPECT_TRUE(manager->isMoveMapXRight);
+    game->Run("frames 30");
+    Pointer(&engine::Input::PointerUp, right);
+    EXPECT_FALSE(manager->isMoveMapXRight);
+    EXPECT_GT(camera.position().x, x + 50) << "held for half a second at 150 units a second";
+    const float after = camera.position().x;
+    game->Run("frames 10");
+    EXPECT_EQ(camera.position().x, after);
 }
 
 TEST_F(GameplayInterface, AnOpenPanelsDimmerTakesPressesOutsideItsBodyAndItsCloseButtonWorks) {

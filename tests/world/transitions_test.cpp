@@ -96,6 +96,46 @@ TEST_F(Transitions, ReturnHomeRestartsTimeFadesToBlackAndReloadsTheWorld) {
     EXPECT_NE(game::GameManager::Instance, nullptr);
 }
 
+// Two fades at once would each write the opacity every frame; the newer one must still end.
+TEST_F(Transitions, AFadeToBlackBegunDuringTheFadeInStillReachesBlackAndRaisesItsFlag) {
+    manager->StartRoutine(manager->TranstationStartScene(1));
+    for (int i = 0; i < 8; ++i) Frame();  // half a second black, then clearing
+    ASSERT_GT(Alpha(), 0.0f);
+    ASSERT_LT(Alpha(), 1.0f);
+    manager->StartRoutine(manager->HandleTranstationEndScene(1));
+    int frames = 0;
+    while (!manager->isDoneTranstationEndScene && frames < 100) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 15) << "as long as a fade to black on its own";
+    EXPECT_EQ(Alpha(), 1.0f);
+    EXPECT_TRUE(On());
+}
+
+TEST_F(Transitions, ReturnHomeDuringTheFadeInStillReloadsTheWorld) {
+    manager->StartRoutine(manager->TranstationStartScene(1));
+    for (int i = 0; i < 3; ++i) Frame();  // still in the fade-in's black half second
+    engine::ObjectRef oldManager(&manager->gameObject());
+    game->Run("call GameManager.ButtonReturnHome");
+    for (int i = 0; i < 30 && oldManager; ++i) Frame();
+    EXPECT_FALSE(oldManager);
+}
+
+TEST(TransitionsOnArrival, TravelStartedAsSoonAsTheWorldIsThereReachesTheIsland) {
+    TempDir dir;
+    HeadlessGame game(dir.path());
+    game.RunToWorld();  // the start-up fade-in has only begun
+    engine::ObjectRef oldManager(&game::GameManager::Instance->gameObject());
+    game.Run("call GameManager.MoveToArea 0");
+    game.Run("seconds 3");
+    EXPECT_FALSE(oldManager) << "the world was reloaded";
+    game.Run("seconds 3");
+    ASSERT_NE(game::GameManager::Instance, nullptr);
+    const engine::Image* image = game::GameManager::Instance->bgTranstation.get();
+    EXPECT_FALSE(image->gameObject().activeSelf()) << "and the screen cleared again";
+}
+
 TEST(Logo, FadesInTheLogoAndAsksForTheWorldExactlyOnceAfterSixSeconds) {
     engine::Engine e;
     auto& background = e.CreateObject("Background").AddComponent<engine::Image>();

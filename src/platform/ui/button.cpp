@@ -17,9 +17,23 @@ bool Button::Click() {
     return true;
 }
 
+bool Button::Press() {
+    if (!interactable || !gameObject().activeInHierarchy()) return false;
+    onPointerDown.Invoke(engine());
+    return true;
+}
+
+bool Button::Release() {
+    if (!gameObject().activeInHierarchy()) return false;
+    onPointerUp.Invoke(engine());
+    return true;
+}
+
 void Button::Reflect(Reflector& r) {
     r.Field("interactable", interactable);
     r.BoundCalls("onClick", onClick.bound);
+    r.BoundCalls("onPointerDown", onPointerDown.bound);
+    r.BoundCalls("onPointerUp", onPointerUp.bound);
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // removes only the run-time actions: what the scene bound stays.
 //
 // A player's click is a press and a release over the same button (see event_system.h); `Click` is
-// the same thing in one call, for the headless runner and for code.
+// the same thing in one call, for the headless runner and for code. The press and the release run
+// their own bound calls as well (`onPointerDown`, `onPointerUp`), for controls that act while held,
+// such as the map's panning buttons; `Press` and `Release` do the same from code.
 #pragma once
 
 #include <functional>
@@ -35,13 +37,21 @@ public:
 
     bool interactable = true;
     ClickEvent onClick;
+    ClickEvent onPointerDown;
+    ClickEvent onPointerUp;
 
     // A player's click: nothing happens on an inactive or non-interactable button.
     bool Click();
+    // A player's press and release, under the same rule. A release always runs while the button is
+    // shown, so that a control held when it became non-interactable is let go.
+    bool Press();
+    bool Release();
 
     void Reflect(Reflector& r) override;
 
     bool TakesPress() const override { return true; }
+    void OnPointerDown(const PointerEventData&) override { Press(); }
+    void OnPointerUp(const PointerEventData&) override { Release(); }
     void OnPointerClick(const PointerEventData&) override { Click(); }
 };
 

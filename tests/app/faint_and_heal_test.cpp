@@ -1,0 +1,92 @@
+// A team that falls in a fight too hard for it comes back with the player at the checkpoint, stays
+// down, and is whole again once the player touches a checkpoint: played through the runner.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "support/headless_game.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::TempDir;
+
+// The one member of the player's side as the runner shows its fields; found through the
+// controller's team list, since a fallen member is hidden and `animals` lists only the shown ones.
+engine::Json TeamMember(HeadlessGame& game) {
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    const engine::Json& team = manager.Get("myAnimals");
+    if (!team.IsArray() || team.Size() == 0 || !team[0].IsString()) return engine::Json();
+    return game.Run("inspect " + team[0].AsString()).Get("components").Get("Animal");
+}
+
+engine::Json NearestWild(HeadlessGame& game, double x, double z) {
+    engine::Json best;
+    double bestDistance = 1e9;
+    const engine::Json answer = game.Run("animals");
+    for (const engine::Json& a : answer.Get("animals").AsArray()) {
+        if (a.Get("team").AsInt() == 0) continue;
+        const auto& p = a.Get("position");
+        const double d = std::hypot(p[0].AsDouble() - x, p[2].AsDouble() - z);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = a;
+        }
+    }
+    return best;
+}
+
+TEST(FaintAndHeal, AFallenTeamComesBackDownAtTheCheckpointAndStandsUpWhenTheNextOneIsTouched) {
+    TempDir dir;
+    HeadlessGame game(dir.path(), 4);
+    game.RunToWorld();
+    game.Run("seconds 1.6");
+    // One monster, on its last hit point: any wild group is too hard for it.
+    game.Run("pref set int Team0 3");
+    game.Run("pref set int Animal3CurrentHP 1");
+    game.Run("call GameManager.UpdateAnimalInTeam");
+    game.Run("seconds 1");
+    ASSERT_TRUE(TeamMember(game).IsObject());
+
+    const engine::Json wild = NearestWild(game, 23.9, 7.4);
+    ASSERT_TRUE(wild.IsObject());
+    const auto& to = wild.Get("position");
+    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " +
+             std::to_string(to[2].AsDouble() - 6));
+    bool fallen = false;
+    for (int i = 0; i < 120 && !fallen; ++i) {
+        game.Run("seconds 0.5");
+        fallen = TeamMember(game).Get("isDeath").AsBool();
+    }
+    ASSERT_TRUE(fallen) << "the team lost the fight";
+
+    // The fade to black, then the player is back at the active checkpoint with the team still down.
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    const std::string area0 = manager.Get("listNPCAndCheckpointArea")[0].AsString();
+    const engine::Json checkpoint0 = game.Run("get " + area0 + "/Checkpoint0");
+    game.Run("seconds 3");
+    const engine::Json back = game.Run("player").Get("position");
+    EXPECT_NEAR(back[0].AsDouble(), checkpoint0.Get("position")[0].AsDouble(), 0.1);
+    EXPECT_NEAR(back[2].AsDouble(), checkpoint0.Get("position")[2].AsDouble() - 1, 0.1);
+    const engine::Json down = TeamMember(game);
+    ASSERT_TRUE(down.IsObject());
+    EXPECT_TRUE(down.Get("isDeath").AsBool()) << "a fallen member stays down until healed";
+
+    const engine::Json checkpoint1 = game.Run("get " + area0 + "/Checkpoint1");
+    const auto& at = checkpoint1.Get("position");
+    game.Run("teleport " + std::to_string(at[0].AsDouble()) + " " + std::to_string(at[1].AsDouble() + 0.2) +
+             " " + std::to_string(at[2].AsDouble()));
+    game.Run("frames 4");
+    const engine::Json healed = TeamMember(game);
+    EXPECT_FALSE(healed.Get("isDeath").AsBool());
+    EXPECT_EQ(healed.Get("hp").AsInt(), healed.Get("maxHP").AsInt());
+    EXPECT_GT(healed.Get("hp").AsInt(), 1);
+    EXPECT_EQ(game.Run("pref get Animal3CurrentHP").Get("value").AsInt(), healed.Get("maxHP").AsInt());
+    EXPECT_EQ(game.Run("pref get Area0Checkpoint1").Get("value").AsString(), "OK");
+    EXPECT_EQ(game.Run("pref get Area0Checkpoint0").Get("value").AsString(), "");
+}
+
+}  // namespace
