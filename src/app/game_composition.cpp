@@ -18,6 +18,7 @@
 #include "content/monster_kinds.h"
 #include "content/monster_templates.h"
 #include "content/panel_pictures.h"
+#include "content/pet_preview_models.h"
 #include "content/scene_files.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
@@ -245,6 +246,8 @@ void RegisterGameContent(engine::Engine& engine) {
             DressPlayer(e, "Gameplay");
             GiveMonsterLibrary(e, "Gameplay", *monsters);
             GiveEffectTemplates(e, "Gameplay", *effects);
+            if (engine::GameObject* models = e.FindByPath("Gameplay/PetPreview/Models"))
+                BuildPetPreviewModels(e, *models, monsters->templates);
             GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
             manager->listSpawnArea = lists.spawnAreas;
             manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;

@@ -19,6 +19,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
@@ -30,6 +31,7 @@ void RegisterEngineTypes(ComponentTypes& types) {
     types.Register<RectTransform>();
     types.Register<Canvas>();
     types.Register<Image>();
+    types.Register<RawImage>();
     types.Register<Text>();
     types.Register<Button>();
     types.Register<AudioSource>();

@@ -40,6 +40,10 @@ bool GameObject::activeInHierarchy() const {
     return !isTemplate_;
 }
 
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, kLayerCount - 1);
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();

@@ -35,6 +35,13 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
+    // The rendering layer, 0..31: a camera draws only the objects whose layer is in its mask. Each
+    // object has its own; children do not take their parent's (a model moved to another layer sets
+    // every part's).
+    static constexpr int kLayerCount = 32;
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);
@@ -92,6 +99,7 @@ private:
     std::string name_;
     Transform transform_;
     bool activeSelf_ = true;
+    int layer_ = 0;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     bool isTemplate_ = false;

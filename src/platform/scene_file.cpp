@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 // The keys a node may have; anything else is a typing slip in the file.
-constexpr const char* kNodeKeys[] = {"name",  "active",     "position", "rotation",
-                                     "scale", "components", "children"};
+constexpr const char* kNodeKeys[] = {"name",     "active", "layer",      "position",
+                                     "rotation", "scale",  "components", "children"};
 
 // What a JSON value is, for the error that says it is not what the field wants.
 std::string Describe(const Json& j) {
@@ -408,6 +408,15 @@ GameObject& SceneFileLoader::Build(const Json& node, GameObject* parent, bool as
             object.SetActive(node.Get("active").AsBool(true));
         } else {
             Report(Where(), "\"active\" wants true/false, not " + Describe(node.Get("active")));
+        }
+    }
+    if (node.Has("layer")) {
+        const Json& layer = node.Get("layer");
+        const double value = layer.IsNumber() ? layer.AsDouble(-1.0) : -1.0;
+        if (value >= 0 && value < GameObject::kLayerCount && value == static_cast<int>(value)) {
+            object.SetLayer(static_cast<int>(value));
+        } else {
+            Report(Where(), "\"layer\" wants a whole number 0..31, not " + Describe(layer));
         }
     }
     glm::vec3 v{};

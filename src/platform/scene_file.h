@@ -1,8 +1,8 @@
 // Object trees from scene files (JSON). A node:
 //
-//   {"name": "Point", "active": true, "position": [x, y, z], "rotation": [pitch, yaw, roll],
-//    "scale": [x, y, z], "components": [{"type": "PointSpawnAnimal", "minLevel": 0, ...}],
-//    "children": [ ...nodes... ]}
+//   {"name": "Point", "active": true, "layer": 8, "position": [x, y, z],
+//    "rotation": [pitch, yaw, roll], "scale": [x, y, z], "components": [{"type": "PointSpawnAnimal",
+//    "minLevel": 0, ...}], "children": [ ...nodes... ]}
 //
 // Component members are set through the component's Reflect by field name. A handle field takes a
 // text: an object path ("Gameplay/Canvas/ShopPopup", the same paths the headless runner uses), a

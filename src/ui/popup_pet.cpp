@@ -112,6 +112,7 @@ engine::GameObject* PopupPet::Slot(int idSlot) const {
 }
 
 void PopupPet::OnEnable() {
+    if (previewCamera) previewCamera->SetActive(true);
     Database* db = Database::Instance;
     if (db == nullptr) return;
     // 1.
@@ -466,6 +467,10 @@ void PopupPet::WatchAdToUpgradeRune(int type) {
     PlayClick();
 }
 
+void PopupPet::OnDisable() {
+    if (previewCamera) previewCamera->SetActive(false);
+}
+
 void PopupPet::Reflect(engine::Reflector& r) {
     r.Field("currentIDSlot", currentIDSlot);
     r.Field("listContentAnimal", listContentAnimal);
@@ -474,6 +479,7 @@ void PopupPet::Reflect(engine::Reflector& r) {
     r.Field("listUpgradeRuneUI", listUpgradeRuneUI);
     r.Field("isForAdReward", isForAdReward);
     r.Field("listAnimalUI", listAnimalUI);
+    r.Field("previewCamera", previewCamera);
 }
 
 void PopupPet::BindOperations(engine::Operations& ops) {

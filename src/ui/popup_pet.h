@@ -44,6 +44,9 @@ public:
     // The root whose children are the display models of the preview, one per kind; none shows
     // nothing.
     engine::ObjectRef listAnimalUI;
+    // The preview rig's camera: it draws the shown model into the preview's texture only while the
+    // panel is open, and costs nothing otherwise.
+    engine::ObjectRef previewCamera;
 
     void ButtonAnimalInTeam(int idSlot);
     void ButtonChooseAnimal(int idAnimal);
@@ -59,6 +62,7 @@ public:
     static int UpgradePrice(int level) { return 100 * level + 100; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void Reflect(engine::Reflector& r) override;
 
 private:

@@ -90,4 +90,22 @@ TEST_F(CameraProjection, ATurnedAndPitchedCameraKeepsItsOwnRightOnTheRight) {
     }
 }
 
+TEST(CameraMask, EachBitOfTheMaskLetsOneLayerThrough) {
+    struct Case {
+        int mask;
+        int layer;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {-1, 0, true},   {-1, 31, true},   {1, 0, true},    {1, 1, false},       {256, 8, true},
+        {256, 7, false}, {~256, 8, false}, {~256, 9, true}, {1 << 30, 30, true}, {-2147483647 - 1, 31, true},
+        {0, 0, false},   {-1, 32, false},  {-1, -1, false},
+    };
+    for (const Case& c : cases) {
+        engine::Camera camera;
+        camera.cullingMask = c.mask;
+        EXPECT_EQ(camera.DrawsLayer(c.layer), c.drawn) << "mask " << c.mask << ", layer " << c.layer;
+    }
+}
+
 }  // namespace

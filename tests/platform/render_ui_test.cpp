@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
@@ -224,6 +225,35 @@ TEST_F(Interface, PicturesAreBuiltInShapesOrRegisteredPixelsAndOnlyPixelsSplitTh
     EXPECT_EQ(list.batches[0].vertexCount, 5u * 6u);
     EXPECT_EQ(list.batches[1].picture, "badge");
     EXPECT_EQ(list.batches[1].firstVertex, 5u * 6u);
+}
+
+TEST_F(Interface, ARawImageShowsItsRenderTextureUpsideUpInItsOwnDrawAndNothingWithoutAName) {
+    ASSERT_TRUE(engine::Sprites::Of(e).RegisterSprite("pet_preview", 1, 1, {255, 0, 0, 255}));
+    GameObject& canvas = MakeCanvas();
+    // A sprite of the same name, then the texture, then a raw image naming nothing.
+    Picture(Element(canvas, "Sprite", {0, 0}, {1, 1}, {0, 0}, {0, 0}), {1, 1, 1, 1}, "pet_preview");
+    GameObject& shown = Element(canvas, "Preview", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    auto& raw = shown.AddComponent<engine::RawImage>();
+    raw.texture = "pet_preview";
+    raw.color = {1, 1, 1, 0.5f};
+    Element(canvas, "Unnamed", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<engine::RawImage>();
+
+    const engine::UiDrawList list = Draw(canvas);
+    ASSERT_EQ(list.vertices.size(), 2u * 6u) << "a raw image without a texture draws nothing";
+    ASSERT_EQ(list.batches.size(), 2u) << "the sprite and the texture of one name are two pictures";
+    EXPECT_FALSE(list.batches[0].renderTexture);
+    EXPECT_TRUE(list.batches[1].renderTexture);
+    EXPECT_EQ(list.batches[1].picture, "pet_preview");
+    EXPECT_EQ(list.batches[1].firstVertex, 6u);
+    // The texture's bottom row (v = 0) is drawn at the rectangle's bottom, as the camera saw it.
+    for (std::size_t i = 6; i < 12; ++i) {
+        const engine::UiVertex& v = list.vertices[i];
+        EXPECT_EQ(v.shape, static_cast<float>(engine::UiShape::Picture));
+        EXPECT_EQ(v.color, glm::vec4(1, 1, 1, 0.5f));
+        EXPECT_EQ(v.uv.y, v.local.y < 0 ? 0.0f : 1.0f) << "corner " << i;
+        EXPECT_EQ(v.uv.x, v.local.x < 0 ? 0.0f : 1.0f) << "corner " << i;
+        EXPECT_EQ(v.halfSize, glm::vec2(200, 150));
+    }
 }
 
 }  // namespace

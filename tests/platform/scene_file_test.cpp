@@ -8,6 +8,7 @@
 #include "platform/component_types.h"
 #include "platform/engine.h"
 #include "platform/engine_registrar.h"
+#include "platform/render/camera.h"
 #include "platform/scene_file.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -111,6 +112,14 @@ TEST_F(SceneFile, EachKindOfMistakeIsToldWithTheFileAndTheObjectsPath) {
          at + "unknown node key 'chidlren'"},
         {"an unknown component type", PanelWithButton(R"({"type": "Buton"})"),
          at + "unknown component type 'Buton'"},
+        {"a layer past the last", PanelWithButton(R"({"type": "Button"})", R"("layer": 32, )"),
+         at + "\"layer\" wants a whole number 0..31, not a number"},
+        {"a negative layer", PanelWithButton(R"({"type": "Button"})", R"("layer": -1, )"),
+         at + "\"layer\" wants a whole number 0..31, not a number"},
+        {"a fraction of a layer", PanelWithButton(R"({"type": "Button"})", R"("layer": 8.5, )"),
+         at + "\"layer\" wants a whole number 0..31, not a number"},
+        {"a layer by name", PanelWithButton(R"({"type": "Button"})", R"("layer": "Preview", )"),
+         at + "\"layer\" wants a whole number 0..31, not a text"},
     };
     for (const Case& c : cases) {
         Engine fresh;
@@ -125,6 +134,27 @@ TEST_F(SceneFile, AWellFormedFileLoadsWithoutErrors) {
                      {"type": "Button", "interactable": true,
                       "onClick": ["Counter.Add 1", {"call": "Counter.Add", "args": ["2"], "target": "../.."}]})")),
               std::vector<std::string>{});
+}
+
+TEST_F(SceneFile, ALayerBelongsToItsOwnNodeAndChildrenKeepTheDefaultLayer) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "Rig", "layer": 8, "children": [
+                       {"name": "Camera", "components": [{"type": "Camera", "cullingMask": 256,
+                        "targetTexture": "pet_preview", "targetWidth": 512, "targetHeight": 384,
+                        "targetClearColor": [0.2, 0.3, 0.4, 1]}]},
+                       {"name": "Model", "layer": 31}]}]})"),
+              std::vector<std::string>{});
+    EXPECT_EQ(e.FindByPath("S/Rig")->layer(), 8);
+    EXPECT_EQ(e.FindByPath("S/Rig/Camera")->layer(), 0);
+    EXPECT_EQ(e.FindByPath("S/Rig/Model")->layer(), 31);
+    const auto* camera = e.FindByPath("S/Rig/Camera")->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->targetTexture, "pet_preview");
+    EXPECT_EQ(camera->targetWidth, 512);
+    EXPECT_EQ(camera->targetHeight, 384);
+    EXPECT_EQ(camera->targetClearColor, glm::vec4(0.2f, 0.3f, 0.4f, 1));
+    EXPECT_TRUE(camera->DrawsLayer(8));
+    EXPECT_FALSE(camera->DrawsLayer(0));
+    EXPECT_FALSE(camera->DrawsLayer(9));
 }
 
 TEST_F(SceneFile, ATargetedCallReachesTheNamedInstanceAndAnUntargetedOneTheFirstLiveInstance) {

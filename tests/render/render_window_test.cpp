@@ -17,6 +17,7 @@
 #include "platform/render/showcase_scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/window/event_injection.h"
@@ -423,6 +424,137 @@ TEST_F(RenderWindow, TheWindowReportsItsSizeResolutionsAndTheTimeToItsFirstFrame
     EXPECT_GE(rs.currentResolution, 0);
     EXPECT_LT(rs.currentResolution, static_cast<int>(rs.resolutions.size()));
     EXPECT_FALSE(window->description().empty());
+}
+
+// A preview rig far below the world: its camera draws layer 8 into "preview", 160 x 120 on a slate
+// clear colour. A green box on layer 8 sits up and to the left of the rig's centre, a red box on
+// layer 0 to the right; a magenta box on layer 8 stands in front of the main camera.
+class RenderTargets : public RenderWindow {
+protected:
+    static constexpr int kPreviewLayer = 8;
+    static constexpr glm::vec3 kRig{0, -200, 0};
+
+    void BuildScene() {
+        AddSun();
+        Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {40, 1, 40}, {0.45f, 0.72f, 0.36f, 1});
+        // Made before the main camera, so that engine order alone cannot pick the right one.
+        GameObject& rig = e.CreateObject("PreviewCamera");
+        rig.transform().localPosition = kRig + glm::vec3(0, 0, -6);
+        rig.transform().LookAt(kRig);
+        preview = &rig.AddComponent<engine::Camera>();
+        preview->focalLength = 35.0f;
+        preview->cullingMask = 1 << kPreviewLayer;
+        preview->targetTexture = "preview";
+        preview->targetWidth = 160;
+        preview->targetHeight = 120;
+        preview->targetClearColor = {0.2f, 0.3f, 0.4f, 1};
+        Mesh("Shown", engine::MeshShape::Box, kRig + kShown, {1, 1, 1}, {0.1f, 0.85f, 0.15f, 1})
+            .SetLayer(kPreviewLayer);
+        Mesh("OtherLayer", engine::MeshShape::Box, kRig + kOther, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+        Mesh("PreviewOnly", engine::MeshShape::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.9f, 1})
+            .SetLayer(kPreviewLayer);
+        main = &AddCamera({0, 4, -9}, {0, 1, 0});
+        main->cullingMask = ~(1 << kPreviewLayer);
+    }
+
+    // Texture pixel (x, y from the bottom) where a world point projects.
+    glm::ivec2 TexturePoint(glm::vec3 world) const {
+        const glm::vec3 v = preview->WorldToViewportPoint(world, 160.0f / 120.0f);
+        return {static_cast<int>(v.x * 160), static_cast<int>(v.y * 120)};
+    }
+
+    static constexpr glm::vec3 kShown{-1.2f, 0.6f, 0};
+    static constexpr glm::vec3 kOther{1.2f, 0, 0};
+    engine::Camera* preview = nullptr;
+    engine::Camera* main = nullptr;
+};
+
+bool IsClearColour(glm::ivec3 c) {
+    return std::abs(c.r - 51) <= 2 && std::abs(c.g - 77) <= 2 && std::abs(c.b - 102) <= 2;
+}
+bool IsGreen(glm::ivec3 c) {
+    return c.g > c.r + 60 && c.g > c.b + 60;
+}
+bool IsMagenta(glm::ivec3 c) {
+    return c.r > c.g + 60 && c.b > c.g + 60;
+}
+
+TEST_F(RenderTargets, ATargetCameraDrawsOnlyItsLayerOnItsClearColourAtItsOwnSize) {
+    BuildScene();
+    e.Frame(1.0 / 60.0);
+    EXPECT_EQ(window->renderStats().renderTextures, 1);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->ReadRenderTexture("preview", rgba, w, h));
+    ASSERT_EQ(w, 160);
+    ASSERT_EQ(h, 120);
+    EXPECT_FALSE(window->ReadRenderTexture("nothing drew this", rgba, w, h));
+    ASSERT_TRUE(window->ReadRenderTexture("preview", rgba, w, h));
+    const auto at = [&](glm::ivec2 p) {
+        const std::size_t i = (static_cast<std::size_t>(p.y) * 160u + static_cast<std::size_t>(p.x)) * 4u;
+        return glm::ivec3(rgba[i], rgba[i + 1], rgba[i + 2]);
+    };
+    for (glm::ivec2 corner : {glm::ivec2(1, 1), glm::ivec2(158, 1), glm::ivec2(1, 118), glm::ivec2(158, 118)})
+        EXPECT_TRUE(IsClearColour(at(corner))) << corner.x << "," << corner.y;
+    const glm::ivec2 shown = TexturePoint(kRig + kShown);
+    EXPECT_LT(shown.x, 80);
+    EXPECT_GT(shown.y, 60);
+    EXPECT_TRUE(IsGreen(at(shown))) << "the box on the camera's layer is missing";
+    const glm::ivec3 other = at(TexturePoint(kRig + kOther));
+    EXPECT_TRUE(IsClearColour(other))
+        << "a box of another layer shows: " << other.r << "," << other.g << "," << other.b;
+    int green = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) green += IsGreen({rgba[i], rgba[i + 1], rgba[i + 2]});
+    EXPECT_GT(green, 160 * 120 / 100);
+}
+
+TEST_F(RenderTargets, TheMainCameraLeavesOutTheLayersItsMaskDoesNotHold) {
+    BuildScene();
+    const glm::vec3 box = main->WorldToViewportPoint({0, 1, 0}, 540.0f / 960.0f);
+    const glm::ivec2 pixel(static_cast<int>(box.x * 540), static_cast<int>(box.y * 960));
+    e.Frame(1.0 / 60.0);
+    const glm::ivec3 masked = Shoot("masked.png").At(pixel.x, pixel.y);
+    EXPECT_FALSE(IsMagenta(masked)) << "the preview layer shows on the screen";
+    // The same scene with every layer in the mask: the box is there, so it was the mask.
+    main->cullingMask = -1;
+    e.Frame(1.0 / 60.0);
+    EXPECT_TRUE(IsMagenta(Shoot("unmasked.png").At(pixel.x, pixel.y)));
+}
+
+TEST_F(RenderTargets, ARawImageShowsTheTextureInItsRectangleAndAnInactiveCameraDrawsNothing) {
+    BuildScene();
+    GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& spot = e.CreateObject("Preview", &canvas);
+    auto& rt = spot.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+    rt.sizeDelta = {400, 300};
+    spot.AddComponent<engine::RawImage>().texture = "preview";
+    e.Frame(1.0 / 60.0);
+    const Picture p = Shoot("raw_image.png");
+    const glm::vec4 r = PixelRect(spot);
+    ASSERT_NEAR(r.z - r.x, 200.0f, 1.0f);
+    ASSERT_NEAR(r.w - r.y, 150.0f, 1.0f);
+    const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+    EXPECT_TRUE(IsClearColour(p.At(x0 + 3, y0 + 3)));
+    EXPECT_TRUE(IsClearColour(p.At(static_cast<int>(r.z) - 3, static_cast<int>(r.w) - 3)));
+    EXPECT_FALSE(IsClearColour(p.At(x0 - 3, y0 - 3))) << "the texture spills out of its rectangle";
+    // The green box stands where the camera saw it: up and to the left, not mirrored.
+    int upperLeft = 0, lowerHalf = 0;
+    for (int y = y0; y < static_cast<int>(r.w); ++y) {
+        for (int x = x0; x < static_cast<int>(r.z); ++x) {
+            if (!IsGreen(p.At(x, y))) continue;
+            if (y >= y0 + 75 && x < x0 + 100) ++upperLeft;
+            if (y < y0 + 75) ++lowerHalf;
+        }
+    }
+    EXPECT_GT(upperLeft, 100);
+    EXPECT_LT(lowerHalf, upperLeft / 10);
+
+    // A closed preview costs nothing: its camera's object inactive, nothing is drawn into textures.
+    preview->gameObject().SetActive(false);
+    e.Frame(1.0 / 60.0);
+    EXPECT_EQ(window->renderStats().renderTextures, 0);
 }
 
 }  // namespace

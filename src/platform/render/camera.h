@@ -1,9 +1,16 @@
 // The scene's camera: a physical lens on a 36 x 24 mm sensor. The focal length sets the vertical field
 // of view, 2 * atan(24 / (2 * focalLength)); the game zooms by changing the focal length.
 //
+// A camera with a `targetTexture` draws into that named render texture (its own size and clear
+// colour, no sky, fog, shadows or post effects) before the screen is drawn; an interface RawImage
+// shows it. The first active camera without one draws the screen. Either draws only the objects
+// whose layer is in its `cullingMask`.
+//
 // The camera looks along its object's forward axis (+z) with its up axis (+y) up, so +x of a camera
 // with no rotation shows to the right of the screen.
 #pragma once
+
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -26,6 +33,17 @@ public:
     // skyColor straight up.
     glm::vec4 backgroundColor{0.80f, 0.89f, 0.96f, 1.0f};
     glm::vec4 skyColor{0.36f, 0.60f, 0.90f, 1.0f};
+    // Bit n set: objects on layer n are drawn. -1 (every bit) draws every layer.
+    int cullingMask = -1;
+    // The render texture this camera draws into; empty draws the screen.
+    std::string targetTexture;
+    int targetWidth = 256;
+    int targetHeight = 256;
+    glm::vec4 targetClearColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
+    }
 
     // Vertical field of view in degrees.
     float fieldOfView() const;
@@ -46,6 +64,11 @@ public:
         r.Field("farClipPlane", farClipPlane);
         r.Field("backgroundColor", backgroundColor);
         r.Field("skyColor", skyColor);
+        r.Field("cullingMask", cullingMask);
+        r.Field("targetTexture", targetTexture);
+        r.Field("targetWidth", targetWidth);
+        r.Field("targetHeight", targetHeight);
+        r.Field("targetClearColor", targetClearColor);
     }
 };
 

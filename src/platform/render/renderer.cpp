@@ -171,6 +171,18 @@ struct Frustum {
 struct MeshItem {
     const MeshRenderer* renderer;
     glm::mat4 model;
+    int layer;
+};
+
+struct CameraItem {
+    const GameObject* object;
+    const Camera* camera;
+};
+
+// A camera's texture: drawn into by the cameras that name it, shown by the RawImages that name it.
+struct RenderTexture {
+    Target target;
+    bool drawn = false;
 };
 
 struct EmitterItem {
@@ -244,6 +256,7 @@ struct Renderer::Impl {
         std::uint64_t version = 0;
     };
     std::unordered_map<std::string, PictureTexture> pictures;
+    std::unordered_map<std::string, RenderTexture> renderTextures;
     FontAtlas fonts;
     bool fontsLoaded = false;
     UiDrawList uiList;
@@ -252,6 +265,7 @@ struct Renderer::Impl {
     std::vector<MeshItem> items;
     std::vector<CanvasItem> canvases;
     std::vector<EmitterItem> emitters;
+    std::vector<CameraItem> targetCameras;  // the cameras that draw into textures, in engine order
     const GameObject* cameraObject = nullptr;
     const Camera* camera = nullptr;
     std::uint64_t cameraSerial = 0;
@@ -271,6 +285,7 @@ struct Renderer::Impl {
         history[0].Release();
         history[1].Release();
         for (auto& [name, p] : pictures) glDeleteTextures(1, &p.tex);
+        for (auto& [name, t] : renderTextures) t.target.Release();
         const GLuint textures[3] = {shadowTex, fontTex, whiteTex};
         glDeleteTextures(3, textures);
         if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
@@ -480,9 +495,11 @@ struct Renderer::Impl {
         for (const auto& c : o.components()) {
             const Component* comp = c.get();
             if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
-                items.push_back({mr, glm::scale(world, ShapeScale(*mr))});
+                items.push_back({mr, glm::scale(world, ShapeScale(*mr)), o.layer()});
             } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
-                if (camera == nullptr || o.serial() < cameraSerial) {
+                if (!cam->targetTexture.empty()) {
+                    targetCameras.push_back({&o, cam});
+                } else if (camera == nullptr || o.serial() < cameraSerial) {
                     camera = cam;
                     cameraObject = &o;
                     cameraSerial = o.serial();
@@ -506,6 +523,7 @@ struct Renderer::Impl {
         items.clear();
         canvases.clear();
         emitters.clear();
+        targetCameras.clear();
         camera = nullptr;
         cameraObject = nullptr;
         light = nullptr;
@@ -521,6 +539,9 @@ struct Renderer::Impl {
             for (const auto& root : s->roots()) Visit(*root, glm::mat4(1.0f));
         }
         stats.meshRenderers = static_cast<int>(items.size());
+        std::sort(targetCameras.begin(), targetCameras.end(), [](const CameraItem& a, const CameraItem& b) {
+            return a.object->serial() < b.object->serial();
+        });
     }
 
     static void PushInstance(std::vector<float>& out, const glm::mat4& model, const MeshRenderer& r) {
@@ -530,8 +551,9 @@ struct Renderer::Impl {
         out.insert(out.end(), {r.receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f});
     }
 
-    // Sorts the gathered meshes into instance lists: seen by the camera, casting into the shadow map.
-    void BuildInstances(const Frustum& view, const Frustum* shadow) {
+    // Sorts the gathered meshes on the camera's layers into instance lists: seen by the camera,
+    // casting into the shadow map.
+    void BuildInstances(const Frustum& view, const Frustum* shadow, const Camera& viewer) {
         for (auto& [key, g] : groups) {
             g.visible.clear();
             g.casters.clear();
@@ -543,6 +565,7 @@ struct Renderer::Impl {
         stats.shadowCasters = 0;
         for (const MeshItem& item : items) {
             const MeshRenderer& r = *item.renderer;
+            if (!viewer.DrawsLayer(item.layer)) continue;
             if (r.shape == MeshShape::Terrain && (r.gridWidth < 2 || r.gridDepth < 2)) continue;
             const MeshKey key = KeyOf(r);
             GpuMesh& mesh = MeshFor(r, key);
@@ -772,7 +795,14 @@ struct Renderer::Impl {
         for (const UiBatch& b : uiList.batches) {
             if (b.vertexCount == 0) continue;
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, b.picture.empty() ? whiteTex : PictureFor(b.picture, sprites));
+            if (b.renderTexture) {
+                // A texture no camera has drawn yet shows nothing.
+                const auto it = renderTextures.find(b.picture);
+                if (it == renderTextures.end() || !it->second.drawn) continue;
+                glBindTexture(GL_TEXTURE_2D, it->second.target.color);
+            } else {
+                glBindTexture(GL_TEXTURE_2D, b.picture.empty() ? whiteTex : PictureFor(b.picture, sprites));
+            }
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
                          static_cast<GLsizei>(b.vertexCount));
             ++stats.drawCalls;
@@ -884,6 +914,95 @@ struct Renderer::Impl {
         }
     }
 
+    // ------------------------------------------------------------ render textures
+
+    // What one camera with a target texture sees, into that texture: its layers' solid and
+    // see-through meshes under the sun, on its clear colour. No sky, fog, shadows, particles or
+    // post effects: a preview stays cheap and reads the same in every quality level.
+    void DrawIntoTexture(const CameraItem& item, const RenderSettings& settings) {
+        const Camera& cam = *item.camera;
+        RenderTexture& rt = renderTextures[cam.targetTexture];
+        rt.target.Ensure(cam.targetWidth, cam.targetHeight, true);
+        rt.drawn = true;
+        ++stats.renderTextures;
+        const int w = rt.target.width;
+        const int h = rt.target.height;
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.target.fbo);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const glm::vec4 clear = cam.targetClearColor;
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClearDepthf(1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        const Transform& ct = item.object->transform();
+        const glm::mat4 viewProj =
+            cam.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * Camera::ViewMatrix(ct);
+        BuildInstances(Frustum(viewProj), nullptr, cam);
+
+        glm::vec3 toLight(0.3f, 0.8f, -0.5f);
+        glm::vec3 sunColor(0.0f);
+        if (light != nullptr) {
+            toLight = -(lightObject->transform().rotation() * glm::vec3(0, 0, 1));
+            sunColor = Square(light->color) * std::max(light->intensity, 0.0f);
+        }
+        toLight = glm::normalize(toLight);
+        const glm::vec3 cameraPos = ct.position();
+        glUseProgram(lit.id);
+        glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+        glUniform3fv(lit["uCameraPos"], 1, glm::value_ptr(cameraPos));
+        glUniform3fv(lit["uToLight"], 1, glm::value_ptr(toLight));
+        glUniform3fv(lit["uLightColor"], 1, glm::value_ptr(sunColor));
+        const glm::vec3 ambient = Square(settings.ambientColor);
+        const glm::vec3 ambientSky = glm::mix(ambient, Square(glm::vec3(cam.skyColor)), 0.25f) * 1.1f;
+        const glm::vec3 ambientGround = ambient * glm::vec3(0.62f, 0.58f, 0.52f);
+        glUniform3fv(lit["uAmbientSky"], 1, glm::value_ptr(ambientSky));
+        glUniform3fv(lit["uAmbientGround"], 1, glm::value_ptr(ambientGround));
+        glUniform1f(lit["uShadowStrength"], 0.0f);
+        glUniform1f(lit["uShadowSoft"], 0.0f);
+        glUniform2f(lit["uShadowRange"], 0.0f, 0.0f);
+        glUniform3f(lit["uFog"], settings.fogStart, settings.fogEnd, 0.0f);
+        glUniform3fv(lit["uFogColor"], 1, glm::value_ptr(settings.fogColor));
+        glUniform1i(lit["uShadowMap"], 0);
+        // The sampler still needs a depth texture behind it.
+        EnsureShadowMap(shadowSize > 0 ? shadowSize : 512);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        for (const Group* g : drawOrder)
+            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (auto& [key, g] : groups) {
+            if (g.mesh != nullptr)
+                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats);
+        }
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    }
+
+    bool ReadRenderTexture(const std::string& name, std::vector<std::uint8_t>& rgba, int& w, int& h) {
+        const auto it = renderTextures.find(name);
+        if (it == renderTextures.end() || !it->second.drawn) return false;
+        const Target& t = it->second.target;
+        w = t.width;
+        h = t.height;
+        rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return glGetError() == GL_NO_ERROR;
+    }
+
     // ------------------------------------------------------------ the frame
 
     void Frame(Engine& engine);
@@ -897,6 +1016,7 @@ void Renderer::Impl::Frame(Engine& engine) {
     const Sprites* sprites = engine.GetService<Sprites>();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const PostProcessing& post = settings.post;
+    for (const CameraItem& c : targetCameras) DrawIntoTexture(c, settings);
     // The stack as a whole can be switched off (the lowest quality levels) whatever its effects say.
     const bool anyPost = post.enabled && (post.ambientOcclusion || post.vignette || post.bloom ||
                                           post.depthOfField || post.chromaticAberration || post.motionBlur);
@@ -960,7 +1080,7 @@ void Renderer::Impl::Frame(Engine& engine) {
         }
         const Frustum viewFrustum(viewProj);
         const Frustum shadowFrustum(lightViewProj);
-        BuildInstances(viewFrustum, shadows ? &shadowFrustum : nullptr);
+        BuildInstances(viewFrustum, shadows ? &shadowFrustum : nullptr, *camera);
 
         // Our triangles wind outwards in the game's left-handed axes; the view's z flip mirrors
         // them, so front faces arrive clockwise.
@@ -1140,6 +1260,11 @@ void Renderer::Finish() {
 void Renderer::SetDrawableSize(int width, int height) {
     impl_->width = std::max(width, 1);
     impl_->height = std::max(height, 1);
+}
+
+bool Renderer::ReadRenderTexture(const std::string& name, std::vector<std::uint8_t>& rgba, int& width,
+                                 int& height) const {
+    return impl_->ReadRenderTexture(name, rgba, width, height);
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

@@ -1,9 +1,11 @@
 // The renderer: draws what the active camera sees, then the interface, with the graphics context that
 // is current when it is made (the window's). Each frame it reads the scene as it is — every active
-// MeshRenderer, the first active Camera and Light in engine order, every active Canvas and
-// ParticleSystem — and the engine's RenderSettings (fog, shadows, anti-aliasing, post-processing).
+// MeshRenderer, the first active Camera without a target texture and the first Light in engine
+// order, the cameras with target textures, every active Canvas and ParticleSystem — and the engine's
+// RenderSettings (fog, shadows, anti-aliasing, post-processing).
 //
-// A frame: the sun's shadow map; the lit scene (instanced: one draw per shared mesh), the sky, see-
+// A frame: each active camera with a target texture draws its layers into that texture (engine
+// order); the sun's shadow map; the lit scene (instanced: one draw per shared mesh), the sky, see-
 // through meshes, the particles of all emitters (one draw for the painted ones, one for the glowing
 // ones) and world-space canvases, into a multisampled target when anti-aliasing is on; the
 // post-processing stack; the screen-space canvases on top (sortingOrder, then engine order).
@@ -27,7 +29,8 @@ struct RenderStats {
     int shadowCasters = 0;   // drawn into the shadow map
     int meshesCached = 0;    // distinct meshes held
     int uiQuads = 0;
-    int particles = 0;  // live particles drawn, in at most two draws
+    int particles = 0;       // live particles drawn, in at most two draws
+    int renderTextures = 0;  // cameras that drew into a texture
 };
 
 class Renderer final : public EngineService {
@@ -46,6 +49,10 @@ public:
 
     // The default framebuffer as it is now, top row first, 4 bytes a pixel.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // A camera's render texture as last drawn, BOTTOM row first, 4 bytes a pixel; false when no
+    // camera has drawn it.
+    bool ReadRenderTexture(const std::string& name, std::vector<std::uint8_t>& rgba, int& width,
+                           int& height) const;
 
     const RenderStats& stats() const;
     // "OpenGL ES 3.2 Mesa ..." and the like.

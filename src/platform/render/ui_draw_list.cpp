@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -37,8 +38,9 @@ public:
     // A quad over [min, max] of the element's own units; `rectMin`/`rectMax` is the whole rectangle
     // the shape is drawn in (a partly filled bar shows the left part of its shape).
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 rectMin,
-              glm::vec2 rectMax, glm::vec4 color, UiShape shape, const std::string& picture) {
-        StartBatch(shape == UiShape::Picture ? picture : std::string());
+              glm::vec2 rectMax, glm::vec4 color, UiShape shape, const std::string& picture,
+              bool renderTexture = false) {
+        StartBatch(shape == UiShape::Picture ? picture : std::string(), renderTexture);
         const glm::vec2 centre = (rectMin + rectMax) * 0.5f;
         const glm::vec2 half = (rectMax - rectMin) * 0.5f;
         const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
@@ -61,18 +63,20 @@ public:
     }
 
 private:
-    void StartBatch(const std::string& picture) {
+    void StartBatch(const std::string& picture, bool renderTexture) {
         if (!out_.batches.empty()) {
             UiBatch& last = out_.batches.back();
-            if (picture.empty() || last.picture == picture) return;
+            if (picture.empty() || (last.picture == picture && last.renderTexture == renderTexture)) return;
             if (last.picture.empty()) {
                 last.picture = picture;
+                last.renderTexture = renderTexture;
                 return;
             }
         }
         UiBatch b;
         b.firstVertex = out_.vertices.size();
         b.picture = picture;
+        b.renderTexture = renderTexture;
         out_.batches.push_back(b);
     }
 
@@ -92,11 +96,13 @@ struct Walker {
         if (!o.activeSelf()) return;
         if (!isRoot && o.GetComponent<Canvas>() != nullptr) return;  // drawn on its own turn
         const auto* image = o.GetComponent<Image>();
+        const auto* raw = o.GetComponent<RawImage>();
         const auto* text = o.GetComponent<Text>();
-        if (image != nullptr || text != nullptr) {
+        if (image != nullptr || raw != nullptr || text != nullptr) {
             const UiLayout layout = ComputeLayout(o, canvasSize);
             Emitter emit(layout, toWorld, out);
             if (image != nullptr) DrawImage(o, *image, layout, emit);
+            if (raw != nullptr) DrawRawImage(*raw, layout, emit);
             if (text != nullptr) DrawText(*text, layout, emit);
         }
         for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), false);
@@ -115,6 +121,15 @@ struct Walker {
         if (max.x <= min.x || max.y <= min.y) return;
         const glm::vec2 filledMax{min.x + (max.x - min.x) * fill, max.y};
         emit.Quad(min, filledMax, {0, 0}, {fill, 1}, min, max, color, shape, image.sprite);
+    }
+
+    void DrawRawImage(const RawImage& raw, const UiLayout& layout, Emitter& emit) {
+        if (raw.texture.empty() || raw.color.a <= 0.0f) return;
+        const glm::vec2 min = layout.localMin;
+        const glm::vec2 max = layout.localMax;
+        if (max.x <= min.x || max.y <= min.y) return;
+        // A render texture's first row is its bottom one, a sprite's its top one: v runs the other way.
+        emit.Quad(min, max, {0, 1}, {1, 0}, min, max, raw.color, UiShape::Picture, raw.texture, true);
     }
 
     void DrawText(const Text& text, const UiLayout& layout, Emitter& emit) {

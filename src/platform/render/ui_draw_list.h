@@ -1,6 +1,6 @@
-// Turns interface trees (a Canvas and the Images, Texts and Buttons under it) into coloured quads, in
-// the order they are drawn: tree order, each object's Image before its Text, a nested Canvas left for
-// its own turn. The renderer draws the list; tests read it without a window.
+// Turns interface trees (a Canvas and the Images, RawImages, Texts and Buttons under it) into coloured
+// quads, in the order they are drawn: tree order, each object's Image, then RawImage, before its Text,
+// a nested Canvas left for its own turn. The renderer draws the list; tests read it without a window.
 //
 // Built-in pictures are shapes the renderer's interface shader draws from the quad's own coordinates
 // (`UiVertex::local`, `halfSize`), so they are sharp at any size and cost no texture.
@@ -42,6 +42,8 @@ struct UiBatch {
     std::size_t firstVertex = 0;
     std::size_t vertexCount = 0;
     std::string picture;  // the run-time picture the batch shows; empty when it needs none
+    // `picture` names a camera's render texture rather than a sprite.
+    bool renderTexture = false;
 };
 
 struct UiDrawList {

@@ -208,6 +208,10 @@ public:
     bool fullscreen() const override { return fullscreen_; }
     const RenderStats& renderStats() const override { return renderer_->stats(); }
     std::string description() const override { return renderer_->description(); }
+    bool ReadRenderTexture(const std::string& name, std::vector<std::uint8_t>& rgba, int& width,
+                           int& height) const override {
+        return renderer_->ReadRenderTexture(name, rgba, width, height);
+    }
 
 private:
     void Draw(Engine& engine) {

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/render/renderer.h"
@@ -46,6 +47,9 @@ public:
     virtual void SetFullscreen(bool fullscreen) = 0;
     virtual bool fullscreen() const = 0;
     virtual const RenderStats& renderStats() const = 0;
+    // A camera's render texture as last drawn (see Renderer::ReadRenderTexture).
+    virtual bool ReadRenderTexture(const std::string& name, std::vector<std::uint8_t>& rgba, int& width,
+                                   int& height) const = 0;
     // The graphics context and driver ("OpenGL ES 3.2 Mesa 22.3.6 on llvmpipe ...").
     virtual std::string description() const = 0;
 };
