@@ -7,29 +7,17 @@
 
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
+#include "support/animator_scene.h"
 
 namespace {
 
 using engine::Animator;
 using engine::AnimatorController;
-using engine::Engine;
 using Mode = AnimatorController::ConditionMode;
 
-// 1/64 s is exact in binary, so that a state of 1 s ends on frame 64 and not one frame either side.
-constexpr double kFrame = 1.0 / 64.0;
+constexpr double kFrame = testing_support::kAnimatorFrame;
 
-class Animators : public ::testing::Test {
-protected:
-    Animator& Make(std::shared_ptr<const AnimatorController> controller) {
-        auto& animator = e.CreateObject("Model").AddComponent<Animator>();
-        animator.SetController(std::move(controller));
-        return animator;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e.Frame(kFrame);
-    }
-    Engine e;
-};
+class Animators : public testing_support::AnimatorScene {};
 
 // "Idle" and a looping "Walk" of 0.8 s picked by "animation"; a one-shot "Hit" of 0.5 s that returns
 // to "Idle"; "Fall" of 1.5 s, reached from any state when "animation" is 8.

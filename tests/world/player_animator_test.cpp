@@ -6,28 +6,13 @@
 #include "content/animator_controllers.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
+#include "support/animator_scene.h"
 
 namespace {
 
 using engine::Animator;
-using engine::AnimatorController;
-using engine::Engine;
 
-// 1/64 s is exact in binary, so that a state of 1 s ends on frame 64 and not one frame either side.
-constexpr double kFrame = 1.0 / 64.0;
-
-class PlayerAnimator : public ::testing::Test {
-protected:
-    Animator& Make(std::shared_ptr<const AnimatorController> controller) {
-        auto& animator = e.CreateObject("Model").AddComponent<Animator>();
-        animator.SetController(std::move(controller));
-        return animator;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) e.Frame(kFrame);
-    }
-    Engine e;
-};
+class PlayerAnimator : public testing_support::AnimatorScene {};
 
 TEST_F(PlayerAnimator, ThePlayerStandsWalksAndRunsBySpeedThresholds) {
     Animator& a = Make(game::PlayerAnimatorController());
