@@ -18,7 +18,7 @@ void GameManager::WatchAdToEvolveAnimal(int idAnimal) {
     prefs.WriteInt(keys::kVideoAdRewarded, 5);
     // The rewarded ad itself is shown by the ad manager, which pays out through ButtonEvolveAnimal
     // with the kind remembered above.
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+    SoundManager::ClickRight();
 }
 
 void GameManager::ButtonEvolveAnimal(int idAnimal) {

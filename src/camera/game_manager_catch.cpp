@@ -29,10 +29,6 @@ constexpr float kBetweenShakes = 1.5f;
 // The reward selector of a rewarded ad that grants one device.
 constexpr int kRewardCatchObject = 1;
 
-void PlayClick() {
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
-}
-
 // The ad manager's ShowRewardAdNormal. The game has no ad manager yet, so a watch-ad control
 // records its selector and flag and no ad plays; when the manager comes, it pays out through the
 // selector like any other reward.
@@ -66,7 +62,7 @@ void GameManager::CatchAnimal() {
     if (catchAnimalPopup) {
         if (auto* popup = catchAnimalPopup->GetComponent<PopupUI>()) popup->ClosePopup();
     }
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void GameManager::CreateCatchObject(glm::vec3 position, Animal& animal) {
@@ -134,7 +130,7 @@ void GameManager::BuyCatchAnimalObject() {
     if (catchAnimalPopup) {
         if (auto* panel = catchAnimalPopup->GetComponent<PopupCatchAnimal>()) panel->UpdateUI();
     }
-    PlayClick();
+    SoundManager::ClickRight();
     isForAdReward = false;
 }
 
@@ -142,7 +138,7 @@ void GameManager::WatchAdToCatchAnimalObject() {
     isForAdReward = true;
     engine().prefs().WriteInt(keys::kVideoAdRewarded, kRewardCatchObject);
     ShowRewardAdNormal();
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void GameManager::ReflectCatch(engine::Reflector& r) {

@@ -37,10 +37,6 @@ constexpr float kCardStepY = 240;
 // their selector and type and no ad plays; the manager pays out through the selector when it comes.
 void ShowRewardAdNormal() {}
 
-void PlayClick() {
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
-}
-
 void SetShown(engine::GameObject* o, bool shown) {
     if (o != nullptr) o->SetActive(shown);
 }
@@ -274,7 +270,7 @@ void PopupPet::ButtonAnimalInTeam(int idSlot) {
         ShowPreview(-1);
     }
     // 4.
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void PopupPet::ButtonChooseAnimal(int idAnimal) {
@@ -303,7 +299,7 @@ void PopupPet::ButtonChooseAnimal(int idAnimal) {
     // 5.
     ButtonAnimalInTeam(currentIDSlot);
     if (GameManager::Instance != nullptr) GameManager::Instance->UpdateAnimalInTeam();
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void PopupPet::RemoveAnimal() {
@@ -332,7 +328,7 @@ void PopupPet::RemoveAnimal() {
     }
     // 4.
     if (GameManager::Instance != nullptr) GameManager::Instance->UpdateAnimalInTeam();
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void PopupPet::ShowUnlockPanel(int type) {
@@ -346,7 +342,7 @@ void PopupPet::ShowUpgradePanel(int type) {
 void PopupPet::ShowRunePanel(int type) {
     Database* db = Database::Instance;
     if (db == nullptr || type < 0 || type > 3) {
-        PlayClick();
+        SoundManager::ClickRight();
         return;
     }
     const Stat s = kStats[static_cast<std::size_t>(type)];
@@ -361,13 +357,13 @@ void PopupPet::ShowRunePanel(int type) {
         SetInteractable(body->Find("ButtonAd"), adReady);
     }
     if (kind == -1) {
-        PlayClick();
+        SoundManager::ClickRight();
         return;
     }
     if (db->ReturnActiveRune(s, kind) != keys::kFlagOn) {
         // 2.
         SetShown(unlock, true);
-        PlayClick();
+        SoundManager::ClickRight();
         return;
     }
     // 3. An active rune: its next level, while there is one.
@@ -381,7 +377,7 @@ void PopupPet::ShowRunePanel(int type) {
         SetInteractable(body->Find("ButtonAd"), adReady);
     }
     if (level > kLastUpgradeLevel) {
-        PlayClick();
+        SoundManager::ClickRight();
         return;
     }
     if (body != nullptr) {
@@ -389,7 +385,7 @@ void PopupPet::ShowRunePanel(int type) {
                 "LV." + std::to_string(level + 1) + "  >  LV." + std::to_string(level + 2));
     }
     SetShown(upgrade, true);
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void PopupPet::ClosePanel(const std::vector<engine::ObjectRef>& panels, int type) const {
@@ -415,7 +411,7 @@ void PopupPet::BuyToUnlockRune(int type) {
             db->HandleNewLevelRune(s, kind);
             ButtonAnimalInTeam(currentIDSlot);
             ClosePanel(listUnlockRuneUI, type);
-            PlayClick();
+            SoundManager::ClickRight();
             if (!paidByAd && GameManager::Instance != nullptr)
                 GameManager::Instance->CreateGoldReceiveElement(-kUnlockPrice);
         }
@@ -434,7 +430,7 @@ void PopupPet::BuyToUpgradeRune(int type) {
             db->HandleNewLevelRune(s, kind);
             ButtonAnimalInTeam(currentIDSlot);
             ClosePanel(listUpgradeRuneUI, type);
-            PlayClick();
+            SoundManager::ClickRight();
         } else {
             // 2. For gold, while there is enough.
             const int price = UpgradePrice(db->ReturnLevelRune(s, kind));
@@ -442,7 +438,7 @@ void PopupPet::BuyToUpgradeRune(int type) {
                 db->HandleNewLevelRune(s, kind);
                 ButtonAnimalInTeam(currentIDSlot);
                 ClosePanel(listUpgradeRuneUI, type);
-                PlayClick();
+                SoundManager::ClickRight();
                 if (GameManager::Instance != nullptr) GameManager::Instance->CreateGoldReceiveElement(-price);
             }
         }
@@ -456,7 +452,7 @@ void PopupPet::WatchAdToUnlockRune(int type) {
     engine().prefs().WriteInt(keys::kIDTypeForAD, type);
     engine().prefs().WriteInt(keys::kVideoAdRewarded, kRewardUnlockRune);
     ShowRewardAdNormal();
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void PopupPet::WatchAdToUpgradeRune(int type) {
@@ -464,7 +460,7 @@ void PopupPet::WatchAdToUpgradeRune(int type) {
     engine().prefs().WriteInt(keys::kIDTypeForAD, type);
     engine().prefs().WriteInt(keys::kVideoAdRewarded, kRewardUpgradeRune);
     ShowRewardAdNormal();
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void PopupPet::OnDisable() {

@@ -14,10 +14,6 @@ constexpr glm::vec2 kCloseTo{0.0f, -700.0f};
 // Two scales count as equal when the squared length of their difference is below this.
 constexpr float kSameScale = 1e-10f;
 
-void PlayClick() {
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
-}
-
 }  // namespace
 
 void PopupUI::Awake() {
@@ -73,7 +69,7 @@ void PopupUI::ClosePopup() {
         if (c) StopRoutine(c);
         c = StartRoutine(CloseSequence());
     }
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 engine::Routine PopupUI::CloseSequence() {

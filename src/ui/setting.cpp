@@ -47,10 +47,6 @@ void ShowSwitch(const engine::ObjectRef& on, const engine::ObjectRef& off, bool 
     if (off) off->SetActive(!isOn);
 }
 
-void PlayClick() {
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
-}
-
 void SetSamples(engine::RenderSettings& settings, int samples) {
     // Changing the sample count rebuilds the renderer's targets: only when it differs.
     if (settings.antiAliasing != samples) settings.antiAliasing = samples;
@@ -204,7 +200,7 @@ void Setting::ShowQualityMarkers() {
 void Setting::OnClickQuality(int type) {
     engine().prefs().WriteInt(keys::kQuality, type);
     ShowQualityMarkers();
-    PlayClick();
+    SoundManager::ClickRight();
     HandleQualitySetting();
 }
 
@@ -213,7 +209,7 @@ void Setting::OnClickShadow(int type) {
     engine().prefs().WriteText(keys::kShadow, on ? keys::kFlagOn : keys::kFlagOff);
     engine().renderSettings().shadows = on ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
     ShowSwitch(switchOnShadow, switchOffShadow, on);
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void Setting::OnClickSound(int type) {
@@ -226,7 +222,7 @@ void Setting::OnClickSound(int type) {
     } else {
         SetMasterVolume(0.0f);
     }
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void Setting::OnValueChangedVolume() {
@@ -254,7 +250,7 @@ void Setting::OnValueChangeResolution() {
     // The window goes full screen at the chosen size when the chosen entry changes.
     if (chosen >= 0 && chosen < static_cast<int>(settings.resolutions.size()))
         settings.currentResolution = chosen;
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void Setting::SetMasterVolume(float volume) {

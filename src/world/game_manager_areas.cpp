@@ -74,7 +74,7 @@ void GameManager::ShowComingSoonPopup() {
         }
         notificationText->SetActive(true);
     }
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+    SoundManager::ClickRight();
 }
 
 void GameManager::ReflectAreas(engine::Reflector& r) {

@@ -51,7 +51,7 @@ void GameManager::FullHP() {
 void GameManager::WatchAdToFullHP() {
     engine().prefs().WriteInt(keys::kVideoAdRewarded, kRewardFullHP);
     // The ad itself is shown by the ad manager, which then pays out through FullHP.
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+    SoundManager::ClickRight();
 }
 
 }  // namespace game

@@ -24,10 +24,6 @@ constexpr float kMapHeight = 250.0f;
 constexpr float kMapShadowDistance = 350.0f;
 constexpr float kNormalShadowDistance = 70.0f;
 
-void PlayClick() {
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
-}
-
 void ShowAllChildren(engine::GameObject* parent) {
     if (parent == nullptr) return;
     for (int i = 0; i < parent->childCount(); ++i) parent->GetChild(i)->SetActive(true);
@@ -67,7 +63,7 @@ void GameManager::ShowMapPopup() {
     // 6-7. It rises anew from the ground.
     StopRoutine(c1);
     c1 = StartRoutine(AnimationCameraForMap());
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 engine::Routine GameManager::AnimationCameraForMap() {
@@ -88,19 +84,19 @@ engine::Routine GameManager::AnimationCameraForMap() {
 
 void GameManager::MoveMapXLeftDown() {
     isMoveMapXLeft = true;
-    PlayClick();
+    SoundManager::ClickRight();
 }
 void GameManager::MoveMapXRightDown() {
     isMoveMapXRight = true;
-    PlayClick();
+    SoundManager::ClickRight();
 }
 void GameManager::MoveMapYUpDown() {
     isMoveMapYUp = true;
-    PlayClick();
+    SoundManager::ClickRight();
 }
 void GameManager::MoveMapYDownDown() {
     isMoveMapYDown = true;
-    PlayClick();
+    SoundManager::ClickRight();
 }
 void GameManager::MoveMapXLeftUp() {
     isMoveMapXLeft = false;
@@ -141,7 +137,7 @@ void GameManager::CloseMapPopup() {
 
 void GameManager::MoveToArea(int idArea) {
     ChangeArea(idArea);
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 void GameManager::ChangeArea(int idArea) {
@@ -157,7 +153,7 @@ void GameManager::ChangeArea(int idArea) {
     db.SetCurrentIDArea(idArea);
     StartRoutine(HandleTranstationEndScene(1));
     StartRoutine(HandleChangeArea());
-    PlayClick();
+    SoundManager::ClickRight();
 }
 
 engine::Routine GameManager::HandleChangeArea() {

@@ -9,7 +9,7 @@ namespace game {
 namespace {
 void ShowPanel(const engine::ObjectRef& panel) {
     if (panel) panel->SetActive(true);
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+    SoundManager::ClickRight();
 }
 }  // namespace
 

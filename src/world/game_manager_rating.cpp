@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kGamePage = "https://monster-isles.example/store";
 
 void Click() {
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+    SoundManager::ClickRight();
 }
 
 engine::LinkOpener& Links(engine::Engine& e) {

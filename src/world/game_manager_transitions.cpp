@@ -84,7 +84,7 @@ engine::Routine GameManager::TranstationEndSceneIEnumerator(float time, std::str
 void GameManager::ButtonReturnHome() {
     engine().time().timeScale = 1;
     StartRoutine(TranstationEndSceneIEnumerator(1, "Gameplay"));
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+    SoundManager::ClickRight();
 }
 
 }  // namespace game

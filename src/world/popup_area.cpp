@@ -54,7 +54,7 @@ void PopupArea::ButtonClickArea(int idArea) {
     currentIDArea = idArea;
     UpdateBackgrounds();
     BindTravelButton();
-    if (SoundManager::Instance != nullptr) SoundManager::Instance->PlayClickRight();
+    SoundManager::ClickRight();
 }
 
 void PopupArea::UpdateBackgrounds() {

@@ -29,6 +29,10 @@ public:
 
     void PlayClickRight();
     void PlayClickWrong();
+    // The click of the run's sound manager, when there is one (tests may run without it).
+    static void ClickRight() {
+        if (Instance != nullptr) Instance->PlayClickRight();
+    }
     void PlaySoundJump() { PlayCopy(soundJump); }
     void PlaySoundGunHit() { PlayCopy(soundGunHit); }
     void PlaySoundCoin() { PlayCopy(soundCoin); }
