@@ -12,18 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/effect.h"
-#include "battle/skill.h"
 #include "battle/timed_removal.h"
 #include "bench_window.h"
 #include "content/effect_templates.h"
 #include "platform/component_types.h"
 #include "platform/engine.h"
-#include "platform/physics/sphere_collider.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/showcase_scene.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
 #include "platform/window/window_service.h"
 
 namespace {
@@ -32,19 +27,6 @@ struct Placed {
     engine::ObjectRef effect;
     glm::vec3 lift;  // where the template's root goes above the ground spot, as the game hangs it
 };
-
-// The component types the effect files are made of.
-engine::ComponentTypes EffectComponentTypes() {
-    engine::ComponentTypes types;
-    types.Register<engine::ParticleSystem>();
-    types.Register<engine::SphereCollider>();
-    types.Register<engine::RectTransform>();
-    types.Register<engine::Text>();
-    types.Register<game::Effect>();
-    types.Register<game::Skill>();
-    types.Register<game::TimedRemoval>();
-    return types;
-}
 
 void RenderEffects(benchmark::State& state, int copies) {
     engine::Engine e;
@@ -61,7 +43,7 @@ void RenderEffects(benchmark::State& state, int copies) {
 
     // The hit effects hang where the pool puts them (an anchor's offset above its anchor), the one-off
     // effects over the head, the skills on the ground.
-    const game::EffectTemplates t = game::BuildEffectTemplates(e, EffectComponentTypes());
+    const game::EffectTemplates t = game::BuildEffectTemplates(e, game::EffectComponentTypes());
     const std::vector<Placed> kinds = {
         {t.hitEffect, {0, 2.0f, 1.0f}},  {t.criticalEffect, {0, 4.0f, 0}}, {t.hitSkillEffect, {0, 3.4f, 0}},
         {t.levelUpEffect, {0, 2.0f, 0}}, {t.evolveEffect, {0, 2.0f, 0}},   {t.healingSkill, {0, 2.0f, 0}},

@@ -21,9 +21,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/effect.h"
+#include "battle/skill.h"
+#include "battle/timed_removal.h"
 #include "content/asset_files.h"
+#include "platform/component_types.h"
 #include "platform/engine.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene_file.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "world/game_manager.h"
 
 namespace game {
@@ -97,6 +105,18 @@ void ApplyEffectTemplates(const EffectTemplates& t, GameManager& manager) {
     manager.electricSkill = t.electricSkill;
     manager.groundSkill = t.groundSkill;
     manager.natureSkill = t.natureSkill;
+}
+
+engine::ComponentTypes EffectComponentTypes() {
+    engine::ComponentTypes types;
+    types.Register<engine::ParticleSystem>();
+    types.Register<engine::SphereCollider>();
+    types.Register<engine::RectTransform>();
+    types.Register<engine::Text>();
+    types.Register<game::Effect>();
+    types.Register<game::Skill>();
+    types.Register<game::TimedRemoval>();
+    return types;
 }
 
 }  // namespace game

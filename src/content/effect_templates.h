@@ -29,6 +29,10 @@ struct EffectTemplates {
 // cannot be read, or a template that is not there, throws: the game data is damaged.
 EffectTemplates BuildEffectTemplates(engine::Engine& engine, const engine::ComponentTypes& types);
 
+// Just the component types the effect files are made of, for building the templates without the
+// whole game's registry (tests, benchmarks).
+engine::ComponentTypes EffectComponentTypes();
+
 // Hands the templates to a playing scene's controller.
 void ApplyEffectTemplates(const EffectTemplates& templates, GameManager& manager);
 

@@ -34,19 +34,6 @@ using engine::GameObject;
 using game::Animal;
 using game::GameManager;
 
-// The component types the effect files are made of, registered as the game registers them.
-engine::ComponentTypes EffectComponentTypes() {
-    engine::ComponentTypes types;
-    types.Register<engine::ParticleSystem>();
-    types.Register<engine::SphereCollider>();
-    types.Register<engine::RectTransform>();
-    types.Register<engine::Text>();
-    types.Register<game::Effect>();
-    types.Register<game::Skill>();
-    types.Register<game::TimedRemoval>();
-    return types;
-}
-
 // A battle ground with a live game controller (the stadium kind, which loads no area) holding the
 // game's effect templates, and the battle hooks connected to it as in the game.
 class EffectsScene {
@@ -65,7 +52,7 @@ public:
         manager = &o.AddComponent<GameManager>();
         manager->typeGame = GameManager::TypeGame::Stadium;
         manager->bgTranstation = &image;
-        templates = game::BuildEffectTemplates(s.e, EffectComponentTypes());
+        templates = game::BuildEffectTemplates(s.e, game::EffectComponentTypes());
         game::ApplyEffectTemplates(templates, *manager);
         o.SetActive(true);
         game::ConnectBattleHooks(s.e);
@@ -112,7 +99,7 @@ float LastParticleGone(const engine::ParticleSystem& ps) {
 
 TEST(EffectTemplateFiles, LoadWithoutAnErrorAndEveryPartPlaysOnceAndEndsItselfBeforeItsTemplateGoes) {
     BattleScene s;
-    const game::EffectTemplates t = game::BuildEffectTemplates(s.e, EffectComponentTypes());
+    const game::EffectTemplates t = game::BuildEffectTemplates(s.e, game::EffectComponentTypes());
     for (const std::string& message : s.e.log().Messages())
         EXPECT_EQ(message.find("templates/"), std::string::npos) << message;
 
@@ -158,7 +145,7 @@ TEST(EffectTemplateFiles, LoadWithoutAnErrorAndEveryPartPlaysOnceAndEndsItselfBe
 
 TEST(EffectTemplateFiles, EachElementSkillCarriesItsOwnSkillOnATriggerSphere) {
     BattleScene s;
-    const game::EffectTemplates t = game::BuildEffectTemplates(s.e, EffectComponentTypes());
+    const game::EffectTemplates t = game::BuildEffectTemplates(s.e, game::EffectComponentTypes());
     struct Case {
         engine::ObjectRef skill;
         game::Skill::TypeSkill type;
@@ -224,7 +211,7 @@ private:
 // The text of the error BuildEffectTemplates throws, or empty when it throws none.
 std::string BuildError(engine::Engine& e) {
     try {
-        game::BuildEffectTemplates(e, EffectComponentTypes());
+        game::BuildEffectTemplates(e, game::EffectComponentTypes());
     } catch (const std::runtime_error& error) {
         return error.what();
     }
@@ -252,7 +239,7 @@ TEST(EffectTemplateFiles, AnUnknownComponentIsLoggedWithItsFile) {
     CopiedAssets assets;
     assets.Edit("hit_effects.json", "{\"type\": \"Effect\"}", "{\"type\": \"Efect\"}");
     BattleScene s;
-    game::BuildEffectTemplates(s.e, EffectComponentTypes());
+    game::BuildEffectTemplates(s.e, game::EffectComponentTypes());
     const auto& log = s.e.log().Messages();
     const bool reported = std::any_of(log.begin(), log.end(), [](const std::string& m) {
         return m.find("templates/hit_effects.json") != std::string::npos &&
