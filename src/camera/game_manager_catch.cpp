@@ -1,6 +1,7 @@
 // The game controller's part in catching: the catchable monster of a spawn point, the throw of a
 // catching device with its shake sequence, giving up a catch, and buying devices with gems or for
 // watching an ad.
+#include "ads/reward_ad_request.h"
 #include "battle/animal.h"
 #include "battle/point_spawn_animal.h"
 #include "camera/camera_follow.h"
@@ -28,11 +29,6 @@ constexpr int kShakes = 3;
 constexpr float kBetweenShakes = 1.5f;
 // The reward selector of a rewarded ad that grants one device.
 constexpr int kRewardCatchObject = 1;
-
-// The ad manager's ShowRewardAdNormal. The game has no ad manager yet, so a watch-ad control
-// records its selector and flag and no ad plays; when the manager comes, it pays out through the
-// selector like any other reward.
-void ShowRewardAdNormal() {}
 
 }  // namespace
 

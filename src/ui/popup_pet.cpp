@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/reward_ad_request.h"
 #include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/preference_store.h"
@@ -32,10 +33,6 @@ constexpr int kRewardUpgradeRune = 7;
 constexpr int kCardsPerRow = 4;
 constexpr float kCardStepX = 210;
 constexpr float kCardStepY = 240;
-
-// The ad manager's ShowRewardAdNormal. The game has no ad manager yet: the watch-ad buttons record
-// their selector and type and no ad plays; the manager pays out through the selector when it comes.
-void ShowRewardAdNormal() {}
 
 void SetShown(engine::GameObject* o, bool shown) {
     if (o != nullptr) o->SetActive(shown);
