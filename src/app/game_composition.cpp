@@ -107,6 +107,16 @@ void GiveEffectTemplates(engine::Engine& e, const std::string& sceneName, const 
     if (auto* manager = o->GetComponent<GameManager>()) ApplyEffectTemplates(t, *manager);
 }
 
+// What every playing scene gets once its files are built: the kind tables, the player's figures,
+// the monster library and the effect templates.
+void FurnishPlayingScene(engine::Engine& e, const std::string& sceneName, const MonsterKinds& kinds,
+                         const MonsterLibrary& monsters, const EffectTemplates& effects) {
+    GiveKindTables(e, sceneName, kinds);
+    DressPlayer(e, sceneName);
+    GiveMonsterLibrary(e, sceneName, monsters);
+    GiveEffectTemplates(e, sceneName, effects);
+}
+
 // Each error names its file and object path.
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader) {
     for (const auto& error : loader.errors()) e.log().Error(error);
@@ -242,10 +252,7 @@ void RegisterGameContent(engine::Engine& engine) {
             const WorldLists lists = BuildWorldLists(e, world, *areas);
             loader.ResolveReferences();
             ReportLoaderErrors(e, loader);
-            GiveKindTables(e, "Gameplay", *kinds);
-            DressPlayer(e, "Gameplay");
-            GiveMonsterLibrary(e, "Gameplay", *monsters);
-            GiveEffectTemplates(e, "Gameplay", *effects);
+            FurnishPlayingScene(e, "Gameplay", *kinds, *monsters, *effects);
             if (engine::GameObject* models = e.FindByPath("Gameplay/PetPreview/Models"))
                 BuildPetPreviewModels(e, *models, monsters->templates);
             GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
@@ -261,10 +268,7 @@ void RegisterGameContent(engine::Engine& engine) {
                              BuildFromFile(loader, e, *stadium, "stadium_offline.json", false);
                              loader.ResolveReferences();
                              ReportLoaderErrors(e, loader);
-                             GiveKindTables(e, "StadiumOffline", *kinds);
-                             DressPlayer(e, "StadiumOffline");
-                             GiveMonsterLibrary(e, "StadiumOffline", *monsters);
-                             GiveEffectTemplates(e, "StadiumOffline", *effects);
+                             FurnishPlayingScene(e, "StadiumOffline", *kinds, *monsters, *effects);
                          });
 
     for (int id = 0; id < 6; ++id) {
