@@ -35,6 +35,8 @@ class CameraFollow;
 class Player;
 class PointSpawnAnimal;
 class TriggerBlock;
+class TriggerBrigde;
+class TriggerNPC;
 
 class GameManager final : public engine::BehaviourOf<GameManager> {
 public:
@@ -154,7 +156,9 @@ public:
     engine::Routine HandleTriggerBoatAticve(engine::ObjectRef boat);
     void ReflectAreas(engine::Reflector& r);
 
-    // ---- world triggers: bridges
+    // ---- world triggers: the last trainer station and bridge end the player walked into
+    engine::Ref<TriggerNPC> triggerNPC;
+    engine::Ref<TriggerBrigde> triggerBrigde;
     void SetUpBridges();
 
     // ---- currency display and the panel buttons
