@@ -219,6 +219,9 @@ void RegisterGameContent(engine::Engine& engine) {
     auto stadium = std::make_shared<engine::Json>(LoadOrThrow("scenes/stadium_offline.json"));
     auto logo = std::make_shared<engine::Json>(LoadOrThrow("scenes/logo.json"));
     auto areas = std::make_shared<engine::Json>(LoadOrThrow("world/areas.json"));
+    // The trainers', block volumes' and gates' entries point into the area's own lists.
+    if (auto error = CheckTriggerData(*areas))
+        throw std::runtime_error("the game data is damaged: world/areas.json: " + *error);
     auto kinds = std::make_shared<MonsterKinds>(LoadKindsOrThrow());
     // The panel and HUD files the scenes include, read at their first include and kept for the run.
     engine.SetService(std::make_shared<SceneFiles>());

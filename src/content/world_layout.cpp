@@ -10,11 +10,17 @@
 #include "platform/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/face_camera.h"
 #include "world/checkpoint.h"
+#include "world/manager_trigger.h"
 #include "world/trigger_block.h"
+#include "world/trigger_boat.h"
 #include "world/trigger_brigde.h"
 #include "world/trigger_npc.h"
+#include "world/trigger_optimze.h"
 
 namespace game {
 
@@ -50,19 +56,75 @@ engine::GameObject& Child(engine::Engine& e, engine::GameObject& parent, const s
     return e.CreateObject(name, &parent);
 }
 
-// A board of two mission rows, as the boat and the HUD show them: in each row child 1 is the label
+// A panel hanging in the world, turned toward the camera: `size` in interface units, 100 to a unit.
+engine::GameObject& WorldBoard(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+                               glm::vec3 at, glm::vec2 size) {
+    engine::GameObject& board = Child(e, parent, name);
+    board.transform().localPosition = at;
+    board.transform().localScale = glm::vec3(0.01f);
+    board.AddComponent<engine::RectTransform>().sizeDelta = size;
+    board.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+    board.AddComponent<FaceCamera>();
+    auto& back = board.AddComponent<engine::Image>();
+    back.sprite = "rounded";
+    back.color = {0.1f, 0.12f, 0.18f, 0.8f};
+    back.raycastTarget = false;
+    return board;
+}
+
+engine::GameObject& UiPart(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+                           glm::vec2 at, glm::vec2 size) {
+    engine::GameObject& o = Child(e, parent, name);
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.anchoredPosition = at;
+    rect.sizeDelta = size;
+    return o;
+}
+
+void UiPicture(engine::GameObject& o, const char* sprite, glm::vec4 color) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.color = color;
+    image.raycastTarget = false;
+}
+
+// The boat's board of two mission rows, as the HUD shows them: in each row child 1 is the label
 // and child 2's child 0 the completion mark.
 void BuildMissionBoard(engine::Engine& e, engine::GameObject& board) {
-    float y = 3.2f;
-    for (const char* rowName : {"CatchRow", "MedalRow"}) {
-        engine::GameObject& row = Child(e, board, rowName);
-        row.transform().localPosition = {0, y, 0};
-        Shape(e, row, "Icon", engine::MeshShape::Sphere, {-0.6f, 0, 0}, glm::vec3(0.35f), Rgb(250, 200, 70));
-        Child(e, row, "Label").AddComponent<engine::Text>();
-        engine::GameObject& holder = Child(e, row, "Mark");
-        Shape(e, holder, "Check", engine::MeshShape::Sphere, {0.6f, 0, 0}, glm::vec3(0.3f), Rgb(90, 220, 110))
-            .SetActive(false);
-        y -= 0.6f;
+    const struct {
+        const char* name;
+        const char* icon;
+        glm::vec4 color;
+        float y;
+    } rows[] = {{"CatchRow", "circle", {1, 0.85f, 0.3f, 1}, 45},
+                {"MedalRow", "star", {1, 0.7f, 0.2f, 1}, -45}};
+    for (const auto& row : rows) {
+        engine::GameObject& r = UiPart(e, board, row.name, {0, row.y}, {340, 80});
+        UiPicture(UiPart(e, r, "Icon", {-125, 0}, {60, 60}), row.icon, row.color);
+        auto& label = UiPart(e, r, "Label", {10, 0}, {180, 80}).AddComponent<engine::Text>();
+        label.text = "0";
+        label.fontSize = 52;
+        label.bold = true;
+        engine::GameObject& mark = UiPart(e, r, "Mark", {130, 0}, {56, 56});
+        engine::GameObject& check = UiPart(e, mark, "Check", {0, 0}, {56, 56});
+        UiPicture(check, "star", {0.35f, 0.9f, 0.4f, 1});
+        check.SetActive(false);
+    }
+}
+
+// A station's medal board: two marks, at child 0's child 2's child 0 and child 1's child 2's child 0,
+// both shown once the trainer's medal is won.
+void BuildMedalBoard(engine::Engine& e, engine::GameObject& board) {
+    float x = -60;
+    for (const char* medal : {"Medal1", "Medal2"}) {
+        engine::GameObject& m = UiPart(e, board, medal, {x, 0}, {100, 100});
+        UiPicture(UiPart(e, m, "Frame", {0, 0}, {100, 100}), "circle", {0.55f, 0.56f, 0.6f, 1});
+        UiPicture(UiPart(e, m, "Hollow", {0, 0}, {70, 70}), "circle", {0.3f, 0.31f, 0.36f, 1});
+        engine::GameObject& holder = UiPart(e, m, "Mark", {0, 0}, {100, 100});
+        engine::GameObject& check = UiPart(e, holder, "Check", {0, 0}, {84, 84});
+        UiPicture(check, "star", {1, 0.8f, 0.2f, 1});
+        check.SetActive(false);
+        x += 120;
     }
 }
 
@@ -78,24 +140,10 @@ void BuildTrainerStation(engine::Engine& e, engine::GameObject& entry, const eng
           Rgb(120, 90, 60));
     Shape(e, stand, "Banner", engine::MeshShape::Box, {2.5f, 3.4f, -1.2f}, {1.0f, 0.8f, 0.05f},
           Rgb(240, 90, 80));
-    // The medal board: two marks, at child 0's child 2's child 0 and child 1's child 2's child 0.
-    engine::GameObject& board = Child(e, station, "MedalBoard");
-    board.transform().localPosition = {-2.4f, 0, -1.2f};
-    float x = -0.35f;
-    for (const char* medal : {"Medal1", "Medal2"}) {
-        engine::GameObject& m = Child(e, board, medal);
-        m.transform().localPosition = {x, 2.6f, 0};
-        Shape(e, m, "Frame", engine::MeshShape::Cylinder, {0, 0, 0}, {0.55f, 0.08f, 0.55f},
-              Rgb(150, 150, 160));
-        Child(e, m, "Shine");
-        engine::GameObject& holder = Child(e, m, "Mark");
-        Shape(e, holder, "Check", engine::MeshShape::Cylinder, {0, 0.06f, 0}, {0.45f, 0.08f, 0.45f},
-              Rgb(250, 200, 60))
-            .SetActive(false);
-        x += 0.7f;
-    }
-    Shape(e, board, "Post", engine::MeshShape::Cylinder, {0, 1.2f, 0}, {0.12f, 2.4f, 0.12f},
+    // The medal board, on a post beside the trainer.
+    Shape(e, stand, "Post", engine::MeshShape::Cylinder, {-2.4f, 1.2f, -1.2f}, {0.12f, 2.4f, 0.12f},
           Rgb(120, 90, 60));
+    BuildMedalBoard(e, WorldBoard(e, station, "MedalBoard", {-2.4f, 3.1f, -1.2f}, {260, 140}));
     engine::GameObject& volume = Child(e, station, "TriggerNPC");
     volume.transform().localPosition = {0, 1, -3.2f};
     Volume(volume, {3.5f, 2.5f, 2.0f});
@@ -111,7 +159,102 @@ void BuildTrainerStation(engine::Engine& e, engine::GameObject& entry, const eng
     }
 }
 
+// The gate pairs of an area, beside its block volumes: each a ManagerTrigger whose children 0 and 1
+// are the two gates, both showing and hiding the same spawn group. The group waits hidden until the
+// player walks in through one of the gates.
+void BuildGatePairs(engine::Engine& e, engine::GameObject& blocks, engine::GameObject& spawns,
+                    const engine::Json& area) {
+    if (!area.Has("gates")) return;
+    const int id = static_cast<int>(area.Get("id").AsInt());
+    int n = 0;
+    for (const engine::Json& pair : area.Get("gates").AsArray()) {
+        engine::GameObject& manager = Child(e, blocks, "GatePair" + std::to_string(n++));
+        manager.AddComponent<ManagerTrigger>();
+        engine::GameObject* open = spawns.GetChild(static_cast<int>(pair.Get("open").AsInt()));
+        open->SetActive(false);
+        const glm::vec3 size = Vec3(pair.Get("size"));
+        for (const char* gate : {"a", "b"}) {
+            engine::GameObject& g = Child(e, manager, gate[0] == 'a' ? "GateA" : "GateB");
+            g.transform().localPosition = OnGround(id, pair.Get(gate));
+            g.transform().SetLocalEulerAngles({0, static_cast<float>(pair.Get("yaw").AsDouble()), 0});
+            Volume(g, size, {0, size.y / 2, 0});
+            g.AddComponent<TriggerOptimze>().open = open;
+            // Two stone posts mark the gate's ends.
+            for (const float side : {-0.5f, 0.5f}) {
+                Shape(e, g, "Post", engine::MeshShape::Cylinder, {side * size.x, 1.5f, 0}, {0.7f, 3.0f, 0.7f},
+                      Rgb(170, 160, 150));
+            }
+        }
+    }
+}
+
 }  // namespace
+
+namespace {
+
+bool IsVec3(const engine::Json& j) {
+    return j.IsArray() && j.Size() == 3 && j[0].IsNumber() && j[1].IsNumber() && j[2].IsNumber();
+}
+
+// An index into a list of `count`, or an error saying what it should be.
+std::optional<std::string> CheckIndex(const engine::Json& j, std::size_t count, const std::string& what) {
+    if (!j.IsInt() || j.AsInt() < 0 || static_cast<std::size_t>(j.AsInt()) >= count)
+        return what + " must be a whole number from 0 to " + std::to_string(count) + " - 1, not " + j.Dump();
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckGate(const engine::Json& gate, std::size_t groups) {
+    if (!gate.IsObject()) return std::string("must be an object");
+    for (const auto& [key, value] : gate.AsObject()) {
+        if (key != "open" && key != "a" && key != "b" && key != "size" && key != "yaw")
+            return "has an unknown field \"" + key + "\"";
+    }
+    if (auto error = CheckIndex(gate.Get("open"), groups, "\"open\" (a spawn group)")) return error;
+    for (const char* field : {"a", "b", "size"}) {
+        if (!IsVec3(gate.Get(field))) return "\"" + std::string(field) + "\" must be three numbers";
+    }
+    if (gate.Has("yaw") && !gate.Get("yaw").IsNumber()) return std::string("\"yaw\" must be a number");
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckAreaTriggers(const engine::Json& area) {
+    const std::size_t blocks = area.Get("blocks").Size();
+    std::size_t s = 0;
+    for (const engine::Json& trainer : area.Get("trainers").AsArray()) {
+        if (auto error = CheckIndex(trainer.Get("idBlock"), blocks, "\"idBlock\" (a block)"))
+            return "trainer " + std::to_string(s) + ": " + *error;
+        ++s;
+    }
+    std::size_t v = 0;
+    for (const engine::Json& volume : area.Get("triggerBlocks").AsArray()) {
+        const engine::Json& list = volume.Get("listIDBlockOpen");
+        if (!list.IsArray())
+            return "block volume " + std::to_string(v) + ": \"listIDBlockOpen\" must be a list";
+        for (const engine::Json& i : list.AsArray()) {
+            if (auto error = CheckIndex(i, blocks, "each entry of \"listIDBlockOpen\" (a block)"))
+                return "block volume " + std::to_string(v) + ": " + *error;
+        }
+        ++v;
+    }
+    if (!area.Has("gates")) return std::nullopt;
+    if (!area.Get("gates").IsArray()) return std::string("\"gates\" must be a list");
+    const std::size_t groups = area.Get("spawnGroups").Size();
+    std::size_t g = 0;
+    for (const engine::Json& gate : area.Get("gates").AsArray()) {
+        if (auto error = CheckGate(gate, groups)) return "gate pair " + std::to_string(g) + ": " + *error;
+        ++g;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckTriggerData(const engine::Json& areas) {
+    for (const engine::Json& area : areas.Get("areas").AsArray()) {
+        if (auto error = CheckAreaTriggers(area)) return "area " + area.Get("id").Dump() + ", " + *error;
+    }
+    return std::nullopt;
+}
 
 WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const engine::Json& areas) {
     WorldLists lists;
@@ -177,7 +320,8 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
         engine::GameObject& triggerBoat = Child(e, boat, "TriggerBoat");
         triggerBoat.transform().localPosition = {0, 1, -4};
         Volume(triggerBoat, {3, 2.5f, 2.5f});
-        BuildMissionBoard(e, Child(e, triggerBoat, "Board"));
+        triggerBoat.AddComponent<TriggerBoat>();
+        BuildMissionBoard(e, WorldBoard(e, triggerBoat, "Board", {0, 3.2f, 0}, {380, 200}));
         int c = 0;
         for (const engine::Json& checkpoint : area.Get("checkpoints").AsArray()) {
             engine::GameObject& cp = Child(e, npc, "Checkpoint" + std::to_string(c++));
@@ -237,6 +381,7 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
                 trigger.listIDBlockOpen.push_back(static_cast<int>(i.AsInt()));
             }
         }
+        BuildGatePairs(e, blocks, spawns, area);
         lists.triggerBlockAreas.emplace_back(&blocks);
     }
     return lists;

@@ -1,8 +1,20 @@
 // The world's layout, built from assets/world/areas.json: for each of the six areas, its spawn
 // groups and points, its four trainer stations, its boat, its four checkpoints, its bridges, its
 // block volumes (all in the "Gameplay" scene), and the area scene itself with its scenery blocks.
+//
+// What the file says about the world triggers, per area:
+//   "blocks":        the area scene's scenery blocks, in child order (block 0 the ground itself).
+//   "trainers":      four stations; "idBlock" names the block the station stands on (it shows while
+//                    that block shows).
+//   "triggerBlocks": volumes ("position", "size"); "listIDBlockOpen" lists the blocks shown while
+//                    the player is in the volume.
+//   "gates":         optional gate pairs around a passage: {"open": spawn group index, "a": [x, y, z],
+//                    "b": [x, y, z], "size": [width, height, depth], "yaw": degrees}. The spawn group
+//                    starts hidden and shows while the player is between the two gates.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/handle.h"
@@ -21,6 +33,9 @@ struct WorldLists {
     std::vector<engine::ObjectRef> bridgeAreas;
     std::vector<engine::ObjectRef> triggerBlockAreas;
 };
+
+// What is wrong with the trigger data above, naming the area and the entry, or nothing.
+std::optional<std::string> CheckTriggerData(const engine::Json& areas);
 
 // Builds the per-area objects of the open world under `parent`; every entry starts hidden.
 WorldLists BuildWorldLists(engine::Engine& engine, engine::GameObject& parent, const engine::Json& areas);

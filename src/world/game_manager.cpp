@@ -221,6 +221,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     ReflectAreas(r);
     ReflectEffects(r);
     ReflectCatch(r);
+    ReflectTriggers(r);
 }
 
 void GameManager::BindWorldOperations(engine::Operations& ops) {

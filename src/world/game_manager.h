@@ -160,6 +160,21 @@ public:
     engine::Ref<TriggerNPC> triggerNPC;
     engine::Ref<TriggerBrigde> triggerBrigde;
     void SetUpBridges();
+    // Bound by the world's registrar (world/game_manager_trainers.cpp, world/game_manager_bridges.cpp).
+    static void BindTriggerOperations(engine::Operations& ops);
+    // The stop in front of a trainer ends; the trainer can be met again 3 s later.
+    void FinishWithNPC();
+    void CloseNPCPopup();
+    engine::Routine HandleTriggerNPCAticve(engine::Ref<TriggerNPC> npc);
+    void ShowUnlockBridgePopup();
+    // Free while isForAdReward is set (the reward of a watched ad), else 100 x (area + 1) gold.
+    void BuyToUnlockBridge(int idArea, int idBridge);
+    void WatchAdToUnlockBridge(int idArea, int idBridge);
+    engine::Routine HandleUnlockBridge(int idArea, int idBridge);
+    // The bridge panel was closed without unlocking: the bridge end returns 3 s later.
+    void TriggerBridgeActive();
+    engine::Routine HandleTriggerBridgeActive(engine::Ref<TriggerBrigde> bridge);
+    void ReflectTriggers(engine::Reflector& r);
 
     // ---- currency display and the panel buttons
     void UpdateGoldGemMissionUI();

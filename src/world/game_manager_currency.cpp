@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
+#include "world/area_missions.h"
 #include "world/game_manager.h"
 #include "world/trigger_npc.h"
 
@@ -46,15 +47,11 @@ void GameManager::UpdateGoldGemMissionUI() {
     gemText->text = std::to_string(db.ReturnGem());
 
     const int a = db.ReturnCurrentIDArea();
-    int medals = 0;
-    for (int i = 0; i < 4; ++i) medals += db.ReturnIsClaimMedal(4 * a + i) == "OK" ? 1 : 0;
-    int caught = 0;
-    for (int i = 0; i < 10; ++i)
-        caught += db.ReturnIsCatchedAnimal(db.ReturnIDAnimalEnemyInArea(10 * a + i)) == "OK" ? 1 : 0;
+    const AreaMissions missions = CountAreaMissions(db, a);
 
     engine::GameObject& entry = *listNPCAndCheckpointArea[static_cast<std::size_t>(a)];
-    ShowMissionRows(*missionUI, caught, medals);
-    ShowMissionRows(*entry.GetChild(4)->Find("TriggerBoat")->GetChild(0), caught, medals);
+    ShowMissionRows(*missionUI, missions.caught, missions.medals);
+    ShowMissionRows(*entry.GetChild(4)->Find("TriggerBoat")->GetChild(0), missions.caught, missions.medals);
 
     // Each trainer station's medal board carries two marks.
     for (int s = 0; s < 4; ++s) {

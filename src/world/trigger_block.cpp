@@ -4,11 +4,13 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine.h"
 #include "platform/object.h"
 #include "profile/database.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 #include "world/trigger_npc.h"
+#include "world/trigger_optimze.h"
 
 namespace game {
 
@@ -32,8 +34,7 @@ void TriggerBlock::ShowBlocksOpen() {
         for (int s = 0; s < 4 && s < entry->childCount(); ++s) {
             engine::GameObject* station = entry->GetChild(s);
             const TriggerNPC* npc = nullptr;
-            if (engine::GameObject* volume = station->Find("TriggerNPC"))
-                npc = volume->GetComponent<TriggerNPC>();
+            if (engine::GameObject* volume = station->GetChild(2)) npc = volume->GetComponent<TriggerNPC>();
             for (const int block : listIDBlockOpen) {
                 station->SetActive(false);
                 if (npc != nullptr && npc->idBlock == block) {
@@ -51,6 +52,14 @@ void TriggerBlock::ShowBlocksOpen() {
             bridge->SetActive(glm::distance(bridge->transform().position(), at) < kBridgeSight);
         }
     }
+    // 4. The gates start counting afresh.
+    for (TriggerOptimze* gate : engine().FindObjectsOfType<TriggerOptimze>()) gate->count = 0;
+}
+
+void TriggerBlock::OnTriggerEnter(engine::GameObject& other) {
+    if (other.GetComponent<Player>() == nullptr || GameManager::Instance == nullptr) return;
+    ShowBlocksOpen();
+    GameManager::Instance->triggerBlock = this;
 }
 
 }  // namespace game

@@ -4,13 +4,17 @@
 #include "world/background_logo.h"
 #include "world/checkpoint.h"
 #include "world/game_manager.h"
+#include "world/manager_trigger.h"
 #include "world/model_motion.h"
 #include "world/player.h"
 #include "world/popup_area.h"
+#include "world/popup_unlock_bridge.h"
 #include "world/sound_manager.h"
 #include "world/trigger_block.h"
+#include "world/trigger_boat.h"
 #include "world/trigger_brigde.h"
 #include "world/trigger_npc.h"
+#include "world/trigger_optimze.h"
 
 namespace game {
 
@@ -25,8 +29,14 @@ void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<TriggerBlock>();
     types.Register<ModelMotion>();
     types.Register<PopupArea>();
+    // world triggers
+    types.Register<TriggerBoat>();
+    types.Register<TriggerOptimze>();
+    types.Register<ManagerTrigger>();
+    types.Register<PopupUnlockBridge>();
 
     GameManager::BindWorldOperations(ops);
+    GameManager::BindTriggerOperations(ops);
     PopupArea::BindOperations(ops);
     SoundManager::BindOperations(ops);
 }
