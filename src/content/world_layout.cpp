@@ -159,32 +159,69 @@ void BuildTrainerStation(engine::Engine& e, engine::GameObject& entry, const eng
     }
 }
 
+// A wild spawn point: its slots' kinds, its four posts and its catch volume.
+PointSpawnAnimal& BuildSpawnPoint(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+                                  int id, const engine::Json& point) {
+    engine::GameObject& pointObject = Child(e, parent, name);
+    pointObject.transform().localPosition = OnGround(id, point.Get("position"));
+    auto& spawn = pointObject.AddComponent<PointSpawnAnimal>();
+    spawn.idArea = id;
+    const engine::Json& slots = point.Get("slots");
+    spawn.idAnimalInArea1 = static_cast<int>(slots[0].AsInt(-1));
+    spawn.idAnimalInArea2 = static_cast<int>(slots[1].AsInt(-1));
+    spawn.idAnimalInArea3 = static_cast<int>(slots[2].AsInt(-1));
+    spawn.idAnimalInArea4 = static_cast<int>(slots[3].AsInt(-1));
+    // A catch point offers its monster from the start; the first game's point offers
+    // its one kind, without a time limit, until the player has caught it.
+    spawn.isCatch = point.Get("isCatch").AsBool(false);
+    spawn.isForFirstGame = point.Get("isForFirstGame").AsBool(false);
+    // Posts of the four slots, around the point.
+    const glm::vec3 posts[] = {{-2, 0, 2}, {2, 0, 2}, {-2, 0, -2}, {2, 0, -2}};
+    for (int k = 0; k < 4; ++k) {
+        Child(e, pointObject, "Post" + std::to_string(k + 1)).transform().localPosition = posts[k];
+    }
+    engine::GameObject& catchVolume = Child(e, pointObject, "TriggerCatch");
+    Volume(catchVolume, {5, 3, 5}, {0, 1.5f, 0});
+    catchVolume.AddComponent<TriggerCatch>();
+    catchVolume.SetActive(false);
+    return spawn;
+}
+
 // The gate pairs of an area, beside its block volumes: each a ManagerTrigger whose children 0 and 1
-// are the two gates, both showing and hiding the same spawn group. The group waits hidden until the
-// player walks in through one of the gates.
-void BuildGatePairs(engine::Engine& e, engine::GameObject& blocks, engine::GameObject& spawns,
-                    const engine::Json& area) {
+// are the two gates and child 2 the passage between them, holding the passage's own spawn points.
+// The passage waits hidden until the player walks in through one of the gates. Its points are not
+// among the area's spawn groups: they keep the levels the data gives them.
+void BuildGatePairs(engine::Engine& e, engine::GameObject& blocks, const engine::Json& area) {
     if (!area.Has("gates")) return;
     const int id = static_cast<int>(area.Get("id").AsInt());
     int n = 0;
     for (const engine::Json& pair : area.Get("gates").AsArray()) {
         engine::GameObject& manager = Child(e, blocks, "GatePair" + std::to_string(n++));
         manager.AddComponent<ManagerTrigger>();
-        engine::GameObject* open = spawns.GetChild(static_cast<int>(pair.Get("open").AsInt()));
-        open->SetActive(false);
         const glm::vec3 size = Vec3(pair.Get("size"));
+        std::vector<TriggerOptimze*> gates;
         for (const char* gate : {"a", "b"}) {
             engine::GameObject& g = Child(e, manager, gate[0] == 'a' ? "GateA" : "GateB");
             g.transform().localPosition = OnGround(id, pair.Get(gate));
             g.transform().SetLocalEulerAngles({0, static_cast<float>(pair.Get("yaw").AsDouble()), 0});
             Volume(g, size, {0, size.y / 2, 0});
-            g.AddComponent<TriggerOptimze>().open = open;
+            gates.push_back(&g.AddComponent<TriggerOptimze>());
             // Two stone posts mark the gate's ends.
             for (const float side : {-0.5f, 0.5f}) {
                 Shape(e, g, "Post", engine::MeshShape::Cylinder, {side * size.x, 1.5f, 0}, {0.7f, 3.0f, 0.7f},
                       Rgb(170, 160, 150));
             }
         }
+        engine::GameObject& passage = Child(e, manager, "Passage");
+        const engine::Json& levels = pair.Get("levels");
+        int p = 0;
+        for (const engine::Json& point : pair.Get("points").AsArray()) {
+            PointSpawnAnimal& spawn = BuildSpawnPoint(e, passage, "Point" + std::to_string(p++), id, point);
+            spawn.minLevel = static_cast<int>(levels[0].AsInt());
+            spawn.maxLevel = static_cast<int>(levels[1].AsInt());
+        }
+        passage.SetActive(false);
+        for (TriggerOptimze* gate : gates) gate->open = &passage;
     }
 }
 
@@ -203,17 +240,40 @@ std::optional<std::string> CheckIndex(const engine::Json& j, std::size_t count, 
     return std::nullopt;
 }
 
-std::optional<std::string> CheckGate(const engine::Json& gate, std::size_t groups) {
+std::optional<std::string> CheckPoint(const engine::Json& point) {
+    if (!point.IsObject() || !IsVec3(point.Get("position")))
+        return std::string("needs a \"position\" of three numbers");
+    const engine::Json& slots = point.Get("slots");
+    if (!slots.IsArray() || slots.Size() != 4) return std::string("needs four \"slots\"");
+    for (const engine::Json& slot : slots.AsArray()) {
+        if (!slot.IsInt() || slot.AsInt() < -1 || slot.AsInt() > 9)
+            return "each slot must be a kind of the area from 0 to 9, or -1, not " + slot.Dump();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckGate(const engine::Json& gate) {
     if (!gate.IsObject()) return std::string("must be an object");
     for (const auto& [key, value] : gate.AsObject()) {
-        if (key != "open" && key != "a" && key != "b" && key != "size" && key != "yaw")
+        if (key != "points" && key != "levels" && key != "a" && key != "b" && key != "size" && key != "yaw")
             return "has an unknown field \"" + key + "\"";
     }
-    if (auto error = CheckIndex(gate.Get("open"), groups, "\"open\" (a spawn group)")) return error;
     for (const char* field : {"a", "b", "size"}) {
         if (!IsVec3(gate.Get(field))) return "\"" + std::string(field) + "\" must be three numbers";
     }
     if (gate.Has("yaw") && !gate.Get("yaw").IsNumber()) return std::string("\"yaw\" must be a number");
+    const engine::Json& levels = gate.Get("levels");
+    if (!levels.IsArray() || levels.Size() != 2 || !levels[0].IsInt() || !levels[1].IsInt() ||
+        levels[0].AsInt() < 0 || levels[1].AsInt() > 29 || levels[0].AsInt() > levels[1].AsInt())
+        return std::string("\"levels\" must be [lowest, highest], both from 0 to 29");
+    const engine::Json& points = gate.Get("points");
+    if (!points.IsArray() || points.Size() == 0)
+        return std::string("\"points\" must list the passage's spawn points");
+    std::size_t p = 0;
+    for (const engine::Json& point : points.AsArray()) {
+        if (auto error = CheckPoint(point)) return "point " + std::to_string(p) + " " + *error;
+        ++p;
+    }
     return std::nullopt;
 }
 
@@ -238,10 +298,9 @@ std::optional<std::string> CheckAreaTriggers(const engine::Json& area) {
     }
     if (!area.Has("gates")) return std::nullopt;
     if (!area.Get("gates").IsArray()) return std::string("\"gates\" must be a list");
-    const std::size_t groups = area.Get("spawnGroups").Size();
     std::size_t g = 0;
     for (const engine::Json& gate : area.Get("gates").AsArray()) {
-        if (auto error = CheckGate(gate, groups)) return "gate pair " + std::to_string(g) + ": " + *error;
+        if (auto error = CheckGate(gate)) return "gate pair " + std::to_string(g) + ": " + *error;
         ++g;
     }
     return std::nullopt;
@@ -275,29 +334,7 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
             engine::GameObject& groupObject = Child(e, spawns, "Group" + std::to_string(g++));
             int p = 0;
             for (const engine::Json& point : group.Get("points").AsArray()) {
-                engine::GameObject& pointObject = Child(e, groupObject, "Point" + std::to_string(p++));
-                pointObject.transform().localPosition = OnGround(id, point.Get("position"));
-                auto& spawn = pointObject.AddComponent<PointSpawnAnimal>();
-                spawn.idArea = id;
-                const engine::Json& slots = point.Get("slots");
-                spawn.idAnimalInArea1 = static_cast<int>(slots[0].AsInt(-1));
-                spawn.idAnimalInArea2 = static_cast<int>(slots[1].AsInt(-1));
-                spawn.idAnimalInArea3 = static_cast<int>(slots[2].AsInt(-1));
-                spawn.idAnimalInArea4 = static_cast<int>(slots[3].AsInt(-1));
-                // A catch point offers its monster from the start; the first game's point offers
-                // its one kind, without a time limit, until the player has caught it.
-                spawn.isCatch = point.Get("isCatch").AsBool(false);
-                spawn.isForFirstGame = point.Get("isForFirstGame").AsBool(false);
-                // Posts of the four slots, around the point.
-                const glm::vec3 posts[] = {{-2, 0, 2}, {2, 0, 2}, {-2, 0, -2}, {2, 0, -2}};
-                for (int k = 0; k < 4; ++k) {
-                    Child(e, pointObject, "Post" + std::to_string(k + 1)).transform().localPosition =
-                        posts[k];
-                }
-                engine::GameObject& catchVolume = Child(e, pointObject, "TriggerCatch");
-                Volume(catchVolume, {5, 3, 5}, {0, 1.5f, 0});
-                catchVolume.AddComponent<TriggerCatch>();
-                catchVolume.SetActive(false);
+                BuildSpawnPoint(e, groupObject, "Point" + std::to_string(p++), id, point);
             }
         }
         lists.spawnAreas.emplace_back(&spawns);
@@ -381,7 +418,7 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
                 trigger.listIDBlockOpen.push_back(static_cast<int>(i.AsInt()));
             }
         }
-        BuildGatePairs(e, blocks, spawns, area);
+        BuildGatePairs(e, blocks, area);
         lists.triggerBlockAreas.emplace_back(&blocks);
     }
     return lists;

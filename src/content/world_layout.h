@@ -8,9 +8,10 @@
 //                    that block shows).
 //   "triggerBlocks": volumes ("position", "size"); "listIDBlockOpen" lists the blocks shown while
 //                    the player is in the volume.
-//   "gates":         optional gate pairs around a passage: {"open": spawn group index, "a": [x, y, z],
-//                    "b": [x, y, z], "size": [width, height, depth], "yaw": degrees}. The spawn group
-//                    starts hidden and shows while the player is between the two gates.
+//   "gates":         optional gate pairs around a passage: {"a": [x, y, z], "b": [x, y, z],
+//                    "size": [width, height, depth], "yaw": degrees, "points": [spawn points, as in a
+//                    spawn group], "levels": [lowest, highest]}. The passage's points start hidden and
+//                    show while the player is between the two gates.
 #pragma once
 
 #include <optional>

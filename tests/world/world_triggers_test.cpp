@@ -349,7 +349,9 @@ protected:
         a_ = pair.GetChild(0)->GetComponent<game::TriggerOptimze>();
         b_ = pair.GetChild(1)->GetComponent<game::TriggerOptimze>();
         open_ = a_->open.get();
+        ASSERT_NE(open_, nullptr);
         ASSERT_EQ(open_, b_->open.get()) << "both gates of a passage show the same object";
+        ASSERT_GT(open_->childCount(), 0) << "the passage holds spawn points";
     }
     // Walks into a gate and back out of it, to the side where it came from.
     void Enter(game::TriggerOptimze& gate, float sideX) {
@@ -418,22 +420,30 @@ TEST(TriggerData, EntriesThatPointOutsideTheirAreaAreErrorsNamingTheAreaAndTheEn
                 "trainers": [{"idBlock": 1}], "triggerBlocks": [{"listIDBlockOpen": [0, 1]}])" +
             extra + "}]}");
     };
+    const std::string gate = R"("a": [0, 0, 0], "b": [1, 0, 0], "size": [4, 3, 1], "yaw": 90)";
+    const std::string point = R"({"position": [2, 0, 2], "slots": [9, -1, -1, -1]})";
     EXPECT_EQ(game::CheckTriggerData(area("")), std::nullopt);
-    EXPECT_EQ(game::CheckTriggerData(area(R"(, "gates": [{"open": 0, "a": [0, 0, 0], "b": [1, 0, 0],
-                                               "size": [4, 3, 1], "yaw": 90}])")),
+    EXPECT_EQ(game::CheckTriggerData(
+                  area(R"(, "gates": [{)" + gate + R"(, "levels": [3, 5], "points": [)" + point + "]}]")),
               std::nullopt);
     struct Case {
         std::string json;
         std::string says;
     };
     const Case cases[] = {
-        {R"(, "gates": [{"open": 1, "a": [0, 0, 0], "b": [1, 0, 0], "size": [4, 3, 1]}])",
-         "area 3, gate pair 0: \"open\" (a spawn group)"},
-        {R"(, "gates": [{"open": 0, "a": [0, 0], "b": [1, 0, 0], "size": [4, 3, 1]}])",
+        {R"(, "gates": [{)" + gate + R"(, "levels": [6, 5], "points": [)" + point + "]}]",
+         "area 3, gate pair 0: \"levels\" must be"},
+        {R"(, "gates": [{)" + gate + R"(, "levels": [3, 5], "points": []}])",
+         "area 3, gate pair 0: \"points\" must list"},
+        {R"(, "gates": [{)" + gate +
+             R"(, "levels": [3, 5], "points": [{"position": [2, 0, 2], "slots": [10, -1, -1, -1]}]}])",
+         "area 3, gate pair 0: point 0 each slot must be"},
+        {R"(, "gates": [{"a": [0, 0], "b": [1, 0, 0], "size": [4, 3, 1], "levels": [3, 5], "points": [)" +
+             point + "]}]",
          "area 3, gate pair 0: \"a\" must be three numbers"},
-        {R"(, "gates": [{"open": 0, "a": [0, 0, 0], "b": [1, 0, 0], "size": [4, 3, 1], "shut": 1}])",
+        {R"(, "gates": [{)" + gate + R"(, "levels": [3, 5], "shut": 1, "points": [)" + point + "]}]",
          "area 3, gate pair 0: has an unknown field \"shut\""},
-        {R"(, "gates": {"open": 0})", "area 3, \"gates\" must be a list"},
+        {R"(, "gates": {"a": 0})", "area 3, \"gates\" must be a list"},
     };
     for (const Case& c : cases) {
         const auto error = game::CheckTriggerData(area(c.json));
