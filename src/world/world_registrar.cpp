@@ -27,6 +27,7 @@ void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<PopupArea>();
 
     GameManager::BindWorldOperations(ops);
+    GameManager::BindGoldPackOperations(ops);
     PopupArea::BindOperations(ops);
     SoundManager::BindOperations(ops);
 }
