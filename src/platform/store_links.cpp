@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "platform/engine.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -70,7 +72,8 @@ std::optional<StoreLinkTable> StoreLinkTable::FromJson(const Json& file, const s
         const std::string where = "entry " + std::to_string(i);
         if (!entry.IsObject()) return fail(where + " is not an object");
         for (const auto& [key, value] : entry.AsObject()) {
-            if (key != "id" && key != "address") return fail(where + ": unknown member \"" + key + "\"");
+            if (key != "id" && key != "address")
+                return fail(fmt::format("{}: unknown member \"{}\"", where, key));
         }
         const Json& id = entry.Get("id");
         const Json& address = entry.Get("address");

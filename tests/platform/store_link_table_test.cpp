@@ -56,7 +56,8 @@ TEST_P(StoreLinkTableRefuses, ABadEntryNamingTheFileAndTheEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, StoreLinkTableRefuses,
     ::testing::Values(
-        BadEntry{R"({"id": "more0", "address": "http://monster-isles.example/games/a"})", "not a plain https"},
+        BadEntry{R"({"id": "more0", "address": "http://monster-isles.example/games/a"})",
+                 "not a plain https"},
         BadEntry{R"({"id": "more0", "address": "HTTPS://monster-isles.example/a"})", "not a plain https"},
         BadEntry{R"({"id": "more0", "address": "file:///etc/passwd"})", "not a plain https"},
         BadEntry{R"({"id": "more0", "address": "javascript:void"})", "not a plain https"},
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{R"({"id": "more0", "address": "https://.example/a"})", "not a plain https"},
         BadEntry{R"({"id": "more0", "address": "https://user@monster-isles.example/"})", "not a plain https"},
         BadEntry{R"({"id": "more0", "address": "https://monster-isles.example/a b"})", "not a plain https"},
-        BadEntry{R"({"id": "more0", "address": "https://monster-isles.example/a\"; rm -rf ~"})", "not a plain https"},
+        BadEntry{R"({"id": "more0", "address": "https://monster-isles.example/a\"; rm -rf ~"})",
+                 "not a plain https"},
         BadEntry{R"({"id": "more0", "address": "https://monster-isles.example/a\nb"})", "not a plain https"},
         BadEntry{R"({"id": "more0", "address": 7})", "\"address\" is not a text"},
         BadEntry{R"({"address": "https://monster-isles.example/a"})", "\"id\" is not a text"},
