@@ -3,6 +3,7 @@
 #include "ui/popup_character.h"
 
 #include <string>
+#include <utility>
 
 #include "ads/reward_ad_request.h"
 #include "platform/engine.h"
