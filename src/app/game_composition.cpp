@@ -11,6 +11,7 @@
 #include "content/animator_controllers.h"
 #include "content/asset_files.h"
 #include "content/catch_templates.h"
+#include "content/character_preview_models.h"
 #include "content/effect_templates.h"
 #include "content/figures.h"
 #include "content/hud_icons.h"
@@ -20,6 +21,7 @@
 #include "content/panel_pictures.h"
 #include "content/pet_preview_models.h"
 #include "content/scene_files.h"
+#include "content/shop_pictures.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
 #include "platform/animation/animator.h"
@@ -28,6 +30,7 @@
 #include "platform/engine.h"
 #include "platform/engine_registrar.h"
 #include "platform/scene_file.h"
+#include "platform/store_links.h"
 #include "platform/ui/event_system.h"
 #include "profile/database.h"
 #include "profile/profile_registrar.h"
@@ -210,6 +213,17 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterHudIcons(engine);
     RegisterPanelPictures(engine);
 
+    // The shops: their pictures, and the fixed table of store pages the game may open (a bad entry
+    // stops the game like any damaged data file).
+    RegisterShopPictures(engine);
+    {
+        std::string error;
+        auto links =
+            engine::StoreLinkTable::FromJson(LoadOrThrow("store_links.json"), "store_links.json", &error);
+        if (!links) throw std::runtime_error("the game data is damaged: " + error);
+        engine.SetService(std::make_shared<engine::StoreLinkTable>(std::move(*links)));
+    }
+
     auto clips = std::make_shared<engine::AudioClipLibrary>();
     AddGameSoundClips(*clips);
     engine.SetService(clips);
@@ -258,6 +272,8 @@ void RegisterGameContent(engine::Engine& engine) {
             FurnishPlayingScene(e, "Gameplay", *kinds, *monsters, *effects);
             if (engine::GameObject* models = e.FindByPath("Gameplay/PetPreview/Models"))
                 BuildPetPreviewModels(e, *models, monsters->templates);
+            if (engine::GameObject* figures = e.FindByPath("Gameplay/CharacterPreview/Models"))
+                BuildCharacterPreviewModels(e, *figures);
             GameManager* manager = e.FindByPath("Gameplay/GameManager")->GetComponent<GameManager>();
             manager->listSpawnArea = lists.spawnAreas;
             manager->listNPCAndCheckpointArea = lists.npcAndCheckpointAreas;

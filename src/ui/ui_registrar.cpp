@@ -6,6 +6,7 @@
 #include "ui/id_animal_ui.h"
 #include "ui/notification_text.h"
 #include "ui/popup_catch_animal.h"
+#include "ui/popup_character.h"
 #include "ui/popup_pet.h"
 #include "ui/popup_ui.h"
 #include "ui/rotate_ui.h"
@@ -27,12 +28,14 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<PopupCatchAnimal>();
     types.Register<PopupPet>();
     types.Register<TeamHint>();
+    types.Register<PopupCharacter>();
 
     PopupUI::BindOperations(ops);
     NotificationText::BindOperations(ops);
     Setting::BindOperations(ops);
     PopupCatchAnimal::BindOperations(ops);
     PopupPet::BindOperations(ops);
+    PopupCharacter::BindOperations(ops);
 }
 
 }  // namespace game

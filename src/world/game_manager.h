@@ -192,6 +192,16 @@ public:
     void FullHP();
     void WatchAdToFullHP();
 
+    // ---- the gold shop's packs, gold for gems (world/game_manager_gold_packs.cpp)
+    static void BindGoldPackOperations(engine::Operations& ops);
+    void BuyGold2000();
+    void BuyGold10000();
+    void BuyGold20000();
+    void BuyGold40000();
+    void BuyGold100000();
+    // Pays `price` gems for `gold` gold when there are enough gems, with the purchase notice.
+    void BuyGoldPack(int price, int gold);
+
     // ---- the rate prompt and store links
     void RateGame();
     void NeverRateGame();

@@ -1,8 +1,8 @@
 // The rate prompt's three buttons and the links to store pages.
-#include <memory>
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/store_links.h"
 #include "profile/profile_keys.h"
@@ -13,16 +13,13 @@ namespace game {
 
 namespace {
 
-// This game's page, and the more-games panel's fixed table of 40 store pages of other games.
-constexpr const char* kGamePage = "https://monster-isles.example/store";
+// Ids in the run's table of store links (assets/store_links.json): this game's page, and the
+// more-games panel's 40 entries "more0".."more39".
+constexpr const char* kGamePage = "game";
+constexpr int kMoreGames = 40;
 
 void Click() {
     SoundManager::ClickRight();
-}
-
-engine::LinkOpener& Links(engine::Engine& e) {
-    if (auto* links = e.GetService<engine::LinkOpener>()) return *links;
-    return e.SetService<engine::LinkOpener>(std::make_shared<engine::RecordingLinkOpener>());
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ engine::LinkOpener& Links(engine::Engine& e) {
 void GameManager::RateGame() {
     engine().prefs().WriteText(keys::kRateGame, keys::kFlagOn);
     if (rateGamePopup) rateGamePopup->SetActive(false);
-    Links(engine()).Open(kGamePage);
+    engine::OpenStoreLink(engine(), kGamePage);
     Click();
 }
 
@@ -47,8 +44,10 @@ void GameManager::LaterRateGame() {
 
 void GameManager::LinkToGooglePlay(int idGame) {
     // Entries outside the table open nothing; the click plays all the same.
-    if (idGame >= 0 && idGame < 40) {
-        Links(engine()).Open(std::string(kGamePage) + "/more/" + std::to_string(idGame));
+    if (idGame >= 0 && idGame < kMoreGames) {
+        engine::OpenStoreLink(engine(), "more" + std::to_string(idGame));
+    } else {
+        engine().log().Warning("no more-games entry " + std::to_string(idGame) + "; nothing opened");
     }
     Click();
 }

@@ -41,9 +41,12 @@ float SignedAngleXZ(const glm::vec3& a, const glm::vec3& b) {
 void Player::Start() {
     rig = gameObject().GetComponent<engine::Rigidbody>();
     animator = gameObject().GetComponent<engine::Animator>();
-    const int current = Database::Instance->ReturnCurrentIDCharacter();
+    ShowCharacter(Database::Instance->ReturnCurrentIDCharacter());
+}
+
+void Player::ShowCharacter(int idCharacter) {
     for (int i = 0; i < 22; ++i) {
-        if (engine::GameObject* model = gameObject().GetChild(i + 1)) model->SetActive(i == current);
+        if (engine::GameObject* model = gameObject().GetChild(i + 1)) model->SetActive(i == idCharacter);
     }
 }
 

@@ -62,6 +62,9 @@ public:
     void Update() override;
     void Reflect(engine::Reflector& r) override;
 
+    // Walks as character `idCharacter`: its model (child idCharacter + 1) shows, the other 21 hide.
+    void ShowCharacter(int idCharacter);
+
 private:
     void Turn(float degrees);
     void StartRun();

@@ -37,6 +37,7 @@ void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
 
     GameManager::BindWorldOperations(ops);
     GameManager::BindTriggerOperations(ops);
+    GameManager::BindGoldPackOperations(ops);
     PopupArea::BindOperations(ops);
     SoundManager::BindOperations(ops);
 }

@@ -177,7 +177,8 @@ TEST_F(Painted, EveryHudButtonShowsItsOwnPaintedIcon) {
             shown.insert(sprite);
         }
     }
-    EXPECT_EQ(shown.size(), 6u) << "online, team, shop, characters, map and settings each their own";
+    EXPECT_EQ(shown.size(), 7u)
+        << "online, team, shop, characters, map, more games and settings each their own";
 }
 
 TEST_F(Painted, ASheetOfEveryPictureCanBeKeptForAPersonToLookAt) {
