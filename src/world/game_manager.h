@@ -176,6 +176,9 @@ public:
     // The whole team back to full health, the fallen ones standing up again beside the player.
     void FullHP();
     void WatchAdToFullHP();
+    // ---- the double reward: 300 s of twice the gold and experience for a rewarded ad
+    void X2Claim();
+    void WatchAdToX2Claim();
 
     // ---- the rate prompt and store links
     void RateGame();
