@@ -140,6 +140,7 @@ void GameManager::Start() {
     listHandleUI.assign(4, engine::ObjectRef());
     StartRoutine(TranstationStartScene(1));
     if (typeGame == TypeGame::Normal) ShowProfileRecovery(engine(), notificationText);
+    ConnectX2ClaimButton();
     // 13. A rewarded ad is kept ready in every playing scene.
     if (AdManager::Instance != nullptr) AdManager::Instance->RequestRewardAdNormal();
 }

@@ -179,6 +179,8 @@ public:
     // ---- the double reward: 300 s of twice the gold and experience for a rewarded ad
     void X2Claim();
     void WatchAdToX2Claim();
+    // Lets the button's ad readiness check know that a running double reward keeps it off.
+    void ConnectX2ClaimButton();
 
     // ---- the rate prompt and store links
     void RateGame();

@@ -89,6 +89,15 @@ void GameManager::WatchAdToX2Claim() {
     SoundManager::ClickRight();
 }
 
+void GameManager::ConnectX2ClaimButton() {
+    if (!buttonX2Claim) return;
+    // The ad readiness check leaves the button off while the double reward runs.
+    if (auto* check = buttonX2Claim->gameObject().GetComponent<CheckButtonAd>()) {
+        engine::Engine* e = &engine();
+        check->condition = [e] { return e->prefs().ReadText(keys::kX2Claim) != keys::kFlagOn; };
+    }
+}
+
 void GameManager::RefreshX2Claim() {
     engine::PreferenceStore& store = engine().prefs();
     const int now = SecondsSinceMidnight(engine().clock());
@@ -96,11 +105,6 @@ void GameManager::RefreshX2Claim() {
     engine::GameObject& button = buttonX2Claim->gameObject();
     engine::GameObject& readyFace = *button.GetChild(1);
     engine::GameObject& countdownFace = *button.GetChild(2);
-    // The ad readiness check leaves the button off while the double reward runs.
-    if (auto* check = button.GetComponent<CheckButtonAd>(); check != nullptr && !check->condition) {
-        engine::Engine* e = &engine();
-        check->condition = [e] { return e->prefs().ReadText(keys::kX2Claim) != keys::kFlagOn; };
-    }
 
     // A profile that never claimed has no claim time (it reads 0, midnight, or -1 once run out);
     // without the double reward running the button is ready, whatever the time of day. The claim

@@ -117,7 +117,15 @@ TEST_F(DoubleRewardButton, WithAnAdReadyItWatchesOneForTheDoubleRewardAndThenWai
     game->Run("seconds 1.05");
     EXPECT_EQ(game->prefs().ReadText("X2Claim"), "OK");
     game->Run("ad load");  // the next ad, asked for after the payout
-    game->Run("seconds 2");
+    for (int frame = 0; frame < 120; ++frame) {
+        game->Run("frames 1");
+        ASSERT_FALSE(game->Run("inspect Gameplay/Canvas/ButtonX2Claim")
+                         .Get("components")
+                         .Get("Button")
+                         .Get("interactable")
+                         .AsBool())
+            << "frame " << frame;
+    }
     EXPECT_TRUE(Active("Countdown"));
     EXPECT_FALSE(game->Run("click Gameplay/Canvas/ButtonX2Claim").Get("clicked").AsBool(true))
         << "an ad is ready, but the double reward is running";
