@@ -1,10 +1,14 @@
-// Asking for a rewarded ad. The ad manager is not built yet, so a watch-ad control records its
-// selector and parameters and no ad plays; once the manager exists this asks it to show one, and it
-// pays out through the selector like any other reward.
+// Asking for a rewarded ad, as every watch-ad control does once it has written its selector and
+// parameters: the run's ad manager shows the ready ad and pays out through the selector; with no ad
+// ready nothing is shown and nothing granted.
 #pragma once
+
+#include "ads/ad_manager.h"
 
 namespace game {
 
-inline void ShowRewardAdNormal() {}
+inline void ShowRewardAdNormal() {
+    if (AdManager::Instance != nullptr) AdManager::Instance->ShowRewardAdNormal();
+}
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ads/ads_registrar.h"
 #include "battle/animal.h"
 #include "battle/battle_hooks.h"
 #include "battle/battle_registrar.h"
@@ -204,6 +205,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterBattle(*types, engine.operations());
     RegisterCamera(*types, engine.operations());
     RegisterUi(*types, engine.operations());
+    RegisterAds(*types, engine.operations());
     engine.SetService(types);
     // Presses on the interface reach their widgets; it reads the pointers each frame, after the
     // window (when there is one) has put them in.

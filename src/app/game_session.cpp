@@ -1,14 +1,40 @@
 #include "app/game_session.h"
 
 #include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "ads/offline_ad_cards.h"
 #include "app/game_composition.h"
+#include "platform/ads/offline_ad_network.h"
+#include "platform/ads/scripted_ad_network.h"
 #include "platform/clock.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/preference_store.h"
 
 namespace app {
+
+namespace {
+
+// Headless runs answer to the runner's `ad` command; the player's game shows its own ad cards.
+void InstallAdNetwork(engine::Engine& e, const Options& options) {
+    Options::Ads ads = options.ads;
+    if (ads == Options::Ads::Automatic)
+        ads = options.headless ? Options::Ads::Scripted : Options::Ads::Offline;
+    if (ads == Options::Ads::Scripted) {
+        e.SetService<engine::AdNetwork>(std::make_shared<engine::ScriptedAdNetwork>());
+        return;
+    }
+    std::string error;
+    auto offline = game::LoadOfflineAdOptions(&error);
+    if (!offline) throw std::runtime_error("the game data is damaged: " + error);
+    offline->failLoading = ads == Options::Ads::OfflineFailing;
+    engine::OfflineAdNetwork::Install(e, std::move(*offline));
+}
+
+}  // namespace
 
 GameSession StartGameSession(const Options& options) {
     GameSession session;
@@ -37,6 +63,7 @@ GameSession StartGameSession(const Options& options) {
     engine::NavigationWorld::Install(e);
     engine::PhysicsWorld::Install(e);
     game::RegisterGameContent(e);
+    InstallAdNetwork(e, options);
     e.LoadFirstScene("Logo");
     return session;
 }

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Answers every line of a script, printing each answer on its own line.
-int RunScript(app::ScriptProtocol& protocol, const std::string& script) {
+// Answers every line of a script, printing each answer on its own line; the end of the script is
+// the end of the run, and the game hears that it quits.
+int RunScript(engine::Engine& e, app::ScriptProtocol& protocol, const std::string& script) {
     std::ifstream file;
     if (!script.empty()) {
         file.open(script);
@@ -40,6 +41,7 @@ int RunScript(app::ScriptProtocol& protocol, const std::string& script) {
         }
         if (!goOn) break;
     }
+    e.RaiseApplicationQuit();
     return 0;
 }
 
@@ -69,7 +71,7 @@ int RunWindowed(const app::Options& options) {
             j.Set("screenshot", a[0]);
             return j;
         });
-        return RunScript(protocol, options.script);
+        return RunScript(e, protocol, options.script);
     }
 
     using Clock = std::chrono::steady_clock;
@@ -87,13 +89,15 @@ int RunWindowed(const app::Options& options) {
             if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
     }
+    // The window was closed.
+    e.RaiseApplicationQuit();
     return 0;
 }
 
 int RunHeadless(const app::Options& options) {
     app::GameSession session = app::StartGameSession(options);
     app::ScriptProtocol protocol(*session.engine, options.frameTime, session.clock);
-    return RunScript(protocol, options.script);
+    return RunScript(*session.engine, protocol, options.script);
 }
 
 }  // namespace

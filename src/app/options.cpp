@@ -7,12 +7,15 @@ namespace app {
 
 const char* const kUsage =
     "usage: monster-isles [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--script FILE]\n"
+    "                    [--ads NETWORK]\n"
     "  --headless       run without a window or sound, reading script commands (see README)\n"
     "  --data-dir DIR   where the profile is kept (default: $MONSTER_ISLES_DATA, else\n"
     "                   $XDG_DATA_HOME/monster-isles, else ~/.local/share/monster-isles)\n"
     "  --seed N         seed of the game's random numbers (default 1 headless, the clock otherwise)\n"
     "  --frame-time S   length of one headless frame in seconds (default 1/60)\n"
-    "  --script FILE    read commands from FILE instead of standard input\n";
+    "  --script FILE    read commands from FILE instead of standard input\n"
+    "  --ads NETWORK    scripted (the runner's `ad` command; default headless), offline (the game's\n"
+    "                   own ad cards; default in a window) or offline-failing (every load fails)\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
@@ -53,6 +56,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (r.ec != std::errc() || r.ptr != v->data() + v->size() || !std::isfinite(o.frameTime) ||
                 o.frameTime <= 0 || o.frameTime > 1) {
                 *error = "--frame-time takes seconds between 0 and 1, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--ads") {
+            const std::string* v = value("a network");
+            if (v == nullptr) return std::nullopt;
+            if (*v == "scripted") {
+                o.ads = Options::Ads::Scripted;
+            } else if (*v == "offline") {
+                o.ads = Options::Ads::Offline;
+            } else if (*v == "offline-failing") {
+                o.ads = Options::Ads::OfflineFailing;
+            } else {
+                *error = "--ads takes scripted, offline or offline-failing, not '" + *v + "'";
                 return std::nullopt;
             }
         } else {

@@ -17,6 +17,9 @@ struct Options {
     double frameTime = 1.0 / 60.0;
     std::string script;  // empty: standard input
     bool help = false;
+    // The ad network: the runner's scripted one headless, the offline one in a window, unless asked.
+    enum class Ads { Automatic, Scripted, Offline, OfflineFailing };
+    Ads ads = Ads::Automatic;
 };
 
 // Parses argv; on a bad argument returns nothing and says why in *error.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/ad_command.h"
 #include "battle/animal.h"
 #include "battle/battle_log.h"
 #include "camera/camera_follow.h"
@@ -59,6 +60,7 @@ Json ScriptProtocol::Error(std::string message) {
 
 ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine::ManualClock* clock)
     : engine_(engine), frameTime_(frameTime), clock_(clock) {
+    AddAdCommand(*this, engine_);
     AddCommand("frames", [this](const Args& a) {
         long long n = 0;
         if (a.size() != 1 || !ParseLong(a[0], n) || n < 0) return Error("usage: frames N (N >= 0)");

@@ -3,7 +3,7 @@
 //   frames N | seconds S | scene | pref get KEY | pref set int|float|text KEY VALUE
 //   call Class.Operation [ARGS...] | click PATH | get PATH | objects TYPE | inspect PATH
 //   key down|up KEY | joystick H V | joystick release | player | teleport X Y Z | animals
-//   clock HH:MM:SS | log | quit
+//   clock HH:MM:SS | log | ad [load|fail|open|reward|close] | quit
 //
 // Blank lines and lines starting with '#' are comments and get no answer. A bad command answers
 // {"error": "..."} and the run goes on.

@@ -2,6 +2,7 @@
 // reward evolves the monster that is on the field at that moment.
 #include <string>
 
+#include "ads/reward_ad_request.h"
 #include "battle/animal.h"
 #include "platform/engine.h"
 #include "platform/preference_store.h"
@@ -16,8 +17,8 @@ void GameManager::WatchAdToEvolveAnimal(int idAnimal) {
     engine::PreferenceStore& prefs = engine().prefs();
     prefs.WriteInt(keys::kIDAnimalForAD, idAnimal);
     prefs.WriteInt(keys::kVideoAdRewarded, 5);
-    // The rewarded ad itself is shown by the ad manager, which pays out through ButtonEvolveAnimal
-    // with the kind remembered above.
+    // The ad manager pays out through ButtonEvolveAnimal with the kind remembered above.
+    ShowRewardAdNormal();
     SoundManager::ClickRight();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/check_button_ad.h"
 #include "battle/animal.h"
 #include "battle/team_placement.h"
 #include "platform/engine.h"
@@ -102,10 +103,19 @@ void GameManager::UpdateUIAnimalInTeam() {
         const int evolve = db.ReturnEvolveAnimal(idAnimal);
         const int hp = db.ReturnCurrentHPAnimal(idAnimal);
 
-        // 1. Evolution is offered for an ad at levels 10 and 20 (indices 9 and 19).
+        // 1. Evolution is offered for an ad at levels 10 and 20 (indices 9 and 19), to a monster
+        // that stands; the rule is read afresh, since the ad's readiness check runs it again later.
+        const auto evolvable = [idAnimal] {
+            const Database* d = Database::Instance;
+            if (d == nullptr) return false;
+            const int lv = d->ReturnLevelAnimal(idAnimal);
+            const int stage = d->ReturnEvolveAnimal(idAnimal);
+            return d->ReturnCurrentHPAnimal(idAnimal) > 0 &&
+                   ((lv >= 9 && stage == 0) || (lv >= 19 && stage == 1));
+        };
         if (auto* button = card->GetChild(0)->GetComponent<engine::Button>()) {
-            button->interactable =
-                hp > 0 && adReady && ((level >= 9 && evolve == 0) || (level >= 19 && evolve == 1));
+            button->interactable = adReady && evolvable();
+            if (auto* check = card->GetChild(0)->GetComponent<CheckButtonAd>()) check->condition = evolvable;
             // The evolution itself belongs to the progression rules, which bind it by name.
             button->onClick.RemoveAllListeners();
             engine::Engine& e = engine();

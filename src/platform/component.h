@@ -15,6 +15,9 @@
 //   OnTriggerEnter(other)  after the physics step in which a collider entered a trigger
 //   OnDisable    whenever the object stops being active in the hierarchy (routines end here)
 //   OnDestroy    when the object is destroyed at the end of the frame
+//   OnApplicationPause(paused)  when the application loses or regains the player (the window's
+//                focus); OnApplicationQuit  once, when the run ends (the window closed, the
+//                script over). Both reach every live behaviour, in engine order, when raised.
 //
 // Inactive objects get no hooks.
 #pragma once
@@ -70,6 +73,8 @@ public:
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
 
     // Starts a routine owned by this behaviour: it runs at once up to its first wait, and ends when
     // it returns, when it is stopped, or when this object is deactivated or destroyed.

@@ -192,6 +192,21 @@ void Engine::Frame(double unscaledDeltaTime) {
     input_.EndFrame();
 }
 
+void Engine::RaiseApplicationPause(bool paused) {
+    // A hook may create or destroy behaviours: the ones there now hear it, checked again just before.
+    const std::vector<Behaviour*> listeners = behaviours_;
+    for (Behaviour* b : listeners) {
+        if (b != nullptr && IsLive(*b)) b->OnApplicationPause(paused);
+    }
+}
+
+void Engine::RaiseApplicationQuit() {
+    const std::vector<Behaviour*> listeners = behaviours_;
+    for (Behaviour* b : listeners) {
+        if (b != nullptr && IsLive(*b)) b->OnApplicationQuit();
+    }
+}
+
 void Engine::RunPendingStarts() {
     if (pendingStart_.empty()) return;
     std::vector<Behaviour*> due;

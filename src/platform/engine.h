@@ -125,6 +125,11 @@ public:
     // Runs one frame with the given unscaled frame time in seconds.
     void Frame(double unscaledDeltaTime);
 
+    // ---- the application's life: the window (or the runner) raises these; every live behaviour
+    // hears them in engine order
+    void RaiseApplicationPause(bool paused);
+    void RaiseApplicationQuit();
+
     // ---- scenes
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;

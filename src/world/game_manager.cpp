@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "battle/animal.h"
 #include "battle/point_spawn_animal.h"
 #include "camera/camera_follow.h"
@@ -139,6 +140,9 @@ void GameManager::Start() {
     listHandleUI.assign(4, engine::ObjectRef());
     StartRoutine(TranstationStartScene(1));
     if (typeGame == TypeGame::Normal) ShowProfileRecovery(engine(), notificationText);
+    ConnectX2ClaimButton();
+    // 13. A rewarded ad is kept ready in every playing scene.
+    if (AdManager::Instance != nullptr) AdManager::Instance->RequestRewardAdNormal();
 }
 
 void GameManager::Update() {
@@ -262,6 +266,8 @@ void GameManager::BindWorldOperations(engine::Operations& ops) {
     ops.Bind("GameManager.CreateGemReceiveElement", &GameManager::CreateGemReceiveElement);
     ops.Bind("GameManager.FullHP", &GameManager::FullHP);
     ops.Bind("GameManager.WatchAdToFullHP", &GameManager::WatchAdToFullHP);
+    ops.Bind("GameManager.X2Claim", &GameManager::X2Claim);
+    ops.Bind("GameManager.WatchAdToX2Claim", &GameManager::WatchAdToX2Claim);
     // rating
     ops.Bind("GameManager.RateGame", &GameManager::RateGame);
     ops.Bind("GameManager.NeverRateGame", &GameManager::NeverRateGame);

@@ -191,6 +191,11 @@ public:
     // The whole team back to full health, the fallen ones standing up again beside the player.
     void FullHP();
     void WatchAdToFullHP();
+    // ---- the double reward: 300 s of twice the gold and experience for a rewarded ad
+    void X2Claim();
+    void WatchAdToX2Claim();
+    // Lets the button's ad readiness check know that a running double reward keeps it off.
+    void ConnectX2ClaimButton();
 
     // ---- the gold shop's packs, gold for gems (world/game_manager_gold_packs.cpp)
     static void BindGoldPackOperations(engine::Operations& ops);

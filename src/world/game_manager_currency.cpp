@@ -1,7 +1,9 @@
-// The gold, gem and mission read-outs, and the double-reward button's refresh.
-#include <cstdlib>
+// The gold, gem and mission read-outs, and the double reward: its claim for a rewarded ad and the
+// button's refresh.
 #include <string>
 
+#include "ads/check_button_ad.h"
+#include "ads/reward_ad_request.h"
 #include "platform/engine.h"
 #include "platform/preference_store.h"
 #include "platform/ui/button.h"
@@ -11,6 +13,7 @@
 #include "profile/profile_keys.h"
 #include "world/area_missions.h"
 #include "world/game_manager.h"
+#include "world/sound_manager.h"
 #include "world/trigger_npc.h"
 
 namespace game {
@@ -33,6 +36,11 @@ void ShowMissionRows(engine::GameObject& board, int caught, int medals) {
         r.GetChild(2)->GetChild(0)->SetActive(row.complete);
     }
 }
+
+// The double reward's length, and the reward selector of the ad that pays for it.
+constexpr int kX2ClaimSeconds = 300;
+constexpr int kRewardX2Claim = 3;
+constexpr int kSecondsPerDay = 86400;
 
 int SecondsSinceMidnight(const engine::LocalClock& clock) {
     const engine::TimeOfDay now = clock.Now();
@@ -64,6 +72,29 @@ void GameManager::UpdateGoldGemMissionUI() {
     }
 }
 
+void GameManager::X2Claim() {
+    engine::PreferenceStore& store = engine().prefs();
+    store.WriteText(keys::kX2Claim, keys::kFlagOn);
+    store.WriteInt(keys::kTimeX2Claim, SecondsSinceMidnight(engine().clock()));
+    SoundManager::ClickRight();
+}
+
+void GameManager::WatchAdToX2Claim() {
+    engine().prefs().WriteInt(keys::kVideoAdRewarded, kRewardX2Claim);
+    // The ad manager pays out through X2Claim.
+    ShowRewardAdNormal();
+    SoundManager::ClickRight();
+}
+
+void GameManager::ConnectX2ClaimButton() {
+    if (!buttonX2Claim) return;
+    // The ad readiness check leaves the button off while the double reward runs.
+    if (auto* check = buttonX2Claim->gameObject().GetComponent<CheckButtonAd>()) {
+        engine::Engine* e = &engine();
+        check->condition = [e] { return e->prefs().ReadText(keys::kX2Claim) != keys::kFlagOn; };
+    }
+}
+
 void GameManager::RefreshX2Claim() {
     engine::PreferenceStore& store = engine().prefs();
     const int now = SecondsSinceMidnight(engine().clock());
@@ -72,10 +103,12 @@ void GameManager::RefreshX2Claim() {
     engine::GameObject& readyFace = *button.GetChild(1);
     engine::GameObject& countdownFace = *button.GetChild(2);
 
-    // A profile that never claimed has no claim time (it reads 0, midnight); without the double
-    // reward running the button is ready, whatever the time of day.
-    const bool running = store.ReadText(keys::kX2Claim) == keys::kFlagOn;
-    if (!running || std::abs(now - stored) >= 300) {
+    // A profile that never claimed has no claim time (it reads 0, midnight, or -1 once run out);
+    // without the double reward running the button is ready, whatever the time of day. The claim
+    // time is a time of day: one made before midnight runs on past it for its full 300 seconds.
+    const bool running = store.ReadText(keys::kX2Claim) == keys::kFlagOn && stored >= 0;
+    const int elapsed = ((now - stored) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
+    if (!running || elapsed >= kX2ClaimSeconds) {
         store.WriteInt(keys::kTimeX2Claim, -1);
         readyFace.SetActive(true);
         countdownFace.SetActive(false);
@@ -83,7 +116,7 @@ void GameManager::RefreshX2Claim() {
         store.WriteText(keys::kX2Claim, keys::kFlagOff);
         return;
     }
-    const int left = stored - now + 300;
+    const int left = kX2ClaimSeconds - elapsed;
     readyFace.SetActive(false);
     countdownFace.SetActive(true);
     const int seconds = left % 60;

@@ -1,4 +1,5 @@
 // Healing the whole team: at a checkpoint, or as the reward of a rewarded ad.
+#include "ads/reward_ad_request.h"
 #include "battle/animal.h"
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -50,7 +51,8 @@ void GameManager::FullHP() {
 
 void GameManager::WatchAdToFullHP() {
     engine().prefs().WriteInt(keys::kVideoAdRewarded, kRewardFullHP);
-    // The ad itself is shown by the ad manager, which then pays out through FullHP.
+    // The ad manager pays out through FullHP.
+    ShowRewardAdNormal();
     SoundManager::ClickRight();
 }
 

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 
 #include "platform/json.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,8 +78,40 @@ TEST(Binary, AGarbageProfileDoesNotStopTheGameAndIsKeptAside) {
     EXPECT_TRUE(kept) << "the damaged file is still there, byte for byte";
 }
 
+// The end of the script ends the run, and the game hears it: an ad that was ready is forgotten.
+TEST(Binary, TheEndOfAScriptEndsTheRunAndARunNeverLeavesAnAdMarkedReady) {
+    TempDir data;
+    const RunResult r = RunBinary("--headless --data-dir '" + data.path().string() + "'",
+                                  "seconds 6.5\nad load\npref get RequestRewardAds\n");
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.answers.size(), 3u);
+    EXPECT_EQ(r.answers[2].Get("value").AsString(), "OK");
+    engine::Log log;
+    log.SetEcho(false);
+    EXPECT_EQ(engine::PreferenceStore::Open(data.path(), log)->ReadText("RequestRewardAds"), "");
+}
+
+TEST(Binary, TheAdNetworkCanBeChosen) {
+    struct Case {
+        const char* args;
+        const char* network;
+    };
+    for (const Case c : {Case{"", "scripted"}, Case{"--ads scripted", "scripted"},
+                         Case{"--ads offline", "offline"}, Case{"--ads offline-failing", "offline"}}) {
+        TempDir data;
+        const RunResult r =
+            RunBinary(std::string("--headless ") + c.args + " --data-dir '" + data.path().string() + "'",
+                      "seconds 8\nad\npref get RequestRewardAds\nquit\n");
+        ASSERT_EQ(r.answers.size(), 4u) << c.args;
+        EXPECT_EQ(r.answers[1].Get("network").AsString(), c.network) << c.args;
+        const bool loadsByItself = std::string(c.args) == "--ads offline";
+        EXPECT_EQ(r.answers[2].Get("value").AsString(), loadsByItself ? "OK" : "") << c.args;
+    }
+}
+
 TEST(Binary, BadArgumentsAreRefusedWithAReason) {
-    for (const char* args : {"--seed banana", "--frame-time 0", "--wings", "--data-dir"}) {
+    for (const char* args :
+         {"--seed banana", "--frame-time 0", "--wings", "--data-dir", "--ads banana", "--ads"}) {
         const RunResult r = RunBinary(std::string("--headless ") + args, "quit\n");
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_TRUE(r.answers.empty());

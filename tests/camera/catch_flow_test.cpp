@@ -305,6 +305,9 @@ TEST_F(Catching, WatchingAnAdForADeviceRecordsItsRewardAndTheBuyThatFollowsIsFre
     game.Run("call GameManager.ShowCatchAnimalPopup");
     Frames(1);
     db().SetGem(3);
+    EXPECT_FALSE(Click(kContent + "/ButtonWatchAd")) << "no rewarded ad is ready yet";
+    game.Run("ad load");
+    Frames(15);  // the readiness check runs five times a second
     ASSERT_TRUE(Click(kContent + "/ButtonWatchAd"));
     EXPECT_TRUE(gm().isForAdReward);
     EXPECT_EQ(e().prefs().ReadInt("VideoAdRewarded"), 1);

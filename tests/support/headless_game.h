@@ -17,9 +17,12 @@ namespace testing_support {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const std::filesystem::path& dataDir, std::uint64_t seed = 1) {
+    // `ads` picks the ad network (the runner's scripted one unless asked otherwise).
+    explicit HeadlessGame(const std::filesystem::path& dataDir, std::uint64_t seed = 1,
+                          app::Options::Ads ads = app::Options::Ads::Automatic) {
         app::Options options;
         options.headless = true;
+        options.ads = ads;
         options.dataDir = dataDir;
         options.seed = seed;
         options.seedGiven = true;

@@ -59,7 +59,7 @@ TEST_F(DoubleRewardButton, AFreshProfileJustAfterMidnightIsReadyNotCountingDown)
 }
 
 // Ready but with no rewarded ad to watch, the button shows itself not interactable and a click does
-// nothing (the ad that earns the double reward comes with the ads).
+// nothing.
 TEST_F(DoubleRewardButton, ReadyWithoutARewardedAdItCannotBeClicked) {
     game->Run("seconds 1.1");
     ASSERT_TRUE(Active("Ready"));
@@ -67,16 +67,68 @@ TEST_F(DoubleRewardButton, ReadyWithoutARewardedAdItCannotBeClicked) {
     EXPECT_EQ(game->prefs().ReadText("X2Claim"), "");
 }
 
-TEST_F(DoubleRewardButton, ARewardClaimedJustBeforeMidnightEndsAtMidnight) {
+// The claim time is a time of day; a claim made just before midnight still runs its full 300 s.
+TEST_F(DoubleRewardButton, ARewardClaimedJustBeforeMidnightRunsItsFullFiveMinutes) {
     game->Run("clock 23:58:00");
     game->prefs().WriteText("X2Claim", "OK");
     game->prefs().WriteInt("TimeX2Claim", 23 * 3600 + 58 * 60);
     game->Run("seconds 1.1");
     EXPECT_TRUE(Active("Countdown"));
-    game->Run("clock 00:00:00");
+    game->Run("clock 00:00:30");
+    game->Run("seconds 1.05");
+    EXPECT_TRUE(Active("Countdown"));
+    const std::string shown = game->Run("get Gameplay/Canvas/ButtonX2Claim/Countdown").Get("text").AsString();
+    EXPECT_TRUE(shown == "2:30" || shown == "2:29") << shown;
+    EXPECT_EQ(game->prefs().ReadText("X2Claim"), "OK");
+    game->Run("clock 00:03:00");
     game->Run("seconds 1.1");
     EXPECT_TRUE(Active("Ready"));
     EXPECT_EQ(game->prefs().ReadText("X2Claim"), "");
+    EXPECT_EQ(game->prefs().ReadInt("TimeX2Claim"), -1);
+}
+
+// A claim at 10:00:00: 2:30 left at 10:02:30, over at 10:05:00.
+TEST_F(DoubleRewardButton, AClaimAtTenIsHalfWayAtTwoThirtyAndOverAtFivePast) {
+    game->Run("clock 10:00:00");
+    game->Run("call GameManager.X2Claim");
+    EXPECT_EQ(game->prefs().ReadText("X2Claim"), "OK");
+    EXPECT_EQ(game->prefs().ReadInt("TimeX2Claim"), 10 * 3600);
+    game->Run("clock 10:02:30");
+    game->Run("seconds 1.05");
+    const std::string shown = game->Run("get Gameplay/Canvas/ButtonX2Claim/Countdown").Get("text").AsString();
+    EXPECT_TRUE(shown == "2:30" || shown == "2:29") << shown;
+    game->Run("clock 10:05:00");
+    game->Run("seconds 1.05");
+    EXPECT_TRUE(Active("Ready"));
+    EXPECT_EQ(game->prefs().ReadInt("TimeX2Claim"), -1);
+}
+
+// With an ad ready the button can be pressed, but not again while its double reward runs.
+TEST_F(DoubleRewardButton, WithAnAdReadyItWatchesOneForTheDoubleRewardAndThenWaitsOutTheCountdown) {
+    game->Run("clock 10:00:00");
+    game->Run("ad load");
+    game->Run("seconds 1.1");
+    ASSERT_TRUE(game->Run("click Gameplay/Canvas/ButtonX2Claim").Get("clicked").AsBool());
+    EXPECT_EQ(game->prefs().ReadInt("VideoAdRewarded"), 3);
+    EXPECT_EQ(game->Run("ad").Get("shows").AsInt(), 1);
+    game->Run("ad open");
+    game->Run("ad reward");
+    game->Run("ad close");
+    game->Run("seconds 1.05");
+    EXPECT_EQ(game->prefs().ReadText("X2Claim"), "OK");
+    game->Run("ad load");  // the next ad, asked for after the payout
+    for (int frame = 0; frame < 120; ++frame) {
+        game->Run("frames 1");
+        ASSERT_FALSE(game->Run("inspect Gameplay/Canvas/ButtonX2Claim")
+                         .Get("components")
+                         .Get("Button")
+                         .Get("interactable")
+                         .AsBool())
+            << "frame " << frame;
+    }
+    EXPECT_TRUE(Active("Countdown"));
+    EXPECT_FALSE(game->Run("click Gameplay/Canvas/ButtonX2Claim").Get("clicked").AsBool(true))
+        << "an ad is ready, but the double reward is running";
 }
 
 }  // namespace

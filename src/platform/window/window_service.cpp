@@ -313,6 +313,9 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
                 if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) FillResolutions();
+                // Losing the focus pauses the application (a phone's game sent to the background).
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.RaiseApplicationPause(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.RaiseApplicationPause(false);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

@@ -9,7 +9,8 @@
 // in pixels with the origin at the BOTTOM left. It keeps `engine.screen()` at the drawable size and
 // fills `renderSettings().resolutions` with the display's modes; when the game picks another entry
 // (`currentResolution`), the window goes full screen at that size. F11 toggles full screen. Closing
-// the window sets quitRequested.
+// the window sets quitRequested (whoever runs the loop then raises the application's quit); losing
+// and regaining the focus raise the application's pause and resume.
 //
 // With SDL_VIDEODRIVER=offscreen (what SDL picks when there is no display) it runs without any
 // display, drawing into an off-screen GL surface, so screenshots work on a bare machine.
