@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/preference_store.h"
 #include "profile/profile_keys.h"
+#include "ui/popup_character.h"
 #include "ui/popup_pet.h"
 #include "world/game_manager.h"
 
@@ -66,6 +67,9 @@ void WithdrawAdPayment() {
     gm->isForAdReward = false;
     if (gm->petPopup) {
         if (auto* pet = gm->petPopup->GetComponent<PopupPet>()) pet->isForAdReward = false;
+    }
+    if (gm->characterPopup) {
+        if (auto* shop = gm->characterPopup->GetComponent<PopupCharacter>()) shop->isForAdReward = false;
     }
 }
 

@@ -148,6 +148,7 @@ TEST_F(CharacterShop, NineGemsBuyNothing) {
 
 TEST_F(CharacterShop, ACharacterBoughtByAdCostsNoGemsAndBecomesCurrent) {
     SetGems(10);
+    game.Run("ad load");
     Open();
     BrowseTo(7);
     ASSERT_TRUE(Click(kBody + "/BuyArea/ButtonAd"));
@@ -155,8 +156,11 @@ TEST_F(CharacterShop, ACharacterBoughtByAdCostsNoGemsAndBecomesCurrent) {
     EXPECT_EQ(game.prefs().ReadInt("VideoAdRewarded"), 4);
     EXPECT_TRUE(Field(kPanel, "PopupCharacter", "isForAdReward").AsBool());
     EXPECT_EQ(game.prefs().ReadText("IsOwnedCharacter7"), "") << "nothing is granted before the reward";
-    // The reward, as the ad manager pays it out: by name, on the character panel.
-    game.Run("call PopupCharacter.BuyCharacter 7");
+    // The viewer watches to the end; the manager pays out a second later, on the character panel.
+    game.Run("ad open");
+    game.Run("ad reward");
+    game.Run("seconds 1.1");
+    game.Run("ad close");
     EXPECT_EQ(game.prefs().ReadText("IsOwnedCharacter7"), "OK");
     EXPECT_EQ(game.prefs().ReadInt("Gem"), 10);
     EXPECT_EQ(Current(), 7);

@@ -243,6 +243,7 @@ TEST(Bridge, TheAdRewardChargesNothingAndOpensTheBridgeWhoseIdsWereStored) {
     TempDir dir;
     HeadlessGame game(dir.path());
     StartWithATeam(game);
+    game.Run("ad load");
     WalkOntoBridgeEnd(game, 0, 1);
     game.Run("click Gameplay/Canvas/UnlockBridgePopup/Panel/Body/ButtonAd");
     EXPECT_TRUE(Gm().isForAdReward);
@@ -251,9 +252,11 @@ TEST(Bridge, TheAdRewardChargesNothingAndOpensTheBridgeWhoseIdsWereStored) {
     EXPECT_EQ(game.prefs().ReadInt("VideoAdRewarded"), 0);
     const int gold = game.prefs().ReadInt("Gold");
 
-    // The reward, as the ad manager hands it out, with the ids it stored.
-    game.Run("call GameManager.BuyToUnlockBridge " + std::to_string(game.prefs().ReadInt("IDAreaForAD")) +
-             " " + std::to_string(game.prefs().ReadInt("IDBridgeForAD")));
+    // The viewer watches to the end; the manager pays out a second later with the ids it stored.
+    game.Run("ad open");
+    game.Run("ad reward");
+    game.Run("seconds 1.1");
+    game.Run("ad close");
     EXPECT_EQ(game.prefs().ReadInt("Gold"), gold);
     EXPECT_EQ(game.prefs().ReadText("Area0Bridge1"), "OK");
     EXPECT_EQ(game.prefs().ReadText("Area0Bridge0"), "");
