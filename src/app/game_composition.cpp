@@ -21,6 +21,7 @@
 #include "content/pet_preview_models.h"
 #include "content/scene_files.h"
 #include "content/sound_clips.h"
+#include "content/trainer_portraits.h"
 #include "content/world_layout.h"
 #include "platform/animation/animator.h"
 #include "platform/audio.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/event_system.h"
 #include "profile/database.h"
 #include "profile/profile_registrar.h"
+#include "stadium/stadium_registrar.h"
 #include "ui/ui_registrar.h"
 #include "world/game_manager.h"
 #include "world/world_registrar.h"
@@ -201,6 +203,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterBattle(*types, engine.operations());
     RegisterCamera(*types, engine.operations());
     RegisterUi(*types, engine.operations());
+    RegisterStadium(*types, engine.operations());
     engine.SetService(types);
     // Presses on the interface reach their widgets; it reads the pointers each frame, after the
     // window (when there is one) has put them in.
@@ -209,6 +212,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterLogoPicture(engine);
     RegisterHudIcons(engine);
     RegisterPanelPictures(engine);
+    RegisterTrainerPortraits(engine);
 
     auto clips = std::make_shared<engine::AudioClipLibrary>();
     AddGameSoundClips(*clips);
