@@ -102,6 +102,7 @@ protected:
     bool CardHighlighted(const std::string& panel, int kind) { return Lit(At(Card(panel, kind) + "/Frame")); }
     std::vector<int> TrainerTeam(int size) {
         std::vector<int> team;
+        team.reserve(static_cast<std::size_t>(size));
         for (int k = 0; k < size; ++k) team.push_back(Pref("TeamNPC" + std::to_string(k)));
         return team;
     }
