@@ -24,6 +24,7 @@
 #include "content/scene_files.h"
 #include "content/shop_pictures.h"
 #include "content/sound_clips.h"
+#include "content/trainer_portraits.h"
 #include "content/world_layout.h"
 #include "platform/animation/animator.h"
 #include "platform/audio.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/event_system.h"
 #include "profile/database.h"
 #include "profile/profile_registrar.h"
+#include "stadium/stadium_registrar.h"
 #include "ui/ui_registrar.h"
 #include "world/game_manager.h"
 #include "world/world_registrar.h"
@@ -206,6 +208,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterCamera(*types, engine.operations());
     RegisterUi(*types, engine.operations());
     RegisterAds(*types, engine.operations());
+    RegisterStadium(*types, engine.operations());
     engine.SetService(types);
     // Presses on the interface reach their widgets; it reads the pointers each frame, after the
     // window (when there is one) has put them in.
@@ -214,6 +217,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterLogoPicture(engine);
     RegisterHudIcons(engine);
     RegisterPanelPictures(engine);
+    RegisterTrainerPortraits(engine);
 
     // The shops: their pictures, and the fixed table of store pages the game may open (a bad entry
     // stops the game like any damaged data file).

@@ -27,6 +27,16 @@ engine::MeshRenderer& Part(engine::Engine& e, engine::GameObject& parent, const 
     return mr;
 }
 
+FigureLook LookOf(int style) {
+    return {kShirts[style % 11],    kTrousers[(style / 2) % 5], kSkins[(style * 3) % 4],
+            kHair[(style * 7) % 5], kShirts[(style + 4) % 11],  style % 6};
+}
+
+// The trainers wear the styles after the first seven characters'.
+int TrainerStyle(int idNPC) {
+    return idNPC + 7;
+}
+
 // A limb hangs from a pivot at its top so that turning the pivot swings it.
 void Limb(engine::Engine& e, engine::GameObject& parent, const char* name, glm::vec3 pivot, glm::vec3 size,
           glm::vec4 color) {
@@ -39,10 +49,11 @@ engine::GameObject& Figure(engine::Engine& e, engine::GameObject& parent, const 
                            float height) {
     engine::GameObject& root = e.CreateObject(name, &parent);
     root.transform().localScale = glm::vec3(height);
-    const glm::vec4 shirt = kShirts[style % 11];
-    const glm::vec4 trousers = kTrousers[(style / 2) % 5];
-    const glm::vec4 skin = kSkins[(style * 3) % 4];
-    const glm::vec4 hair = kHair[(style * 7) % 5];
+    const FigureLook look = LookOf(style);
+    const glm::vec4 shirt = look.shirt;
+    const glm::vec4 trousers = look.trousers;
+    const glm::vec4 skin = look.skin;
+    const glm::vec4 hair = look.hair;
 
     Limb(e, root, "LegL", {-0.16f, 0.8f, 0}, {0.24f, 0.8f, 0.24f}, trousers);
     Limb(e, root, "LegR", {0.16f, 0.8f, 0}, {0.24f, 0.8f, 0.24f}, trousers);
@@ -57,8 +68,8 @@ engine::GameObject& Figure(engine::Engine& e, engine::GameObject& parent, const 
     Part(e, root, "Hair", engine::MeshShape::Sphere, {0, 1.98f, -0.04f}, {0.56f, 0.34f, 0.56f}, hair, 14);
 
     // Hats make the characters easy to tell apart at a glance.
-    const glm::vec4 hat = kShirts[(style + 4) % 11];
-    switch (style % 6) {
+    const glm::vec4 hat = look.hat;
+    switch (look.hatStyle) {
         case 0:  // a cap with a peak
             Part(e, root, "Hat", engine::MeshShape::Sphere, {0, 2.06f, 0}, {0.56f, 0.3f, 0.56f}, hat, 14);
             Part(e, root, "Peak", engine::MeshShape::Box, {0, 2.0f, 0.28f}, {0.4f, 0.04f, 0.26f},
@@ -101,8 +112,12 @@ engine::GameObject& BuildCharacterFigure(engine::Engine& e, engine::GameObject& 
 engine::GameObject& BuildTrainerFigure(engine::Engine& e, engine::GameObject& parent, int idNPC) {
     // Trainers of later areas stand a little taller; an area has four trainers.
     const int area = idNPC / 4;
-    return Figure(e, parent, "TrainerModel" + std::to_string(idNPC), idNPC + 7,
+    return Figure(e, parent, "TrainerModel" + std::to_string(idNPC), TrainerStyle(idNPC),
                   1.0f + 0.02f * static_cast<float>(area));
+}
+
+FigureLook TrainerFigureLook(int idNPC) {
+    return LookOf(TrainerStyle(idNPC));
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "profile/profile_keys.h"
 #include "ui/frame_animal.h"
 #include "ui/id_animal_ui.h"
+#include "ui/monster_card.h"
 #include "ui/popup_ui.h"
 #include "world/game_manager.h"
 #include "world/sound_manager.h"
@@ -126,14 +127,17 @@ void PopupPet::OnEnable() {
             listButtonAnimalCatched.emplace_back(&card);
             if (auto* tag = card.GetComponent<FrameAnimal>()) tag->idAnimal = kind;
             card.transform().localScale = glm::vec3(kCardScale, kCardScale, kCardScale);
-            if (auto* button = card.GetComponent<engine::Button>()) {
+            // The card's content, under its frame, carries its click control.
+            engine::GameObject* content = CardContent(card);
+            if (content == nullptr) continue;
+            if (auto* button = content->GetComponent<engine::Button>()) {
                 button->onClick.RemoveAllListeners();
                 engine::Ref<PopupPet> self(this);
                 button->onClick.AddListener([self, kind] {
                     if (self) self->ButtonChooseAnimal(kind);
                 });
             }
-            FillCard(card, kind);
+            FillMonsterCard(*content, kind);
             SetShown(card.Find("InTeam"), InTeam(*db, kind));
         }
     }

@@ -279,6 +279,11 @@ public:
     void ReturnFromCatch();
     void ReflectCatch(engine::Reflector& r);
 
+    // ---- going to the stadium (stadium/game_manager_move_to_stadium.cpp)
+    static void BindStadiumOperations(engine::Operations& ops);
+    void MoveToStadium();
+    engine::Routine HandleMoveToStadium();
+
 private:
     void SetTransitionAlpha(float alpha);
     // A copy of the kind's template for a spawn point, turned and set back as wild monsters stand,

@@ -70,7 +70,8 @@ TEST(NewPlayerTeam, CatchTheFirstMonsterPutItInTheTeamAndWinTheFirstFight) {
     ASSERT_TRUE(Click(game, "Gameplay/Canvas/SideButtons/ButtonPet"));
     game.Run("seconds 1");
     ASSERT_TRUE(Shown(game, kPanel));
-    ASSERT_TRUE(Click(game, kPanel + "/Panel/Catalogue/Content/Card" + std::to_string(kind)));
+    ASSERT_TRUE(
+        Click(game, kPanel + "/Panel/Catalogue/Content/Card" + std::to_string(kind) + "/Frame/Content"));
     EXPECT_EQ(game.Run("pref get Team0").Get("value").AsInt(), kind);
     ASSERT_TRUE(Click(game, kPanel + "/Panel/ButtonClose"));
     game.Run("seconds 0.5");

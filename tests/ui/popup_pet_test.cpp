@@ -128,7 +128,7 @@ TEST_F(TeamPanel, TouchingTheCardOfAKindAlreadyInTheTeamChangesNothing) {
     PutInTeam(0, 3);
     Open();
     ASSERT_TRUE(Click(kBody + "/Slots/Slot1"));
-    ASSERT_TRUE(Click(kCards + "/Card3"));
+    ASSERT_TRUE(Click(kCards + "/Card3/Frame/Content"));
     EXPECT_EQ(Pref("Team0"), 3);
     EXPECT_EQ(Pref("Team1"), -1) << "no swap into the selected slot";
     EXPECT_FALSE(Shown(kBody + "/Slots/Slot1/Card"));
@@ -142,7 +142,7 @@ TEST_F(TeamPanel, ReplacingAMemberMovesTheInTeamFramesAndRebuildsTheFieldTeam) {
     PutInTeam(0, 3);
     Open();
     ASSERT_EQ(FieldTeam(), (std::multiset<int>{3}));
-    ASSERT_TRUE(Click(kCards + "/Card8"));
+    ASSERT_TRUE(Click(kCards + "/Card8/Frame/Content"));
     EXPECT_EQ(Pref("Team0"), 8);
     EXPECT_FALSE(Shown(kCards + "/Card3/InTeam")) << "the kind that left";
     EXPECT_TRUE(Shown(kCards + "/Card8/InTeam")) << "the kind that came";
@@ -322,7 +322,7 @@ TEST_F(TeamPanel, ANewPlayersTeamButtonPulsesWithAHintUntilTheTeamHasAMember) {
     EXPECT_GT(largest - smallest, 0.05f) << "the button pulses";
 
     Open();
-    ASSERT_TRUE(Click(kCards + "/Card3"));
+    ASSERT_TRUE(Click(kCards + "/Card3/Frame/Content"));
     game.Run("frames 2");
     EXPECT_FALSE(Shown("Gameplay/Canvas/TeamHint/Hint")) << "the team has a member";
     EXPECT_FLOAT_EQ(button->transform().localScale.x, 1.0f);

@@ -1,0 +1,62 @@
+#include "ui/monster_card.h"
+
+#include <string>
+
+#include "platform/object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "profile/database.h"
+#include "world/game_manager.h"
+
+namespace game {
+
+namespace {
+
+void SetText(engine::GameObject* o, const std::string& text) {
+    if (o == nullptr) return;
+    if (auto* label = o->GetComponent<engine::Text>()) label->text = text;
+}
+
+}  // namespace
+
+int CombatPowerOf(const Database& db, int idAnimal) {
+    return db.ReturnTotalATK(idAnimal) + db.ReturnTotalHP(idAnimal) + db.ReturnTotalCTR(idAnimal) +
+           db.ReturnTotalSPD(idAnimal);
+}
+
+void ShowEvolutionStars(engine::GameObject& stars, int evolve) {
+    if (evolve < 0 || evolve > 2) return;
+    for (int k = 0; k < stars.childCount(); ++k) {
+        if (engine::GameObject* lit = stars.GetChild(k)->GetChild(0)) lit->SetActive(k <= evolve);
+    }
+}
+
+void FillMonsterCard(engine::GameObject& content, int idAnimal) {
+    const Database* db = Database::Instance;
+    if (db == nullptr) return;
+    const GameManager* gm = GameManager::Instance;
+    if (engine::GameObject* portrait = content.GetChild(2);
+        portrait != nullptr && gm != nullptr && idAnimal >= 0 &&
+        static_cast<std::size_t>(idAnimal) < gm->listAvatarSprite.size()) {
+        if (auto* image = portrait->GetComponent<engine::Image>())
+            image->sprite = gm->listAvatarSprite[static_cast<std::size_t>(idAnimal)];
+    }
+    if (engine::GameObject* power = content.GetChild(4))
+        SetText(power->GetChild(0), std::to_string(CombatPowerOf(*db, idAnimal)) + " CP");
+    // Only the icon of the monster's own element.
+    if (engine::GameObject* elements = content.GetChild(5)) {
+        const int element = db->ReturnTypeElement(idAnimal);
+        for (int k = 0; k < elements->childCount(); ++k) elements->GetChild(k)->SetActive(k == element);
+    }
+    if (engine::GameObject* level = content.GetChild(6))
+        SetText(level->GetChild(1), std::to_string(db->ReturnLevelAnimal(idAnimal) + 1));
+    if (engine::GameObject* stars = content.GetChild(7))
+        ShowEvolutionStars(*stars, db->ReturnEvolveAnimal(idAnimal));
+}
+
+engine::GameObject* CardContent(engine::GameObject& card) {
+    engine::GameObject* frame = card.GetChild(0);
+    return frame != nullptr ? frame->GetChild(0) : nullptr;
+}
+
+}  // namespace game

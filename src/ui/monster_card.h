@@ -1,0 +1,29 @@
+// What a monster card shows, for the cards of the stadium team panel's catalogue and slots (and the
+// team panel's catalogue), all made from the controller's card template. The content object's
+// children, by index: 2 the portrait, 4's child 0 the combat power label, 5's children 0-4 the
+// element icons, 6's child 1 the level label, 7's children 0-2 the evolution stars, each lit by
+// its child 0.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Database;
+
+// A player's monster's combat power: the sum of its four stat totals.
+int CombatPowerOf(const Database& db, int idAnimal);
+
+// Fills the card content for the player's monster idAnimal.
+void FillMonsterCard(engine::GameObject& content, int idAnimal);
+
+// Lights the stars of stage `evolve`: 0 the first, 1 the first two, 2 all three. Another value
+// leaves them as they are.
+void ShowEvolutionStars(engine::GameObject& stars, int evolve);
+
+// The content of a catalogue card made from the card template: its child 0's child 0.
+engine::GameObject* CardContent(engine::GameObject& card);
+
+}  // namespace game
