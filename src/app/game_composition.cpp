@@ -31,6 +31,7 @@
 #include "platform/ui/event_system.h"
 #include "profile/database.h"
 #include "profile/profile_registrar.h"
+#include "stadium/stadium_registrar.h"
 #include "ui/ui_registrar.h"
 #include "world/game_manager.h"
 #include "world/world_registrar.h"
@@ -117,6 +118,16 @@ void FurnishPlayingScene(engine::Engine& e, const std::string& sceneName, const 
     GiveEffectTemplates(e, sceneName, effects);
 }
 
+// The trainers who can stand on the stadium's far side: trainer t is child t + 1 of the controller's
+// `trainerTeam2`, after the podium that the scene file puts at child 0.
+void RaiseStadiumTrainers(engine::Engine& e) {
+    engine::GameObject* o = e.FindByPath("StadiumOffline/GameManager");
+    auto* manager = o != nullptr ? o->GetComponent<GameManager>() : nullptr;
+    if (manager == nullptr || !manager->trainerTeam2) return;
+    for (int idNPC = 0; idNPC < 24; ++idNPC)
+        BuildTrainerFigure(e, *manager->trainerTeam2, idNPC).SetActive(false);
+}
+
 // Each error names its file and object path.
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader) {
     for (const auto& error : loader.errors()) e.log().Error(error);
@@ -201,6 +212,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterBattle(*types, engine.operations());
     RegisterCamera(*types, engine.operations());
     RegisterUi(*types, engine.operations());
+    RegisterStadium(*types, engine.operations());
     engine.SetService(types);
     // Presses on the interface reach their widgets; it reads the pointers each frame, after the
     // window (when there is one) has put them in.
@@ -269,6 +281,7 @@ void RegisterGameContent(engine::Engine& engine) {
                              loader.ResolveReferences();
                              ReportLoaderErrors(e, loader);
                              FurnishPlayingScene(e, "StadiumOffline", *kinds, *monsters, *effects);
+                             RaiseStadiumTrainers(e);
                          });
 
     for (int id = 0; id < 6; ++id) {

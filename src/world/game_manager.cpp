@@ -135,6 +135,7 @@ void GameManager::Start() {
         SetUpBridges();
         UpdateAnimalInTeam();
     }
+    if (typeGame == TypeGame::Stadium && statusNetwork == StatusNetwork::Offline) StartStadiumOffline();
 
     listHandleUI.assign(4, engine::ObjectRef());
     StartRoutine(TranstationStartScene(1));
@@ -158,6 +159,7 @@ void GameManager::Update() {
         }
     }
     MoveMap(engine().time().deltaTime());
+    if (typeGame == TypeGame::Stadium) UpdateStadium();
 }
 
 void GameManager::OnDestroy() {
@@ -221,6 +223,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     ReflectAreas(r);
     ReflectEffects(r);
     ReflectCatch(r);
+    ReflectStadium(r);
 }
 
 void GameManager::BindWorldOperations(engine::Operations& ops) {
