@@ -21,8 +21,8 @@ TEST(StadiumStartUp, TheTrainersNumberSetsTheTeamSizeTheTurnsTheSlotsAndTheTrain
     struct Case {
         int idNPC, teamSize, turns;
     };
-    for (const Case c : {Case{0, 3, 3}, Case{1, 3, 3}, Case{2, 4, 4}, Case{5, 5, 5}, Case{7, 6, 6}, Case{9, 7, 6},
-                         Case{10, 8, 6}, Case{23, 8, 6}}) {
+    for (const Case c : {Case{0, 3, 3}, Case{1, 3, 3}, Case{2, 4, 4}, Case{5, 5, 5}, Case{7, 6, 6},
+                         Case{9, 7, 6}, Case{10, 8, 6}, Case{23, 8, 6}}) {
         SCOPED_TRACE("IDNPC " + std::to_string(c.idNPC));
         match.Enter(c.idNPC);
         EXPECT_EQ(match.manager().maxAnimalInStadium, c.teamSize);
@@ -50,6 +50,8 @@ TEST(StadiumStartUp, OnlyTheCurrentAreasStadiumStandsAndTheShadowsReachFurther) 
     for (std::size_t a = 0; a < list.size(); ++a) EXPECT_EQ(list[a]->activeSelf(), a == 3) << "stadium " << a;
     EXPECT_FLOAT_EQ(match.game().engine().renderSettings().shadowDistance, 100.0f);
     EXPECT_FALSE(match.manager().isFighting) << "nothing starts before the camera's opening move";
+    const auto errors = match.game().Run("log errors");
+    EXPECT_EQ(errors.Get("log").Dump(), "[]") << "the stadium's files load cleanly";
 }
 
 TEST(StadiumStartUp, TheCardsShowEachMonstersPortraitPowerElementAndLevelAndTheTotalsAddThemUp) {
@@ -62,8 +64,8 @@ TEST(StadiumStartUp, TheCardsShowEachMonstersPortraitPowerElementAndLevelAndTheT
         SCOPED_TRACE("slot " + std::to_string(k));
         const int mine = k;
         const int theirs = 10 + k;
-        const int power1 =
-            db.ReturnTotalATK(mine) + db.ReturnTotalHP(mine) + db.ReturnTotalCTR(mine) + db.ReturnTotalSPD(mine);
+        const int power1 = db.ReturnTotalATK(mine) + db.ReturnTotalHP(mine) + db.ReturnTotalCTR(mine) +
+                           db.ReturnTotalSPD(mine);
         const int power2 = db.ReturnAtkAnimalForNPC(theirs) + db.ReturnHpAnimalForNPC(theirs) +
                            db.ReturnCtrAnimalForNPC(theirs) + db.ReturnSpdAnimalForNPC(theirs);
         total1 += power1;
@@ -75,7 +77,8 @@ TEST(StadiumStartUp, TheCardsShowEachMonstersPortraitPowerElementAndLevelAndTheT
         EXPECT_EQ(match.TextAt(card1 + "/Level/Value"), "7");
         EXPECT_EQ(match.TextAt(card2 + "/Level/Value"), "12");
         for (int e = 0; e < 5; ++e) {
-            EXPECT_EQ(match.Shown(card1 + "/Elements/Element" + std::to_string(e)), e == db.ReturnTypeElement(mine));
+            EXPECT_EQ(match.Shown(card1 + "/Elements/Element" + std::to_string(e)),
+                      e == db.ReturnTypeElement(mine));
             EXPECT_EQ(match.Shown(card2 + "/Elements/Element" + std::to_string(e)),
                       e == db.ReturnTypeElement(theirs));
         }
