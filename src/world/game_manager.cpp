@@ -159,7 +159,7 @@ void GameManager::Update() {
         }
     }
     MoveMap(engine().time().deltaTime());
-    if (typeGame == TypeGame::Stadium) UpdateStadium();
+    if (typeGame == TypeGame::Stadium && statusNetwork == StatusNetwork::Offline) UpdateStadium();
 }
 
 void GameManager::OnDestroy() {

@@ -117,24 +117,35 @@ TEST(StadiumTurns, AWholeMatchEndsInTheResultWithEveryKnockOutScoredAndThePurseP
 }
 
 TEST(StadiumTurns, BothSidesFallingInTheSameSecondIsOneTurnAndAllItsKnockOutsCount) {
-    StadiumMatch match;
-    match.Enter(2);
-    game::GameManager& gm = match.manager();
-    ASSERT_TRUE(match.RunUntil([&] { return gm.isFighting && gm.countTurn == 2; }, 60));
-    const int score1 = gm.countScoreTeam1;
-    const int score2 = gm.countScoreTeam2;
-    ASSERT_EQ(Living(gm.listAnimalTeam1), 2);
-    ASSERT_EQ(Living(gm.listAnimalTeam2), 2);
-    // Every monster on the field falls at once.
-    for (const auto* team : {&gm.listAnimalTeam1, &gm.listAnimalTeam2})
-        for (const auto& a : *team) a->hp = 0;
-    ASSERT_TRUE(match.RunUntil([&] { return gm.countTurn == 3; }, 10));
-    EXPECT_EQ(gm.countScoreTeam1, score1 + 2);
-    EXPECT_EQ(gm.countScoreTeam2, score2 + 2);
-    EXPECT_TRUE(match.Shown(kCanvas + "/SlotPanels/Team1Slots/Slot0") ||
-                match.Shown(kCanvas + "/SlotPanels/Team1Slots/Slot1") ||
-                match.Shown(kCanvas + "/SlotPanels/Team1Slots/Slot2") ||
-                match.Shown(kCanvas + "/SlotPanels/Team1Slots/Slot3"));
+    // The trainer's side falls that many frames after the player's.
+    for (const int gap : {0, 18, 50}) {
+        SCOPED_TRACE("frames apart: " + std::to_string(gap));
+        StadiumMatch match;
+        match.Enter(2);
+        game::GameManager& gm = match.manager();
+        ASSERT_TRUE(match.RunUntil([&] { return gm.isFighting && gm.countTurn == 2; }, 60));
+        const int score1 = gm.countScoreTeam1;
+        const int score2 = gm.countScoreTeam2;
+        ASSERT_EQ(Living(gm.listAnimalTeam1), 2);
+        ASSERT_EQ(Living(gm.listAnimalTeam2), 2);
+        for (const auto& a : gm.listAnimalTeam1) a->hp = 0;
+        match.Frames(gap);
+        for (const auto& a : gm.listAnimalTeam2) a->hp = 0;
+        // One turn ends and the next one fights, three a side.
+        ASSERT_TRUE(match.RunUntil([&] { return !gm.isFighting; }, 3));
+        ASSERT_TRUE(match.RunUntil([&] { return gm.isFighting; }, 10));
+        EXPECT_EQ(gm.countTurn, 3);
+        EXPECT_EQ(gm.listAnimalTeam1.size(), 3u);
+        EXPECT_EQ(gm.countScoreTeam1, score1 + 2);
+        EXPECT_EQ(gm.countScoreTeam2, score2 + 2);
+        // The new turn's slots show no knock-out marker.
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FALSE(
+                match.Shown(kCanvas + "/SlotPanels/Team1Slots/Slot" + std::to_string(k) + "/KnockedOut"));
+            EXPECT_FALSE(
+                match.Shown(kCanvas + "/SlotPanels/Team2Slots/Slot" + std::to_string(k) + "/KnockedOut"));
+        }
+    }
 }
 
 TEST(StadiumTurns, AKnockOutMarksTheFallenMonstersSlot) {
