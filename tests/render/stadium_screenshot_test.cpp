@@ -39,6 +39,7 @@ TEST(StadiumScreenshots, TheFightAndTheResultPanelArePictures) {
     const std::string folder = keep != nullptr ? std::string(keep) : shots.path().string();
     StadiumMatch match;
     // The window opens once the match is entered, so that only the stadium's frames are drawn.
+    match.prefs().WriteText("X2Claim", "OK");  // the result then shows its double-reward badge too
     match.Enter(10, 8, 8);
     std::string error;
     auto window = engine::CreateWindowService(match.game().engine(), engine::WindowOptions{}, &error);
