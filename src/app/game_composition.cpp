@@ -123,6 +123,16 @@ void FurnishPlayingScene(engine::Engine& e, const std::string& sceneName, const 
     GiveEffectTemplates(e, sceneName, effects);
 }
 
+// The trainers who can stand on the stadium's far side: trainer t is child t + 1 of the controller's
+// `trainerTeam2`, after the podium that the scene file puts at child 0.
+void RaiseStadiumTrainers(engine::Engine& e) {
+    engine::GameObject* o = e.FindByPath("StadiumOffline/GameManager");
+    auto* manager = o != nullptr ? o->GetComponent<GameManager>() : nullptr;
+    if (manager == nullptr || !manager->trainerTeam2) return;
+    for (int idNPC = 0; idNPC < 24; ++idNPC)
+        BuildTrainerFigure(e, *manager->trainerTeam2, idNPC).SetActive(false);
+}
+
 // Each error names its file and object path.
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader) {
     for (const auto& error : loader.errors()) e.log().Error(error);
@@ -294,6 +304,7 @@ void RegisterGameContent(engine::Engine& engine) {
                              loader.ResolveReferences();
                              ReportLoaderErrors(e, loader);
                              FurnishPlayingScene(e, "StadiumOffline", *kinds, *monsters, *effects);
+                             RaiseStadiumTrainers(e);
                          });
 
     for (int id = 0; id < 6; ++id) {

@@ -37,7 +37,7 @@ engine::Routine GameManager::HandleMoveToStadium() {
     engine().LoadScene("StadiumOffline");
 }
 
-void GameManager::BindStadiumOperations(engine::Operations& ops) {
+void GameManager::BindMoveToStadiumOperations(engine::Operations& ops) {
     ops.Bind("GameManager.MoveToStadium", &GameManager::MoveToStadium);
 }
 

@@ -9,6 +9,7 @@ namespace game {
 void RegisterStadium(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<PopupOnline>();
 
+    GameManager::BindMoveToStadiumOperations(ops);
     GameManager::BindStadiumOperations(ops);
     PopupOnline::BindOperations(ops);
 }

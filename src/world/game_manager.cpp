@@ -136,6 +136,7 @@ void GameManager::Start() {
         SetUpBridges();
         UpdateAnimalInTeam();
     }
+    if (typeGame == TypeGame::Stadium && statusNetwork == StatusNetwork::Offline) StartStadiumOffline();
 
     listHandleUI.assign(4, engine::ObjectRef());
     StartRoutine(TranstationStartScene(1));
@@ -162,6 +163,7 @@ void GameManager::Update() {
         }
     }
     MoveMap(engine().time().deltaTime());
+    if (typeGame == TypeGame::Stadium && statusNetwork == StatusNetwork::Offline) UpdateStadium();
 }
 
 void GameManager::OnDestroy() {
@@ -226,6 +228,7 @@ void GameManager::Reflect(engine::Reflector& r) {
     ReflectEffects(r);
     ReflectCatch(r);
     ReflectTriggers(r);
+    ReflectStadium(r);
 }
 
 void GameManager::BindWorldOperations(engine::Operations& ops) {

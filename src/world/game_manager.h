@@ -280,9 +280,36 @@ public:
     void ReflectCatch(engine::Reflector& r);
 
     // ---- going to the stadium (stadium/game_manager_move_to_stadium.cpp)
-    static void BindStadiumOperations(engine::Operations& ops);
+    static void BindMoveToStadiumOperations(engine::Operations& ops);
     void MoveToStadium();
     engine::Routine HandleMoveToStadium();
+
+    // ---- the stadium match (stadium/game_manager_stadium_*.cpp)
+    static void BindStadiumOperations(engine::Operations& ops);
+    std::vector<engine::ObjectRef> listStadium;  // one scenery per area; only the current one shows
+    engine::ObjectRef trainerTeam2;              // child IDNPC + 1 is the figure of trainer IDNPC
+    engine::ObjectRef listPositonStadiumTeam1;   // seven places on the field for each side
+    engine::ObjectRef listPositonStadiumTeam2;
+    int maxAnimalInStadium = 0;
+    int maxTurn = 0;
+    int countTurn = 0;
+    bool onceTime1 = true;
+    bool onceTimeStartTurn = false;
+    bool onceTimeEndTurn = false;
+    float timeStadium = 0;
+    engine::RoutineHandle turnSignSlide;  // the sign's running slide; a new slide stops it first
+    // The stadium's part of the start-up and of every frame.
+    void StartStadiumOffline();
+    void UpdateStadium();
+    engine::Routine HandleStartTurnInStadium();
+    engine::Routine HandleEndTurnInStadium();
+    void CreateAnimalForBothTeamOffline(int number, int maxAnimal);
+    void ShowStadiumResult();
+    // The sum of the CP of slots 0 to maxAnimalInStadium - 1 of one side (1 the player's, 2 the trainer's).
+    int ReturnTotalCPInStadium(int team) const;
+    void SlideTurnSign(glm::vec2 goal);
+    engine::Routine HandleSlideTurnSign(glm::vec2 goal);
+    void ReflectStadium(engine::Reflector& r);
 
 private:
     void SetTransitionAlpha(float alpha);
