@@ -312,6 +312,8 @@ public:
     void ReflectStadium(engine::Reflector& r);
 
 private:
+    // The player at the start-up's place: back from the stadium, or at the area's active checkpoint.
+    void PlacePlayerAtCheckpointOrReturn();
     void SetTransitionAlpha(float alpha);
     // A copy of the kind's template for a spawn point, turned and set back as wild monsters stand,
     // on the opposing side and in the point's list; nothing when the kind has no template.

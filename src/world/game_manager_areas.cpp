@@ -26,6 +26,18 @@ void GameManager::UpdateCheckpointInMap(int idArea) {
 }
 
 void GameManager::TeleportToCheckpointOrNPC() {
+    const glm::vec3 before = player->transform().position();
+    PlacePlayerAtCheckpointOrReturn();
+    // The camera is carried as far as the player: it stays at its place behind the player instead
+    // of being left where the player was, far off screen (and the follow offset, taken at the start
+    // of a scene, stays the one the scene placed).
+    if (cameraFollow) {
+        engine::Transform& camera = cameraFollow->transform();
+        camera.SetPosition(camera.position() + player->transform().position() - before);
+    }
+}
+
+void GameManager::PlacePlayerAtCheckpointOrReturn() {
     const int a = Database::Instance->ReturnCurrentIDArea();
     engine::PreferenceStore& store = engine().prefs();
     engine::Transform& body = player->transform();

@@ -375,3 +375,40 @@ TEST_F(TeamSelection, LeavingFromTheMapViewPutsTheNormalViewBackFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+glm::vec3 Vec(const engine::Json& v) {
+    return {static_cast<float>(v[0].AsDouble()), static_cast<float>(v[1].AsDouble()),
+            static_cast<float>(v[2].AsDouble())};
+}
+
+// Where the camera stands from the player once both are at rest.
+glm::vec3 CameraFromPlayer(HeadlessGame& game) {
+    const engine::Json p = game.Run("player");
+    return Vec(p.Get("camera").Get("position")) - Vec(p.Get("position"));
+}
+
+}  // namespace
+
+TEST(StadiumReturn, BackFromTheStadiumFarFromTheStartTheCameraStandsBehindThePlayerAsTheSceneSetIt) {
+    TempDir dir;
+    HeadlessGame game(dir.path());
+    game.RunToWorld();
+    game.Run("seconds 1");
+    const glm::vec3 placed = CameraFromPlayer(game);
+
+    game.Run("teleport 30 0.3 30");
+    game.Run("seconds 3");
+    game.Run("call GameManager.MoveToStadium");
+    game.Run("seconds 2");
+    ASSERT_EQ(game.Run("scene").Get("scenes")[0].AsString(), "StadiumOffline");
+    game.Run("call GameManager.ButtonReturnHome");
+    game.Run("seconds 1.5");
+    game.RunToWorld();
+    game.Run("seconds 1");
+    const glm::vec3 back = CameraFromPlayer(game);
+    EXPECT_NEAR(back.x, placed.x, 0.05f);
+    EXPECT_NEAR(back.y, placed.y, 0.05f);
+    EXPECT_NEAR(back.z, placed.z, 0.05f);
+}
