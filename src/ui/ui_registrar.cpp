@@ -9,6 +9,7 @@
 #include "ui/popup_pet.h"
 #include "ui/popup_ui.h"
 #include "ui/rotate_ui.h"
+#include "ui/save_warning.h"
 #include "ui/setting.h"
 #include "ui/show_fps.h"
 #include "ui/team_hint.h"
@@ -27,6 +28,7 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<PopupCatchAnimal>();
     types.Register<PopupPet>();
     types.Register<TeamHint>();
+    types.Register<SaveWarning>();
 
     PopupUI::BindOperations(ops);
     NotificationText::BindOperations(ops);
