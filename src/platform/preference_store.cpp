@@ -73,10 +73,10 @@ constexpr int kRequestStepPages = 64;
 // that it keeps up with an unbroken stream of writes.
 constexpr int kBusyLogPages = 2048;
 // A pass can only fold what was written before it began, so under an unbroken stream the log never
-// starts over by itself. Above this size the writer folds the few pages the helper's last pass
-// left over, which takes it well under a millisecond, and the log starts over at the next write.
-constexpr int kWriterFoldPages = 3072;
-constexpr int kWriterFoldRemainder = 48;
+// starts over by itself. At this size the writer folds what the helper's passes left over (when no
+// pass is running), a quarter of the old 32 MiB fold; a small log also keeps every write cheaper,
+// since each read of a page looks the page up in the log's index first.
+constexpr int kWriterFoldPages = 2048;
 // Should the helper fall behind anyway, the writer folds the whole log at this size: a pause that
 // keeps the file bounded whatever happens.
 constexpr int kWriterCheckpointPages = 8192;
@@ -107,6 +107,16 @@ const char* ProfileVfs() {
     return name;
 }
 
+// SQLite's own busy wait sleeps a whole millisecond and more at its first try; the store's two
+// connections only ever wait for each other's short steps, so they look again every 20 us (up to
+// the same second in all).
+int WaitBriefly(void* /*unused*/, int tries) {
+    constexpr int kStepMicros = 20;
+    if (tries >= kBusyTimeoutMs * 1000 / kStepMicros) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(kStepMicros));
+    return 1;
+}
+
 // Opens a connection used by one thread at a time; null with the reason in `error` on failure.
 Connection OpenConnection(const fs::path& file, int flags, std::string& error) {
     sqlite3* raw = nullptr;
@@ -117,7 +127,7 @@ Connection OpenConnection(const fs::path& file, int flags, std::string& error) {
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_handler(raw, &WaitBriefly, nullptr);
     return db;
 }
 
@@ -721,12 +731,14 @@ class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 // In normal play a pass waits for the writes to pause first: a pass in the middle of a burst is
 // wasted (the log can only start over when everything before the next write is folded), and each
 // pass syncs the disk twice, which slows the writes it runs beside. Once the log is large it folds
-// pass after pass instead, and the writer folds the small remainder (see AfterCommit).
+// pass after pass instead, and past a larger size the writer folds what is left between two passes
+// (see AfterCommit).
 class LogFolder {
 public:
     using Clock = std::chrono::steady_clock;
     // Writes that are this far apart count as a pause (a frame at 60 Hz lasts 16.7 ms).
     static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
+    static constexpr Clock::duration kBusyGap = std::chrono::milliseconds(1);
 
     enum class Backup { Start, Rolling };
     static constexpr int kRollingBackups = 3;
@@ -783,9 +795,6 @@ public:
         wake_.notify_one();
     }
 
-    // Frames of the log that the last pass folded into the file.
-    int Folded() const { return folded_.load(std::memory_order_relaxed); }
-
     // Held for the length of each pass; the main thread takes it before a checkpoint of its own,
     // since SQLite refuses a second checkpoint while one runs.
     std::mutex& PassMutex() { return passMutex_; }
@@ -818,16 +827,33 @@ private:
                 continue;
             }
             requested_.store(false, std::memory_order_release);
-            const std::lock_guard pass(passMutex_);
             int logFrames = 0;
             int foldedFrames = 0;
-            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
-            folded_.store(foldedFrames, std::memory_order_relaxed);
-            // Still large: the writes went on; fold again without waiting to be asked.
+            {
+                const std::lock_guard pass(passMutex_);
+                sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
+                if (logFrames > 0 && foldedFrames == logFrames) StartLogOver();
+            }
+            // Still large: the writes went on; fold again, after a gap in which the writer can fold
+            // the rest itself.
             if (logPages_.load(std::memory_order_relaxed) >= kBusyLogPages) {
-                const std::lock_guard lock(mutex_);
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, kBusyGap, [this] { return stopping_ || !jobs_.empty(); });
                 asked_ = true;
             }
+        }
+    }
+
+    // Everything is folded and the writes pause: the helper makes the one write that starts the log
+    // over itself, so that the sync of the new log's header falls on this thread rather than on the
+    // game's next write.
+    void StartLogOver() {
+        const Clock::time_point last{Clock::duration(lastCommit_.load(std::memory_order_relaxed))};
+        if (Clock::now() - last < kQuiet) return;
+        std::string error;
+        if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return;
+        if (!Execute(db_.get(), "UPDATE profile SET born = born; COMMIT", error)) {
+            Execute(db_.get(), "ROLLBACK", error);
         }
     }
 
@@ -870,7 +896,6 @@ private:
     std::atomic<bool> requested_{false};
     std::atomic<Clock::rep> lastCommit_{0};
     std::atomic<int> logPages_{0};
-    std::atomic<int> folded_{0};
     std::mutex passMutex_;
     std::mutex logMutex_;
     std::thread thread_;  // last, so that it starts after everything it uses exists
@@ -1034,10 +1059,12 @@ private:
             return SQLITE_OK;
         }
         if (pages < kBackgroundCheckpointPages) return SQLITE_OK;
-        if (pages >= kWriterFoldPages && pages - folder->Folded() <= kWriterFoldRemainder) {
+        if (pages >= kWriterFoldPages &&
+            (pages < store->pagesAtFold_ || pages >= store->pagesAtFold_ + kRequestStepPages)) {
             // Only when the helper is not in a pass: waiting for it would be the very stall this avoids.
             std::unique_lock pass(folder->PassMutex(), std::try_to_lock);
             if (pass.owns_lock()) {
+                store->pagesAtFold_ = pages;
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
                 return SQLITE_OK;
             }
@@ -1145,6 +1172,7 @@ private:
     std::vector<std::string> batchKeys_;
     bool rollingBackups_ = true;
     int pagesAtRequest_ = 0;  // the log's size when the helper was last asked
+    int pagesAtFold_ = 0;     // and when the writer last folded it
     std::unique_ptr<LogFolder> folder_;
 };
 
