@@ -205,7 +205,8 @@ struct Lineage {
     std::int64_t born = 0;
 };
 
-constexpr const char* kCreateLineage = "CREATE TABLE IF NOT EXISTS profile(id INTEGER NOT NULL, born INTEGER NOT NULL)";
+constexpr const char* kCreateLineage =
+    "CREATE TABLE IF NOT EXISTS profile(id INTEGER NOT NULL, born INTEGER NOT NULL)";
 
 enum class FileState {
     Good,     // the checks passed and the profile holds tables
@@ -270,7 +271,8 @@ std::string CheckSchema(sqlite3* db, bool& empty, bool& hasLineage) {
 
 // Turns one prefs row into a value; false for a row the store could not have written.
 bool ReadRow(sqlite3_stmt* rows, ValueMap& values, int first = 0) {
-    if (sqlite3_column_type(rows, first) != SQLITE_TEXT || sqlite3_column_type(rows, first + 1) != SQLITE_TEXT)
+    if (sqlite3_column_type(rows, first) != SQLITE_TEXT ||
+        sqlite3_column_type(rows, first + 1) != SQLITE_TEXT)
         return false;
     std::string key = ColumnText(rows, first);
     const std::string type = ColumnText(rows, first + 1);
@@ -374,7 +376,8 @@ Salvage SalvageRows(const fs::path& file) {
     Salvage salvage;
     std::string error;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, ProfileVfs());
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, ProfileVfs());
     Connection db(raw);
     if (rc != SQLITE_OK) return salvage;
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -386,8 +389,8 @@ Salvage SalvageRows(const fs::path& file) {
     if (!CheckSchema(raw, empty, hasLineage).empty() || empty) return salvage;
     if (hasLineage) salvage.hasLineage = ReadLineage(raw, salvage.lineage);
 
-    Statement rows = Prepare(raw, "SELECT rowid, key, type, value FROM prefs NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid",
-                             error);
+    Statement rows = Prepare(
+        raw, "SELECT rowid, key, type, value FROM prefs NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid", error);
     if (!rows) return salvage;
     constexpr sqlite3_int64 kLastRowid = std::numeric_limits<sqlite3_int64>::max();
     sqlite3_int64 from = std::numeric_limits<sqlite3_int64>::min();
@@ -452,12 +455,14 @@ void SyncDirectory(const fs::path& dir) {
 }
 
 // A name nothing has yet, `dir/{stem}.{what}-{stamp}[-n]{extension}`, with no -wal or -shm either.
-fs::path FreeName(const fs::path& dir, std::string_view stem, std::string_view what, std::string_view extension) {
+fs::path FreeName(const fs::path& dir, std::string_view stem, std::string_view what,
+                  std::string_view extension) {
     const std::string stamp = LocalTimestamp();
     for (int n = 0;; ++n) {
         const fs::path name = dir / (n == 0 ? fmt::format("{}.{}-{}{}", stem, what, stamp, extension)
                                             : fmt::format("{}.{}-{}-{}{}", stem, what, stamp, n, extension));
-        if (!Exists(name) && !Exists(WithSuffix(name, "-wal")) && !Exists(WithSuffix(name, "-shm"))) return name;
+        if (!Exists(name) && !Exists(WithSuffix(name, "-wal")) && !Exists(WithSuffix(name, "-shm")))
+            return name;
     }
 }
 
@@ -539,13 +544,14 @@ std::optional<fs::path> SetAsideForeignLog(const fs::path& file, Log& log) {
         if (ec) return std::nullopt;
         ProfileContents byItself = ReadProfileFile(alone, true);
         byItself.db.reset();
-        fs::remove(alone, ec);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(WithSuffix(alone, suffix), ec);
         if (byItself.state != FileState::Good) return std::nullopt;
         ProfileContents withLog = ReadProfileFile(file, true);
         if (withLog.state == FileState::InUse) return std::nullopt;
         if (withLog.state != FileState::Good) {
             why = "with it the file cannot be read: " + withLog.problem;
-        } else if (byItself.hasLineage && (!withLog.hasLineage || withLog.lineage.id != byItself.lineage.id)) {
+        } else if (byItself.hasLineage &&
+                   (!withLog.hasLineage || withLog.lineage.id != byItself.lineage.id)) {
             why = "it holds another profile";
         } else {
             return std::nullopt;
@@ -831,7 +837,8 @@ private:
             int foldedFrames = 0;
             {
                 const std::lock_guard pass(passMutex_);
-                sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &foldedFrames);
+                sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                          &foldedFrames);
                 if (logFrames > 0 && foldedFrames == logFrames) StartLogOver();
             }
             // Still large: the writes went on; fold again, after a gap in which the writer can fold
@@ -881,7 +888,8 @@ private:
         Execute(db_.get(), "COMMIT", ignored);  // the read transaction of the moment copied
         if (!failed.empty()) {
             const std::lock_guard lock(logMutex_);
-            log_.Warning(fmt::format("A profile backup in {} could not be written: {}", dir_.string(), failed));
+            log_.Warning(
+                fmt::format("A profile backup in {} could not be written: {}", dir_.string(), failed));
         }
     }
 
@@ -997,8 +1005,8 @@ private:
         mode.reset();
         // NORMAL: a commit is in the log (the system's file cache) when it returns, which survives the
         // game being killed; only a power loss can undo the last commits, and never damages the file.
-        const std::string pragmas = fmt::format("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit={}",
-                                                kLogSizeLimitBytes);
+        const std::string pragmas =
+            fmt::format("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit={}", kLogSizeLimitBytes);
         if (!Execute(db_.get(), pragmas.c_str(), error)) return false;
         upsert_ = Prepare(db_.get(), "SELECT 1", error);  // replaced below, once the table exists
 
@@ -1011,7 +1019,8 @@ private:
             Execute(db_.get(), "ROLLBACK", ignored);
             return false;
         };
-        if (!Execute(db_.get(), kCreateTable, error) || !Execute(db_.get(), kCreateLineage, error)) return abandon();
+        if (!Execute(db_.get(), kCreateTable, error) || !Execute(db_.get(), kCreateLineage, error))
+            return abandon();
         upsert_ = Prepare(db_.get(), kUpsert, error, SQLITE_PREPARE_PERSISTENT);
         if (!upsert_) return abandon();
         if (!lineage) {
@@ -1188,7 +1197,8 @@ std::vector<fs::path> BackupsNewestFirst(const fs::path& dir) {
         const fs::file_time_type time = fs::last_write_time(path, ec);
         if (!ec) found.emplace_back(time, path);
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<fs::path> paths;
     for (auto& entry : found) paths.push_back(std::move(entry.second));
     return paths;
@@ -1200,7 +1210,8 @@ bool MayReplaceBackups(const fs::path& dir, const Lineage& lineage, bool rolling
     for (int slot = rolling ? 1 : 0; slot <= (rolling ? LogFolder::kRollingBackups : 0); ++slot) {
         const fs::path path = slot == 0 ? dir / kBackupName : RollingBackup(dir, slot);
         if (!Exists(path)) continue;
-        if (const std::optional<Lineage> held = BackupLineage(path); held && held->born < lineage.born) return false;
+        if (const std::optional<Lineage> held = BackupLineage(path); held && held->born < lineage.born)
+            return false;
     }
     return true;
 }
@@ -1265,8 +1276,10 @@ Recovered Recover(const fs::path& file, FileState state, const std::string& prob
     std::error_code ec;
     fs::remove(building, ec);
     fs::remove(WithSuffix(building, "-journal"), ec);
-    if (std::string failed = WriteProfileFile(building, recovered.values, *recovered.lineage); !failed.empty()) {
-        throw std::runtime_error(fmt::format("cannot write the recovered profile {}: {}", building.string(), failed));
+    if (std::string failed = WriteProfileFile(building, recovered.values, *recovered.lineage);
+        !failed.empty()) {
+        throw std::runtime_error(
+            fmt::format("cannot write the recovered profile {}: {}", building.string(), failed));
     }
     if (Exists(file) && state != FileState::Empty) report.keptAside = KeepAside(file, "prefs", true);
     fs::rename(building, file, ec);
@@ -1290,18 +1303,22 @@ Recovered Recover(const fs::path& file, FileState state, const std::string& prob
             "Part of your saved progress could not be read. Everything that could be read was kept, and the "
             "rest was restored from a recent backup.";
     } else if (someKept) {
-        report.message = "Part of your saved progress could not be read. Everything that could be read was kept.";
+        report.message =
+            "Part of your saved progress could not be read. Everything that could be read was kept.";
     } else if (report.fromBackup) {
         report.message = "Your saved progress could not be read, so it was restored from a recent backup.";
     } else {
         report.message = "Your saved progress could not be read, so a new game was started.";
     }
-    log.Error(fmt::format("The profile {} {}{}; {} rows were read from it{}. ", file.string(),
-                          damaged ? "could not be used: " : "was missing or empty", damaged ? problem : "",
-                          report.salvaged,
-                          report.keptAside.empty() ? std::string() : ", and it was kept aside as " + report.keptAside.string()) +
-              (report.fromBackup ? "The rest comes from the backup " + usedBackup.string() + "."
-                                 : std::string("No backup could be used.")));
+    std::string what = damaged
+                           ? fmt::format("The profile {} could not be used ({}); {} rows could still be read",
+                                         file.string(), problem, report.salvaged)
+                           : fmt::format("The profile {} was missing or empty", file.string());
+    if (!report.keptAside.empty())
+        what += fmt::format(", and it was kept aside as {}", report.keptAside.string());
+    what += report.fromBackup ? fmt::format(". The rest comes from the backup {}.", usedBackup.string())
+                              : std::string(". No backup could be used.");
+    log.Error(what);
     return recovered;
 }
 
@@ -1331,8 +1348,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dir, Log&
         SqlitePreferenceStore::Setup setup{MayReplaceBackups(dir, current, false),
                                            MayReplaceBackups(dir, current, true)};
         ValueMap readable = contents.values;
-        store = SqlitePreferenceStore::Start(file, std::move(contents.db), std::move(contents.values), lineage,
-                                             setup, log, error);
+        store = SqlitePreferenceStore::Start(file, std::move(contents.db), std::move(contents.values),
+                                             lineage, setup, log, error);
         if (!store) {
             // The file reads well but cannot be written (made read-only, say): it is treated like a
             // damaged one, so that play is still saved.
@@ -1354,10 +1371,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dir, Log&
             db = std::move(written.db);
         }
         // The backups stay as they are on a recovery start: the rows they gave are in the file now.
-        SqlitePreferenceStore::Setup setup{false, report.recovered ? MayReplaceBackups(dir, *recovered.lineage, true)
-                                                                   : true};
-        store = SqlitePreferenceStore::Start(file, std::move(db), std::move(recovered.values), recovered.lineage,
-                                             setup, log, error);
+        SqlitePreferenceStore::Setup setup{
+            false, report.recovered ? MayReplaceBackups(dir, *recovered.lineage, true) : true};
+        store = SqlitePreferenceStore::Start(file, std::move(db), std::move(recovered.values),
+                                             recovered.lineage, setup, log, error);
     }
     if (!store) {
         throw std::runtime_error(fmt::format("cannot write the profile {}: {}", file.string(), error));

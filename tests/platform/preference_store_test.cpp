@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -379,11 +379,27 @@ void KilledWriterWrite(PreferenceStore& store, int write) {
     }
 }
 
+// The kill points: a few fixed ones, or PREFS_WRITE_KILLS of them drawn at random for a long run.
+std::vector<int> KillPoints() {
+    // The last fixed points come after the helper thread and the writer have folded the log.
+    std::vector<int> points = {1, 57, 900, 4000, 9000};
+    if (const char* many = std::getenv("PREFS_WRITE_KILLS")) {
+        points.clear();
+        std::uint32_t random = 77;
+        for (int i = std::atoi(many); i > 0; --i) {
+            random = random * 1664525u + 1013904223u;
+            points.push_back(1 + static_cast<int>(random % 12000u));
+        }
+    }
+    return points;
+}
+
 TEST_F(PreferenceStoreFile, KeepsEveryAcknowledgedWriteWhenTheGameIsKilled) {
-    // The last kill points come after the helper thread and the writer have folded the log.
-    for (const int killAfter : {1, 57, 900, 4000, 9000}) {
+    const std::vector<int> points = KillPoints();
+    for (std::size_t run = 0; run < points.size(); ++run) {
+        const int killAfter = points[run];
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledged writes");
-        const fs::path at = dir.Path() / std::to_string(killAfter);
+        const fs::path at = dir.Path() / std::to_string(run);
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -433,6 +449,8 @@ TEST_F(PreferenceStoreFile, KeepsEveryAcknowledgedWriteWhenTheGameIsKilled) {
             }
             EXPECT_EQ(type, stored / kKilledWriterKeys % 2 == 0 ? Type::Int : Type::Text) << name;
         }
+        std::error_code ec;
+        fs::remove_all(at, ec);
     }
 }
 
@@ -713,7 +731,8 @@ std::string DatabaseWithoutTables() {
     const std::string magic("SQLite format 3\0", 16);
     page.replace(0, magic.size(), magic);
     const auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) page[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            page[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
     };
     page[16] = 0x10;  // 4096-byte pages
     page[18] = 1;
@@ -770,11 +789,13 @@ struct RecoveryCase {
 
 const std::vector<RecoveryCase>& RecoveryCases() {
     static const std::vector<RecoveryCase> cases = {
-        {"a missing file", [](const fs::path& d) { fs::remove(d / "prefs.sqlite"); }, true, true, false, false},
-        {"a zero-length file", [](const fs::path& d) { WriteBytes(d / "prefs.sqlite", ""); }, true, true, false,
+        {"a missing file", [](const fs::path& d) { fs::remove(d / "prefs.sqlite"); }, true, true, false,
          false},
-        {"a file without tables", [](const fs::path& d) { WriteBytes(d / "prefs.sqlite", DatabaseWithoutTables()); },
-         true, true, false, false},
+        {"a zero-length file", [](const fs::path& d) { WriteBytes(d / "prefs.sqlite", ""); }, true, true,
+         false, false},
+        {"a file without tables",
+         [](const fs::path& d) { WriteBytes(d / "prefs.sqlite", DatabaseWithoutTables()); }, true, true,
+         false, false},
         {"a file with a damaged page of rows",
          [](const fs::path& d) {
              std::string bytes = ReadBytes(d / "prefs.sqlite");
@@ -787,7 +808,8 @@ const std::vector<RecoveryCase>& RecoveryCases() {
          true},
         {"the backup put in place beside the old file's log",
          [](const fs::path& d) {
-             fs::copy_file(d / "prefs.backup.sqlite", d / "prefs.sqlite", fs::copy_options::overwrite_existing);
+             fs::copy_file(d / "prefs.backup.sqlite", d / "prefs.sqlite",
+                           fs::copy_options::overwrite_existing);
              WriteBytes(d / "prefs.sqlite-wal", ForeignLogBytes());
          },
          false, false, false, true},
@@ -917,7 +939,8 @@ TEST_F(PreferenceStoreFile, NeverReplacesABackupWithAYoungerProfile) {
     TempDir young;
     fs::copy_file(Backup(), young.Path() / "prefs.backup.sqlite");
     const std::string backupBytes = ReadBytes(young.Path() / "prefs.backup.sqlite");
-    WriteBytes(young.Path() / "prefs.sqlite", GoodProfileBytes(log, [](PreferenceStore& s) { s.WriteInt("Gold", 1); }));
+    WriteBytes(young.Path() / "prefs.sqlite",
+               GoodProfileBytes(log, [](PreferenceStore& s) { s.WriteInt("Gold", 1); }));
     {
         const auto store = OpenStore(young.Path());
         EXPECT_FALSE(store->Report().recovered);
@@ -929,7 +952,8 @@ TEST_F(PreferenceStoreFile, NeverReplacesABackupWithAYoungerProfile) {
 // A start killed at any moment of a recovery leaves the old files or the recovered profile: the
 // next start ends with exactly what an uninterrupted recovery gives.
 TEST_F(PreferenceStoreFile, AStartKilledDuringARecoveryLosesNothingTheRecoveryHad) {
-    const int rounds = std::getenv("PREFS_RECOVERY_KILLS") ? std::atoi(std::getenv("PREFS_RECOVERY_KILLS")) : 200;
+    const int rounds =
+        std::getenv("PREFS_RECOVERY_KILLS") ? std::atoi(std::getenv("PREFS_RECOVERY_KILLS")) : 200;
     const fs::path source = dir.Path() / "source";
     {
         const auto store = OpenStore(source);
@@ -963,10 +987,10 @@ TEST_F(PreferenceStoreFile, AStartKilledDuringARecoveryLosesNothingTheRecoveryHa
         prepare(at, kind);
         const auto begin = std::chrono::steady_clock::now();
         OpenStore(at).reset();
-        longest = std::max<long>(
-            longest, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                           std::chrono::steady_clock::now() - begin)
-                                           .count()));
+        longest =
+            std::max<long>(longest, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                          std::chrono::steady_clock::now() - begin)
+                                                          .count()));
         want[kind] = contents(at);
     }
     ASSERT_EQ(want[1][0], 0);  // from the backup alone

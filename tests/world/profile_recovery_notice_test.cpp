@@ -33,8 +33,10 @@ TEST(ProfileRecoveryNotice, ALostProfileComesBackFromTheBackupAndThePlayerIsTold
     EXPECT_TRUE(game.prefs().Report().fromBackup);
     EXPECT_EQ(game.prefs().ReadInt("Gold"), 4321);
     EXPECT_TRUE(game.Run(kNotice).Get("active").AsBool());
-    EXPECT_EQ(game.Run("get Gameplay/Canvas/NotificationText/Panel/Title").Get("text").AsString(), "PROFILE RESTORED");
-    const std::string content = game.Run("get Gameplay/Canvas/NotificationText/Panel/Content").Get("text").AsString();
+    EXPECT_EQ(game.Run("get Gameplay/Canvas/NotificationText/Panel/Title").Get("text").AsString(),
+              "PROFILE RESTORED");
+    const std::string content =
+        game.Run("get Gameplay/Canvas/NotificationText/Panel/Content").Get("text").AsString();
     EXPECT_EQ(content, game.prefs().Report().message);
     EXPECT_EQ(content.find('"'), std::string::npos) << content;
     EXPECT_EQ(content.find("prefs"), std::string::npos) << content;
