@@ -205,6 +205,13 @@ struct Lineage {
     std::int64_t born = 0;
 };
 
+// A new profile's lineage; `born` is 0 for a profile from before lineages.
+Lineage NewLineage(std::time_t born) {
+    std::random_device random;
+    const std::uint64_t id = (std::uint64_t{random()} << 32 | random()) >> 1;
+    return {static_cast<std::int64_t>(id), static_cast<std::int64_t>(born)};
+}
+
 constexpr const char* kCreateLineage =
     "CREATE TABLE IF NOT EXISTS profile(id INTEGER NOT NULL, born INTEGER NOT NULL)";
 
@@ -1008,7 +1015,6 @@ private:
         const std::string pragmas =
             fmt::format("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit={}", kLogSizeLimitBytes);
         if (!Execute(db_.get(), pragmas.c_str(), error)) return false;
-        upsert_ = Prepare(db_.get(), "SELECT 1", error);  // replaced below, once the table exists
 
         // The tables, the lineage of a profile that has none yet (a new one is born now; one from
         // before lineages counts as the oldest) and the values to seed, in one transaction.
@@ -1024,9 +1030,7 @@ private:
         upsert_ = Prepare(db_.get(), kUpsert, error, SQLITE_PREPARE_PERSISTENT);
         if (!upsert_) return abandon();
         if (!lineage) {
-            Lineage born;
-            born.id = static_cast<std::int64_t>(std::random_device{}() >> 1) << 31 ^ std::random_device{}();
-            born.born = seed ? static_cast<std::int64_t>(std::time(nullptr)) : 0;
+            const Lineage born = NewLineage(seed ? std::time(nullptr) : 0);
             const std::string insert =
                 fmt::format("INSERT INTO profile(id, born) VALUES({}, {})", born.id, born.born);
             if (!Execute(db_.get(), insert.c_str(), error)) return abandon();
@@ -1261,10 +1265,7 @@ Recovered Recover(const fs::path& file, FileState state, const std::string& prob
     // The rows read from the file are newer than the backup's.
     for (auto& [key, value] : salvage.values) recovered.values.insert_or_assign(key, std::move(value));
     if (salvage.hasLineage) recovered.lineage = salvage.lineage;
-    if (!recovered.lineage) {
-        recovered.lineage = Lineage{static_cast<std::int64_t>(std::random_device{}()),
-                                    report.fromBackup ? 0 : static_cast<std::int64_t>(std::time(nullptr))};
-    }
+    if (!recovered.lineage) recovered.lineage = NewLineage(report.fromBackup ? 0 : std::time(nullptr));
     // Unusable backups are kept aside, so that they are not taken for good ones again.
     for (const fs::path& backup : unusable) {
         const std::string stem = backup.stem().string();  // prefs.backup or prefs.backup.N
