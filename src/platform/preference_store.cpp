@@ -466,8 +466,8 @@ fs::path FreeName(const fs::path& dir, std::string_view stem, std::string_view w
                   std::string_view extension) {
     const std::string stamp = LocalTimestamp();
     for (int n = 0;; ++n) {
-        const fs::path name = dir / (n == 0 ? fmt::format("{}.{}-{}{}", stem, what, stamp, extension)
-                                            : fmt::format("{}.{}-{}-{}{}", stem, what, stamp, n, extension));
+        fs::path name = dir / (n == 0 ? fmt::format("{}.{}-{}{}", stem, what, stamp, extension)
+                                      : fmt::format("{}.{}-{}-{}{}", stem, what, stamp, n, extension));
         if (!Exists(name) && !Exists(WithSuffix(name, "-wal")) && !Exists(WithSuffix(name, "-shm")))
             return name;
     }
@@ -478,7 +478,7 @@ fs::path FreeName(const fs::path& dir, std::string_view stem, std::string_view w
 // "prefs.backup". With `stay` the file keeps its own name too (a second link), so that the caller
 // can replace it in one step; otherwise it is moved. Returns the new path of the file.
 fs::path KeepAside(const fs::path& file, std::string_view stem, bool stay = false) {
-    const fs::path aside = FreeName(file.parent_path(), stem, "damaged", ".sqlite");
+    fs::path aside = FreeName(file.parent_path(), stem, "damaged", ".sqlite");
     const auto keep = [&](const fs::path& from, const fs::path& to) {
         if (stay && ::link(from.c_str(), to.c_str()) == 0) return std::error_code();
         std::error_code ec;
@@ -942,11 +942,15 @@ public:
     ~SqlitePreferenceStore() override {
         // A last try for what could not be saved, then the helper finishes its backups and stops;
         // closing the last connection then folds the log and removes it.
-        while (batchDepth_ > 0) EndBatch();
-        Retry(true);
-        if (!unsynced_.empty()) {
-            log_.Error(fmt::format("The game closes with {} profile values that could not be saved.",
-                                   unsynced_.size()));
+        try {
+            while (batchDepth_ > 0) EndBatch();
+            Retry(true);
+            if (!unsynced_.empty()) {
+                log_.Error(fmt::format("The game closes with {} profile values that could not be saved.",
+                                       unsynced_.size()));
+            }
+        } catch (...) {
+            // Out of memory while closing: the connections below still close.
         }
         folder_.reset();
         upsert_.reset();
@@ -1204,6 +1208,7 @@ std::vector<fs::path> BackupsNewestFirst(const fs::path& dir) {
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<fs::path> paths;
+    paths.reserve(found.size());
     for (auto& entry : found) paths.push_back(std::move(entry.second));
     return paths;
 }

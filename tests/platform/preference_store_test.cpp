@@ -799,7 +799,8 @@ const std::vector<RecoveryCase>& RecoveryCases() {
         {"a file with a damaged page of rows",
          [](const fs::path& d) {
              std::string bytes = ReadBytes(d / "prefs.sqlite");
-             for (std::size_t at = 4096 * 5; at < 4096 * 6; ++at) bytes[at] = static_cast<char>(0x5A);
+             for (std::size_t at = std::size_t{4096} * 5; at < std::size_t{4096} * 6; ++at)
+                 bytes[at] = static_cast<char>(0x5A);
              WriteBytes(d / "prefs.sqlite", bytes);
          },
          true, true, true, false},
@@ -964,7 +965,8 @@ TEST_F(PreferenceStoreFile, AStartKilledDuringARecoveryLosesNothingTheRecoveryHa
         FillRound(*store, 2);
     }
     std::string damaged = ReadBytes(source / "prefs.sqlite");
-    for (std::size_t at = 4096 * 5; at < 4096 * 6; ++at) damaged[at] = static_cast<char>(0x5A);
+    for (std::size_t at = std::size_t{4096} * 5; at < std::size_t{4096} * 6; ++at)
+        damaged[at] = static_cast<char>(0x5A);
     const std::string backup = ReadBytes(source / "prefs.backup.sqlite");
 
     const auto prepare = [&](const fs::path& at, int round) {
@@ -974,6 +976,7 @@ TEST_F(PreferenceStoreFile, AStartKilledDuringARecoveryLosesNothingTheRecoveryHa
     };
     const auto contents = [&](const fs::path& at) {
         std::vector<int> values;
+        values.reserve(kRecoveryKeys + 1);
         const auto store = OpenStore(at);
         for (int i = 0; i < kRecoveryKeys; ++i) values.push_back(store->ReadInt(RecoveryKey(i)));
         values.push_back(static_cast<int>(store->Size()));
