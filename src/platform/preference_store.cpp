@@ -756,21 +756,28 @@ public:
     enum class Backup { Start, Rolling };
     static constexpr int kRollingBackups = 3;
 
-    // `dir` holds the backups. With `startBackup` the backup of the moment of opening is the first
-    // thing the thread does: the connection already holds a read transaction on that moment.
-    LogFolder(Connection db, fs::path dir, Log& log, bool startBackup)
-        : db_(std::move(db)), dir_(std::move(dir)), log_(log) {
-        if (startBackup) jobs_.push_back(Backup::Start);
+    // A backup to take: `moment` is a connection of its own holding a read transaction on the
+    // moment to copy, opened by the main thread when it asked.
+    struct Job {
+        Backup kind;
+        Connection moment;
+    };
+
+    // `dir` holds the backups.
+    LogFolder(Connection db, fs::path dir) : db_(std::move(db)), dir_(std::move(dir)) {
         thread_ = std::thread([this] { Run(); });
     }
 
-    ~LogFolder() {
+    ~LogFolder() { Finish(); }
+
+    // Takes the backups still asked for, then stops the thread.
+    void Finish() {
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_one();
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
     }
 
     LogFolder(const LogFolder&) = delete;
@@ -793,19 +800,22 @@ public:
         wake_.notify_one();
     }
 
-    // Asks for a backup of this very moment: the helper's connection opens a read transaction on
-    // it now (between passes, under the pass lock), which the backup then copies. A backup already
-    // waiting covers a moment just before.
-    void RequestBackup(Backup backup) {
+    // Asks for a backup of the moment `moment` holds. A backup of the same kind already waiting
+    // covers a moment just before.
+    void RequestBackup(Backup kind, Connection moment) {
         {
-            const std::lock_guard pass(passMutex_);
             const std::lock_guard lock(mutex_);
-            if (std::find(jobs_.begin(), jobs_.end(), backup) != jobs_.end()) return;
-            std::string error;
-            if (!Execute(db_.get(), "BEGIN; SELECT count(*) FROM prefs", error)) return;
-            jobs_.push_back(backup);
+            const auto same = [kind](const Job& job) { return job.kind == kind; };
+            if (std::find_if(jobs_.begin(), jobs_.end(), same) != jobs_.end()) return;
+            jobs_.push_back({kind, std::move(moment)});
         }
         wake_.notify_one();
+    }
+
+    // What went wrong with backups since the last call, for the main thread's log.
+    std::vector<std::string> TakeWarnings() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(warnings_, {});
     }
 
     // Held for the length of each pass; the main thread takes it before a checkpoint of its own,
@@ -815,7 +825,7 @@ public:
 private:
     void Run() {
         for (;;) {
-            std::vector<Backup> jobs;
+            std::vector<Job> jobs;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return asked_ || stopping_ || !jobs_.empty(); });
@@ -835,8 +845,7 @@ private:
                 }
             }
             if (!jobs.empty()) {
-                const std::lock_guard pass(passMutex_);
-                for (const Backup job : jobs) TakeOne(job);
+                for (Job& job : jobs) TakeOne(job);
                 continue;
             }
             requested_.store(false, std::memory_order_release);
@@ -871,14 +880,14 @@ private:
         }
     }
 
-    void TakeOne(Backup job) {
+    void TakeOne(Job& job) {
         std::string failed;
         const fs::path start = dir_ / kBackupName;
-        if (job == Backup::Start) {
-            failed = TakeBackup(db_.get(), start);
+        if (job.kind == Backup::Start) {
+            failed = TakeBackup(job.moment.get(), start);
         } else {
             const fs::path next = dir_ / "prefs.backup.next.sqlite";
-            failed = TakeBackup(db_.get(), next);
+            failed = TakeBackup(job.moment.get(), next);
             if (failed.empty()) {
                 // The oldest drops out; the others move one place down.
                 std::error_code ec;
@@ -891,28 +900,26 @@ private:
                 SyncDirectory(dir_);
             }
         }
-        std::string ignored;
-        Execute(db_.get(), "COMMIT", ignored);  // the read transaction of the moment copied
+        job.moment.reset();  // ends its read transaction
         if (!failed.empty()) {
-            const std::lock_guard lock(logMutex_);
-            log_.Warning(
+            const std::lock_guard lock(mutex_);
+            warnings_.push_back(
                 fmt::format("A profile backup in {} could not be written: {}", dir_.string(), failed));
         }
     }
 
     Connection db_;
     fs::path dir_;
-    Log& log_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<Backup> jobs_;
+    std::vector<Job> jobs_;
+    std::vector<std::string> warnings_;
     bool asked_ = false;
     bool stopping_ = false;
     std::atomic<bool> requested_{false};
     std::atomic<Clock::rep> lastCommit_{0};
     std::atomic<int> logPages_{0};
     std::mutex passMutex_;
-    std::mutex logMutex_;
     std::thread thread_;  // last, so that it starts after everything it uses exists
 };
 
@@ -949,6 +956,8 @@ public:
                 log_.Error(fmt::format("The game closes with {} profile values that could not be saved.",
                                        unsynced_.size()));
             }
+            if (folder_) folder_->Finish();
+            LogWarnings();
         } catch (...) {
             // Out of memory while closing: the connections below still close.
         }
@@ -964,7 +973,8 @@ public:
             // TRUNCATE also empties the log file, so that a scene load leaves the profile in one file.
             sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         }
-        if (folder_ && rollingBackups_) folder_->RequestBackup(LogFolder::Backup::Rolling);
+        if (folder_ && rollingBackups_) AskForBackup(LogFolder::Backup::Rolling);
+        LogWarnings();
     }
 
     void BeginBatch() override {
@@ -1052,17 +1062,34 @@ private:
         std::string folderError;
         Connection folderDb = OpenConnection(file, SQLITE_OPEN_READWRITE, folderError);
         // A connection that has not read the database yet has not opened its log either, and its
-        // checkpoints would do nothing. For the backup of the moment of opening it keeps its read
-        // transaction open until the helper has copied that moment.
-        const char* first = startBackup ? "BEGIN; SELECT count(*) FROM prefs" : "SELECT count(*) FROM prefs";
-        if (folderDb && Execute(folderDb.get(), first, folderError)) {
-            folder_ = std::make_unique<LogFolder>(std::move(folderDb), file.parent_path(), log_, startBackup);
+        // checkpoints would do nothing.
+        if (folderDb && Execute(folderDb.get(), "SELECT count(*) FROM prefs", folderError)) {
+            folder_ = std::make_unique<LogFolder>(std::move(folderDb), file.parent_path());
+            file_ = file;
+            if (startBackup) AskForBackup(LogFolder::Backup::Start);
         } else {
             log_.Warning("The profile's log is folded by the writes themselves: " + folderError);
         }
         // From now on closing folds the log into the file, as it should for a file in use.
         sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return true;
+    }
+
+    // Pins this moment on a connection of its own and hands it to the helper to copy.
+    void AskForBackup(LogFolder::Backup kind) {
+        std::string error;
+        Connection moment = OpenConnection(file_, SQLITE_OPEN_READWRITE, error);
+        if (moment) sqlite3_db_config(moment.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (!moment || !Execute(moment.get(), "BEGIN; SELECT count(*) FROM prefs", error)) {
+            log_.Warning("A profile backup could not be started: " + error);
+            return;
+        }
+        folder_->RequestBackup(kind, std::move(moment));
+    }
+
+    void LogWarnings() {
+        if (!folder_) return;
+        for (std::string& warning : folder_->TakeWarnings()) log_.Warning(std::move(warning));
     }
 
     static int AfterCommit(void* self, sqlite3* db, const char* /*schema*/, int pages) {
@@ -1190,6 +1217,7 @@ private:
     bool rollingBackups_ = true;
     int pagesAtRequest_ = 0;  // the log's size when the helper was last asked
     int pagesAtFold_ = 0;     // and when the writer last folded it
+    fs::path file_;
     std::unique_ptr<LogFolder> folder_;
 };
 

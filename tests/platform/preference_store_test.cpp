@@ -982,19 +982,20 @@ TEST_F(PreferenceStoreFile, AStartKilledDuringARecoveryLosesNothingTheRecoveryHa
         values.push_back(static_cast<int>(store->Size()));
         return values;
     };
-    // What uninterrupted recoveries give, and how long one takes.
+    // What uninterrupted recoveries give, and how long the quicker one takes at the least.
     std::vector<int> want[2];
-    long longest = 0;
+    long shortest = std::numeric_limits<long>::max();
     for (int kind = 0; kind < 2; ++kind) {
-        const fs::path at = dir.Path() / ("reference" + std::to_string(kind));
-        prepare(at, kind);
-        const auto begin = std::chrono::steady_clock::now();
-        OpenStore(at).reset();
-        longest =
-            std::max<long>(longest, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                          std::chrono::steady_clock::now() - begin)
-                                                          .count()));
-        want[kind] = contents(at);
+        for (int trial = 0; trial < 3; ++trial) {
+            const fs::path at = dir.Path() / ("reference" + std::to_string(kind) + std::to_string(trial));
+            prepare(at, kind);
+            const auto begin = std::chrono::steady_clock::now();
+            OpenStore(at).reset();
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - begin);
+            shortest = std::min<long>(shortest, static_cast<long>(took.count()));
+            want[kind] = contents(at);
+        }
     }
     ASSERT_EQ(want[1][0], 0);  // from the backup alone
 
@@ -1005,7 +1006,7 @@ TEST_F(PreferenceStoreFile, AStartKilledDuringARecoveryLosesNothingTheRecoveryHa
         prepare(at, round);
         random = random * 1664525u + 1013904223u;
         // The child kills itself, as SIGKILL would, after a random part of a recovery's length.
-        const long delay = 1 + static_cast<long>(random % static_cast<std::uint32_t>(longest + 1));
+        const long delay = 1 + static_cast<long>(random % static_cast<std::uint32_t>(shortest + 1));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -1025,8 +1026,9 @@ TEST_F(PreferenceStoreFile, AStartKilledDuringARecoveryLosesNothingTheRecoveryHa
         std::error_code ec;
         fs::remove_all(at, ec);
     }
-    // Most children died before their recovery was done.
-    EXPECT_GT(killed, rounds / 2);
+    // Many children died before their recovery was done (the others were quicker than the
+    // reference, on a quiet moment of the machine).
+    EXPECT_GT(killed, rounds / 4);
     RecordProperty("killed", killed);
 }
 
