@@ -1,6 +1,6 @@
 // The preference store: an in-memory copy of the profile that every read is served from, written
-// through to `prefs.sqlite` (SQLite, WAL journal) on every change; plus the recovery of a damaged
-// profile file, the backup taken at each start, and the data directory.
+// through to `prefs.sqlite` (SQLite, WAL journal) on every change; the recovery of a damaged or
+// missing profile file, the backups, the writes that could not be saved, and the data directory.
 #include "platform/preference_store.h"
 
 #include <fcntl.h>  // Required for: open
@@ -18,7 +18,10 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <limits>
 #include <mutex>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -26,6 +29,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -65,9 +69,16 @@ constexpr int kBackgroundCheckpointPages = 1024;
 // While the log stays above that size (the helper could not catch up before the writes went on),
 // it is asked again after this many more pages rather than after every write.
 constexpr int kRequestStepPages = 64;
-// Should writes come so fast that the helper never catches up (it can only fold what was written
-// before it started), the writer folds the log itself at this size: a rare pause that keeps the
-// file bounded whatever the game does.
+// Above this size the helper stops waiting for a pause in the writes and folds pass after pass, so
+// that it keeps up with an unbroken stream of writes.
+constexpr int kBusyLogPages = 2048;
+// A pass can only fold what was written before it began, so under an unbroken stream the log never
+// starts over by itself. At this size the writer folds what the helper's passes left over (when no
+// pass is running), a quarter of the old 32 MiB fold; a small log also keeps every write cheaper,
+// since each read of a page looks the page up in the log's index first.
+constexpr int kWriterFoldPages = 2048;
+// Should the helper fall behind anyway, the writer folds the whole log at this size: a pause that
+// keeps the file bounded whatever happens.
 constexpr int kWriterCheckpointPages = 8192;
 // When the log starts over from its beginning, it is cut back to this size.
 constexpr long long kLogSizeLimitBytes = 8LL << 20;
@@ -96,6 +107,16 @@ const char* ProfileVfs() {
     return name;
 }
 
+// SQLite's own busy wait sleeps a whole millisecond and more at its first try; the store's two
+// connections only ever wait for each other's short steps, so they look again every 20 us (up to
+// the same second in all).
+int WaitBriefly(void* /*unused*/, int tries) {
+    constexpr int kStepMicros = 20;
+    if (tries >= kBusyTimeoutMs * 1000 / kStepMicros) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(kStepMicros));
+    return 1;
+}
+
 // Opens a connection used by one thread at a time; null with the reason in `error` on failure.
 Connection OpenConnection(const fs::path& file, int flags, std::string& error) {
     sqlite3* raw = nullptr;
@@ -106,7 +127,7 @@ Connection OpenConnection(const fs::path& file, int flags, std::string& error) {
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_handler(raw, &WaitBriefly, nullptr);
     return db;
 }
 
@@ -138,31 +159,95 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                         SQLITE_UTF8);
 }
 
+static_assert(std::variant_size_v<Value> == 3 && std::is_same_v<std::variant_alternative_t<0, Value>, int> &&
+                  std::is_same_v<std::variant_alternative_t<1, Value>, float>,
+              "a value's index is its Type");
+
+Type TypeOfValue(const Value& value) {
+    return static_cast<Type>(value.index());
+}
+
+// Binds one row (key, type, value) to the parameters 1 to 3 of `statement`; the value must outlive
+// the step.
+bool BindRow(sqlite3_stmt* statement, std::string_view key, const Value& value) {
+    BindText(statement, 1, key);
+    switch (TypeOfValue(value)) {
+        case Type::Int:
+            sqlite3_bind_text(statement, 2, "int", 3, SQLITE_STATIC);
+            sqlite3_bind_int(statement, 3, std::get<int>(value));
+            break;
+        case Type::Float: {
+            sqlite3_bind_text(statement, 2, "float", 5, SQLITE_STATIC);
+            const float number = std::get<float>(value);
+            if (std::isnan(number)) {
+                BindText(statement, 3, kNanText);
+            } else {
+                sqlite3_bind_double(statement, 3, static_cast<double>(number));
+            }
+            break;
+        }
+        case Type::Text:
+            sqlite3_bind_text(statement, 2, "text", 4, SQLITE_STATIC);
+            BindText(statement, 3, std::get<std::string>(value));
+            break;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading a profile file and deciding whether it can be used
+
+// Where a profile comes from: a random id and the time it was first created, kept in a table of
+// their own beside prefs. Backups carry both; a profile from before this table counts as born at 0,
+// older than any other.
+struct Lineage {
+    std::int64_t id = 0;
+    std::int64_t born = 0;
+};
+
+// A new profile's lineage; `born` is 0 for a profile from before lineages.
+Lineage NewLineage(std::time_t born) {
+    std::random_device random;
+    const std::uint64_t id = (std::uint64_t{random()} << 32 | random()) >> 1;
+    return {static_cast<std::int64_t>(id), static_cast<std::int64_t>(born)};
+}
+
+constexpr const char* kCreateLineage =
+    "CREATE TABLE IF NOT EXISTS profile(id INTEGER NOT NULL, born INTEGER NOT NULL)";
+
+enum class FileState {
+    Good,     // the checks passed and the profile holds tables
+    Empty,    // no tables at all (or zero bytes): what an interrupted first start leaves
+    Damaged,  // it cannot be used as it is
+    InUse,    // another running game holds it
+};
 
 struct ProfileContents {
     Connection db;  // still open on the file when it is good, so that the store goes on with it
     ValueMap values;
+    FileState state = FileState::Good;
     std::string problem;  // why the file cannot be used; empty when it is good
-    bool inUse = false;   // another running game holds the file
+    Lineage lineage;
+    bool hasLineage = false;
 };
 
 // Checks that the prefs table has the columns the store writes; `empty` tells that the database
 // holds no table at all. Other tables are left alone.
-std::string CheckSchema(sqlite3* db, bool& empty) {
+std::string CheckSchema(sqlite3* db, bool& empty, bool& hasLineage) {
     std::string error;
     Statement tables = Prepare(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", error);
     if (!tables) return error;
     bool anyTable = false;
     bool hasPrefs = false;
+    hasLineage = false;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
         anyTable = true;
-        hasPrefs = hasPrefs || ColumnText(tables.get(), 0) == "prefs";
+        const std::string name = ColumnText(tables.get(), 0);
+        hasPrefs = hasPrefs || name == "prefs";
+        hasLineage = hasLineage || name == "profile";
     }
     if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
-    // A database without any table is what an interrupted first start leaves: nothing to lose.
     empty = !anyTable;
     if (empty) return {};
     if (!hasPrefs) return "it holds no prefs table";
@@ -192,44 +277,61 @@ std::string CheckSchema(sqlite3* db, bool& empty) {
 }
 
 // Turns one prefs row into a value; false for a row the store could not have written.
-bool ReadRow(sqlite3_stmt* rows, ValueMap& values) {
-    if (sqlite3_column_type(rows, 0) != SQLITE_TEXT || sqlite3_column_type(rows, 1) != SQLITE_TEXT)
+bool ReadRow(sqlite3_stmt* rows, ValueMap& values, int first = 0) {
+    if (sqlite3_column_type(rows, first) != SQLITE_TEXT ||
+        sqlite3_column_type(rows, first + 1) != SQLITE_TEXT)
         return false;
-    std::string key = ColumnText(rows, 0);
-    const std::string type = ColumnText(rows, 1);
-    const int storage = sqlite3_column_type(rows, 2);
+    std::string key = ColumnText(rows, first);
+    const std::string type = ColumnText(rows, first + 1);
+    const int at = first + 2;
+    const int storage = sqlite3_column_type(rows, at);
     Value value;
     if (type == "int" && storage == SQLITE_INTEGER) {
-        const sqlite3_int64 number = sqlite3_column_int64(rows, 2);
+        const sqlite3_int64 number = sqlite3_column_int64(rows, at);
         if (number < INT_MIN || number > INT_MAX) return false;
         value = static_cast<int>(number);
     } else if (type == "float" && storage == SQLITE_FLOAT) {
-        value = static_cast<float>(sqlite3_column_double(rows, 2));
-    } else if (type == "float" && storage == SQLITE_TEXT && ColumnText(rows, 2) == kNanText) {
+        value = static_cast<float>(sqlite3_column_double(rows, at));
+    } else if (type == "float" && storage == SQLITE_TEXT && ColumnText(rows, at) == kNanText) {
         value = std::nanf("");
     } else if (type == "text" && storage == SQLITE_TEXT) {
-        value = ColumnText(rows, 2);
+        value = ColumnText(rows, at);
     } else {
         return false;
     }
     return values.emplace(std::move(key), std::move(value)).second;
 }
 
+bool ReadLineage(sqlite3* db, Lineage& lineage) {
+    std::string error;
+    Statement row = Prepare(db, "SELECT id, born FROM profile LIMIT 1", error);
+    if (!row || sqlite3_step(row.get()) != SQLITE_ROW) return false;
+    lineage.id = sqlite3_column_int64(row.get(), 0);
+    lineage.born = sqlite3_column_int64(row.get(), 1);
+    return true;
+}
+
 // Reads a whole profile file without changing it, checking its pages, its schema and every row.
 // Until the store takes the connection over, it must not fold a leftover log into the file on
-// close: nothing may write into a file that turns out to be damaged.
-ProfileContents ReadProfileFile(const fs::path& file) {
+// close: nothing may write into a file that turns out to be damaged. `readOnly` opens a copy that
+// is only looked at.
+ProfileContents ReadProfileFile(const fs::path& file, bool readOnly = false) {
     ProfileContents contents;
     const auto unusable = [&](std::string problem) {
         const int code = contents.db ? sqlite3_errcode(contents.db.get()) & 0xff : SQLITE_OK;
-        contents.inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        contents.state = code == SQLITE_BUSY || code == SQLITE_LOCKED ? FileState::InUse : FileState::Damaged;
         contents.problem = std::move(problem);
         contents.db.reset();
         contents.values.clear();
         return std::move(contents);
     };
+    std::error_code ec;
+    if (fs::file_size(file, ec) == 0 && !ec) {
+        contents.state = FileState::Empty;
+        return contents;
+    }
     std::string error;
-    contents.db = OpenConnection(file, SQLITE_OPEN_READWRITE, error);
+    contents.db = OpenConnection(file, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, error);
     if (!contents.db) return unusable("it cannot be opened: " + error);
     sqlite3* db = contents.db.get();
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -246,8 +348,15 @@ ProfileContents ReadProfileFile(const fs::path& file) {
     check.reset();
 
     bool empty = false;
-    if (std::string schema = CheckSchema(db, empty); !schema.empty()) return unusable(schema);
-    if (empty) return contents;
+    if (std::string schema = CheckSchema(db, empty, contents.hasLineage); !schema.empty()) {
+        return unusable(schema);
+    }
+    if (empty) {
+        contents.state = FileState::Empty;
+        contents.db.reset();
+        return contents;
+    }
+    if (contents.hasLineage) contents.hasLineage = ReadLineage(db, contents.lineage);
 
     Statement rows = Prepare(db, "SELECT key, type, value FROM prefs", error);
     if (!rows) return unusable(error);
@@ -261,8 +370,59 @@ ProfileContents ReadProfileFile(const fs::path& file) {
     return contents;
 }
 
-[[noreturn]] void ThrowInUse(const fs::path& file) {
-    throw std::runtime_error(fmt::format("the profile {} is in use by another running game", file.string()));
+// What can still be read from a damaged file: every row of the prefs table that reads well, row
+// by row in rowid order. A row on a damaged page stops the scan; it goes on from the next rowid
+// that can be reached, probing ever further ahead, so one bad page costs only its own rows.
+struct Salvage {
+    ValueMap values;
+    Lineage lineage;
+    bool hasLineage = false;
+};
+
+Salvage SalvageRows(const fs::path& file) {
+    Salvage salvage;
+    std::string error;
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, ProfileVfs());
+    Connection db(raw);
+    if (rc != SQLITE_OK) return salvage;
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Lets the schema load even when a table's pages lie past the end of a cut file; the connection
+    // is read-only, so nothing can be written through it.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    bool empty = false;
+    bool hasLineage = false;
+    if (!CheckSchema(raw, empty, hasLineage).empty() || empty) return salvage;
+    if (hasLineage) salvage.hasLineage = ReadLineage(raw, salvage.lineage);
+
+    Statement rows = Prepare(
+        raw, "SELECT rowid, key, type, value FROM prefs NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid", error);
+    if (!rows) return salvage;
+    constexpr sqlite3_int64 kLastRowid = std::numeric_limits<sqlite3_int64>::max();
+    sqlite3_int64 from = std::numeric_limits<sqlite3_int64>::min();
+    sqlite3_int64 jump = 0;
+    for (;;) {
+        sqlite3_bind_int64(rows.get(), 1, from);
+        bool any = false;
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            any = true;
+            const sqlite3_int64 rowid = sqlite3_column_int64(rows.get(), 0);
+            ReadRow(rows.get(), salvage.values, 1);  // a row of a bad type is left out
+            if (rowid == kLastRowid) break;
+            from = rowid + 1;
+        }
+        sqlite3_reset(rows.get());
+        if (step == SQLITE_DONE || step == SQLITE_ROW) break;
+        // A damaged page: first the very next rowid, then ever further ahead while the landing
+        // place is damaged too. The store's own rowids count up from 1.
+        jump = any ? 0 : std::max<sqlite3_int64>(1, jump * 2);
+        if (from < 0) from = 0;
+        if (from > kLastRowid - jump || jump > (sqlite3_int64{1} << 40)) break;
+        from += jump;
+    }
+    return salvage;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,28 +448,55 @@ std::string LocalTimestamp() {
     return text;
 }
 
-// Moves a file that cannot be used, with its -wal and -shm, to a name nothing has yet, so that it is
-// never overwritten and can still be looked at (or repaired) later. `stem` is "prefs" or
-// "prefs.backup". Returns the new path of the file.
-fs::path KeepAside(const fs::path& file, std::string_view stem) {
-    const fs::path dir = file.parent_path();
+// The rolling backups taken at scene loads: prefs.backup.1.sqlite is the newest.
+fs::path RollingBackup(const fs::path& dir, int slot) {
+    return dir / fmt::format("prefs.backup.{}.sqlite", slot);
+}
+
+// Makes a rename or a new file in the directory survive a power loss.
+void SyncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A name nothing has yet, `dir/{stem}.{what}-{stamp}[-n]{extension}`, with no -wal or -shm either.
+fs::path FreeName(const fs::path& dir, std::string_view stem, std::string_view what,
+                  std::string_view extension) {
     const std::string stamp = LocalTimestamp();
-    fs::path aside;
     for (int n = 0;; ++n) {
-        aside = dir / (n == 0 ? fmt::format("{}.damaged-{}.sqlite", stem, stamp)
-                              : fmt::format("{}.damaged-{}-{}.sqlite", stem, stamp, n));
-        if (!Exists(aside) && !Exists(WithSuffix(aside, "-wal")) && !Exists(WithSuffix(aside, "-shm"))) break;
+        fs::path name = dir / (n == 0 ? fmt::format("{}.{}-{}{}", stem, what, stamp, extension)
+                                      : fmt::format("{}.{}-{}-{}{}", stem, what, stamp, n, extension));
+        if (!Exists(name) && !Exists(WithSuffix(name, "-wal")) && !Exists(WithSuffix(name, "-shm")))
+            return name;
     }
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
+}
+
+// Keeps a file that cannot be used, with its -wal and -shm, under a name nothing has yet, so that
+// it is never overwritten and can still be looked at (or repaired) later. `stem` is "prefs" or
+// "prefs.backup". With `stay` the file keeps its own name too (a second link), so that the caller
+// can replace it in one step; otherwise it is moved. Returns the new path of the file.
+fs::path KeepAside(const fs::path& file, std::string_view stem, bool stay = false) {
+    fs::path aside = FreeName(file.parent_path(), stem, "damaged", ".sqlite");
+    const auto keep = [&](const fs::path& from, const fs::path& to) {
+        if (stay && ::link(from.c_str(), to.c_str()) == 0) return std::error_code();
+        std::error_code ec;
+        if (stay) {
+            fs::copy_file(from, to, ec);
+        } else {
+            fs::rename(from, to, ec);
+        }
+        return ec;
+    };
+    if (const std::error_code ec = keep(file, aside)) {
         throw std::runtime_error(
-            fmt::format("cannot move the damaged profile {} aside: {}", file.string(), ec.message()));
+            fmt::format("cannot keep the damaged profile {} aside: {}", file.string(), ec.message()));
     }
     for (const char* suffix : {"-wal", "-shm"}) {
-        if (Exists(WithSuffix(file, suffix)))
-            fs::rename(WithSuffix(file, suffix), WithSuffix(aside, suffix), ec);
+        if (Exists(WithSuffix(file, suffix))) keep(WithSuffix(file, suffix), WithSuffix(aside, suffix));
     }
+    SyncDirectory(file.parent_path());
     return aside;
 }
 
@@ -331,8 +518,105 @@ void EnsureWritableDirectory(const fs::path& dir) {
     ::unlink(probe.c_str());
 }
 
-// Copies the open profile into the backup file. It is written under a temporary name and renamed,
-// so that the previous backup stays whole until the new one is.
+[[noreturn]] void ThrowInUse(const fs::path& file) {
+    throw std::runtime_error(fmt::format("the profile {} is in use by another running game", file.string()));
+}
+
+// The database header says whether the file was last written in WAL mode (2) or with a rollback
+// journal (1). Backups and recovered profiles are written with a rollback journal; a log beside
+// such a file was left by the file it replaced.
+bool InRollbackMode(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return header[18] == 1 && header[19] == 1;
+}
+
+// A leftover log (from a killed game) is applied when the file is read. One that does not belong to
+// the file would write another profile's pages into it: it is set aside instead when the file
+// says so, or when the file alone is a good profile and with the log it is a different one or a
+// damaged one. Returns the set-aside name, or nothing.
+std::optional<fs::path> SetAsideForeignLog(const fs::path& file, Log& log) {
+    const fs::path wal = WithSuffix(file, "-wal");
+    std::error_code ec;
+    if (fs::file_size(wal, ec) == 0 || ec) return std::nullopt;
+
+    std::string why;
+    if (InRollbackMode(file)) {
+        why = "the file was written without a log";
+    } else {
+        // The file alone, looked at in a copy so that nothing touches the real log.
+        const fs::path alone = WithSuffix(file, ".alone");
+        fs::copy_file(file, alone, fs::copy_options::overwrite_existing, ec);
+        if (ec) return std::nullopt;
+        ProfileContents byItself = ReadProfileFile(alone, true);
+        byItself.db.reset();
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(WithSuffix(alone, suffix), ec);
+        if (byItself.state != FileState::Good) return std::nullopt;
+        ProfileContents withLog = ReadProfileFile(file, true);
+        if (withLog.state == FileState::InUse) return std::nullopt;
+        if (withLog.state != FileState::Good) {
+            why = "with it the file cannot be read: " + withLog.problem;
+        } else if (byItself.hasLineage &&
+                   (!withLog.hasLineage || withLog.lineage.id != byItself.lineage.id)) {
+            why = "it holds another profile";
+        } else {
+            return std::nullopt;
+        }
+    }
+    const fs::path aside = FreeName(file.parent_path(), "prefs", "foreign", ".sqlite-wal");
+    fs::rename(wal, aside, ec);
+    if (ec) return std::nullopt;
+    fs::remove(WithSuffix(file, "-shm"), ec);
+    SyncDirectory(file.parent_path());
+    log.Error(fmt::format("The log beside the profile {} does not belong to it ({}); it was set aside as {}.",
+                          file.string(), why, aside.string()));
+    return aside;
+}
+
+// Writes a whole profile into `file`, which must not exist, with a rollback journal and a full sync,
+// so that once this returns the file is complete on the disk.
+std::string WriteProfileFile(const fs::path& file, const ValueMap& values, const Lineage& lineage) {
+    std::string error;
+    Connection db = OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!db) return error;
+    if (!Execute(db.get(), "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN", error)) return error;
+    if (!Execute(db.get(), kCreateTable, error) || !Execute(db.get(), kCreateLineage, error)) return error;
+    Statement insert = Prepare(db.get(), "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", error);
+    Statement born = Prepare(db.get(), "INSERT INTO profile(id, born) VALUES(?1, ?2)", error);
+    if (!insert || !born) return error;
+    sqlite3_bind_int64(born.get(), 1, lineage.id);
+    sqlite3_bind_int64(born.get(), 2, lineage.born);
+    if (sqlite3_step(born.get()) != SQLITE_DONE) return sqlite3_errmsg(db.get());
+    for (const auto& [key, value] : values) {
+        if (!BindRow(insert.get(), key, value) || sqlite3_step(insert.get()) != SQLITE_DONE) {
+            return sqlite3_errmsg(db.get());
+        }
+        sqlite3_reset(insert.get());
+    }
+    insert.reset();
+    born.reset();
+    if (!Execute(db.get(), "COMMIT", error)) return error;
+    return {};
+}
+
+// Reads the lineage of a backup file, or nothing when it cannot be read.
+std::optional<Lineage> BackupLineage(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (rc != SQLITE_OK) return std::nullopt;
+    Lineage lineage;
+    bool empty = false;
+    bool hasLineage = false;
+    if (!CheckSchema(raw, empty, hasLineage).empty() || empty) return std::nullopt;
+    if (hasLineage) ReadLineage(raw, lineage);
+    return lineage;
+}
+
+// Copies the database of `source` (a connection of the helper thread, which may have a read
+// transaction open on the moment to copy) into `backup`. It is written under a temporary name and
+// renamed, so that the previous backup stays whole until the new one is.
 std::string TakeBackup(sqlite3* source, const fs::path& backup) {
     const fs::path temporary = WithSuffix(backup, ".tmp");
     std::error_code ec;
@@ -353,19 +637,13 @@ std::string TakeBackup(sqlite3* source, const fs::path& backup) {
         if (!Execute(target.get(), "PRAGMA journal_mode=DELETE", error)) return error;
     }
     fs::rename(temporary, backup, ec);
-    return ec ? ec.message() : std::string();
+    if (ec) return ec.message();
+    SyncDirectory(backup.parent_path());
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
 // The in-memory store: every read, and the write bookkeeping shared with the file store
-
-static_assert(std::variant_size_v<Value> == 3 && std::is_same_v<std::variant_alternative_t<0, Value>, int> &&
-                  std::is_same_v<std::variant_alternative_t<1, Value>, float>,
-              "a value's index is its Type");
-
-Type TypeOfValue(const Value& value) {
-    return static_cast<Type>(value.index());
-}
 
 class MemoryPreferenceStore : public PreferenceStore {
 public:
@@ -457,38 +735,58 @@ private:
 class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 
 // ---------------------------------------------------------------------------------------------
-// The helper thread that folds the log into the file
+// The helper thread that folds the log into the file and takes the backups
 
-// Runs PASSIVE checkpoints on a connection of its own, off the main thread, whenever the writer
-// asks. It shares nothing with the store but its wake-up flags, the time of the last commit and
-// the pass lock, so it can never race the in-memory values.
+// Runs PASSIVE checkpoints and backups on a connection of its own, off the main thread, whenever
+// the writer asks. It shares nothing with the store but its wake-up flags, a few counters and the
+// pass lock, so it can never race the in-memory values.
 //
-// A pass waits for the writes to pause first. The log can only start over when a pass has folded
-// everything before the next write begins, so a pass in the middle of a burst of writes is wasted;
-// and each pass syncs the disk twice, which slows the writes it runs beside.
+// In normal play a pass waits for the writes to pause first: a pass in the middle of a burst is
+// wasted (the log can only start over when everything before the next write is folded), and each
+// pass syncs the disk twice, which slows the writes it runs beside. Once the log is large it folds
+// pass after pass instead, and past a larger size the writer folds what is left between two passes
+// (see AfterCommit).
 class LogFolder {
 public:
     using Clock = std::chrono::steady_clock;
     // Writes that are this far apart count as a pause (a frame at 60 Hz lasts 16.7 ms).
     static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
+    static constexpr Clock::duration kBusyGap = std::chrono::milliseconds(1);
 
-    explicit LogFolder(Connection db) : db_(std::move(db)), thread_([this] { Run(); }) {}
+    enum class Backup { Start, Rolling };
+    static constexpr int kRollingBackups = 3;
 
-    ~LogFolder() {
+    // A backup to take: `moment` is a connection of its own holding a read transaction on the
+    // moment to copy, opened by the main thread when it asked.
+    struct Job {
+        Backup kind;
+        Connection moment;
+    };
+
+    // `dir` holds the backups.
+    LogFolder(Connection db, fs::path dir) : db_(std::move(db)), dir_(std::move(dir)) {
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~LogFolder() { Finish(); }
+
+    // Takes the backups still asked for, then stops the thread.
+    void Finish() {
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_one();
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
     }
 
     LogFolder(const LogFolder&) = delete;
     LogFolder& operator=(const LogFolder&) = delete;
 
-    // Called by the writer after every commit.
-    void NoteCommit() {
+    // Called by the writer after every commit, with the log's size in pages.
+    void NoteCommit(int pages) {
         lastCommit_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        logPages_.store(pages, std::memory_order_relaxed);
     }
 
     // Called by the writer after a commit that leaves the log large; cheap when a pass is already
@@ -502,6 +800,24 @@ public:
         wake_.notify_one();
     }
 
+    // Asks for a backup of the moment `moment` holds. A backup of the same kind already waiting
+    // covers a moment just before.
+    void RequestBackup(Backup kind, Connection moment) {
+        {
+            const std::lock_guard lock(mutex_);
+            const auto same = [kind](const Job& job) { return job.kind == kind; };
+            if (std::find_if(jobs_.begin(), jobs_.end(), same) != jobs_.end()) return;
+            jobs_.push_back({kind, std::move(moment)});
+        }
+        wake_.notify_one();
+    }
+
+    // What went wrong with backups since the last call, for the main thread's log.
+    std::vector<std::string> TakeWarnings() {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(warnings_, {});
+    }
+
     // Held for the length of each pass; the main thread takes it before a checkpoint of its own,
     // since SQLite refuses a second checkpoint while one runs.
     std::mutex& PassMutex() { return passMutex_; }
@@ -509,32 +825,100 @@ public:
 private:
     void Run() {
         for (;;) {
+            std::vector<Job> jobs;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return asked_ || stopping_; });
-                for (;;) {
-                    if (stopping_) return;
-                    const Clock::time_point last{
-                        Clock::duration(lastCommit_.load(std::memory_order_relaxed))};
-                    const Clock::duration quietFor = Clock::now() - last;
-                    if (quietFor >= kQuiet) break;
-                    wake_.wait_for(lock, kQuiet - quietFor);
+                wake_.wait(lock, [this] { return asked_ || stopping_ || !jobs_.empty(); });
+                jobs.swap(jobs_);
+                // Backups asked for before the store closed are still taken.
+                if (jobs.empty()) {
+                    for (;;) {
+                        if (stopping_) return;
+                        if (logPages_.load(std::memory_order_relaxed) >= kBusyLogPages) break;
+                        const Clock::time_point last{
+                            Clock::duration(lastCommit_.load(std::memory_order_relaxed))};
+                        const Clock::duration quietFor = Clock::now() - last;
+                        if (quietFor >= kQuiet) break;
+                        wake_.wait_for(lock, kQuiet - quietFor);
+                    }
+                    asked_ = false;
                 }
-                asked_ = false;
+            }
+            if (!jobs.empty()) {
+                for (Job& job : jobs) TakeOne(job);
+                continue;
             }
             requested_.store(false, std::memory_order_release);
-            const std::lock_guard pass(passMutex_);
-            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int logFrames = 0;
+            int foldedFrames = 0;
+            {
+                const std::lock_guard pass(passMutex_);
+                sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                          &foldedFrames);
+                if (logFrames > 0 && foldedFrames == logFrames) StartLogOver();
+            }
+            // Still large: the writes went on; fold again, after a gap in which the writer can fold
+            // the rest itself.
+            if (logPages_.load(std::memory_order_relaxed) >= kBusyLogPages) {
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, kBusyGap, [this] { return stopping_ || !jobs_.empty(); });
+                asked_ = true;
+            }
+        }
+    }
+
+    // Everything is folded and the writes pause: the helper makes the one write that starts the log
+    // over itself, so that the sync of the new log's header falls on this thread rather than on the
+    // game's next write.
+    void StartLogOver() {
+        const Clock::time_point last{Clock::duration(lastCommit_.load(std::memory_order_relaxed))};
+        if (Clock::now() - last < kQuiet) return;
+        std::string error;
+        if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return;
+        if (!Execute(db_.get(), "UPDATE profile SET born = born; COMMIT", error)) {
+            Execute(db_.get(), "ROLLBACK", error);
+        }
+    }
+
+    void TakeOne(Job& job) {
+        std::string failed;
+        const fs::path start = dir_ / kBackupName;
+        if (job.kind == Backup::Start) {
+            failed = TakeBackup(job.moment.get(), start);
+        } else {
+            const fs::path next = dir_ / "prefs.backup.next.sqlite";
+            failed = TakeBackup(job.moment.get(), next);
+            if (failed.empty()) {
+                // The oldest drops out; the others move one place down.
+                std::error_code ec;
+                for (int slot = kRollingBackups - 1; slot >= 1; --slot) {
+                    const fs::path from = RollingBackup(dir_, slot);
+                    if (Exists(from)) fs::rename(from, RollingBackup(dir_, slot + 1), ec);
+                }
+                fs::rename(next, RollingBackup(dir_, 1), ec);
+                if (ec) failed = ec.message();
+                SyncDirectory(dir_);
+            }
+        }
+        job.moment.reset();  // ends its read transaction
+        if (!failed.empty()) {
+            const std::lock_guard lock(mutex_);
+            warnings_.push_back(
+                fmt::format("A profile backup in {} could not be written: {}", dir_.string(), failed));
         }
     }
 
     Connection db_;
+    fs::path dir_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::vector<Job> jobs_;
+    std::vector<std::string> warnings_;
     bool asked_ = false;
     bool stopping_ = false;
     std::atomic<bool> requested_{false};
     std::atomic<Clock::rep> lastCommit_{0};
+    std::atomic<int> logPages_{0};
     std::mutex passMutex_;
     std::thread thread_;  // last, so that it starts after everything it uses exists
 };
@@ -544,37 +928,92 @@ private:
 
 class SqlitePreferenceStore final : public MemoryPreferenceStore {
 public:
+    struct Setup {
+        bool startBackup = false;    // a backup of the file as opened is taken
+        bool rollingBackups = true;  // the profile is no younger than the backups it would push out
+    };
+
     // Goes on with `db`, the connection that read `values` from `file`, or, when it is null,
-    // creates the file (and its table) and writes `values` into it (from the backup). Null with the
-    // reason in `error` when the file cannot be used.
+    // creates the file (and its tables) and writes `values` into it. Null with the reason in
+    // `error` when the file cannot be used.
     static std::unique_ptr<SqlitePreferenceStore> Start(const fs::path& file, Connection db, ValueMap values,
-                                                        Log& log, std::string& error) {
+                                                        std::optional<Lineage> lineage, Setup setup, Log& log,
+                                                        std::string& error) {
         auto store =
             std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(values), log));
-        if (!store->Connect(file, std::move(db), error)) return nullptr;
+        store->rollingBackups_ = setup.rollingBackups;
+        if (!store->Connect(file, std::move(db), lineage, setup.startBackup, error)) return nullptr;
         return store;
     }
 
     ~SqlitePreferenceStore() override {
-        // The helper stops first; closing the last connection then folds the log and removes it.
+        // A last try for what could not be saved, then the helper finishes its backups and stops;
+        // closing the last connection then folds the log and removes it.
+        try {
+            while (batchDepth_ > 0) EndBatch();
+            Retry(true);
+            if (!unsynced_.empty()) {
+                log_.Error(fmt::format("The game closes with {} profile values that could not be saved.",
+                                       unsynced_.size()));
+            }
+            if (folder_) folder_->Finish();
+            LogWarnings();
+        } catch (...) {
+            // Out of memory while closing: the connections below still close.
+        }
         folder_.reset();
         upsert_.reset();
     }
 
     void Checkpoint() override {
-        std::unique_lock<std::mutex> pass;
-        if (folder_) pass = std::unique_lock(folder_->PassMutex());
-        // TRUNCATE also empties the log file, so that a scene load leaves the profile in one file.
-        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        Retry(true);
+        {
+            std::unique_lock<std::mutex> pass;
+            if (folder_) pass = std::unique_lock(folder_->PassMutex());
+            // TRUNCATE also empties the log file, so that a scene load leaves the profile in one file.
+            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+        if (folder_ && rollingBackups_) AskForBackup(LogFolder::Backup::Rolling);
+        LogWarnings();
     }
 
-    sqlite3* Database() const { return db_.get(); }
+    void BeginBatch() override {
+        if (batchDepth_++ > 0) return;
+        std::string error;
+        batchOpen_ = Execute(db_.get(), "BEGIN", error);
+    }
+
+    void EndBatch() override {
+        if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+        std::string error;
+        if (batchOpen_ && !Execute(db_.get(), "COMMIT", error)) {
+            const int code = sqlite3_extended_errcode(db_.get());
+            std::string ignored;
+            Execute(db_.get(), "ROLLBACK", ignored);
+            for (std::string& key : batchKeys_) unsynced_.insert(std::move(key));
+            Failed(code, error);
+        }
+        batchOpen_ = false;
+        batchKeys_.clear();
+    }
+
+    SaveStatus Saving() const override {
+        return {!unsynced_.empty(), !unsynced_.empty() && diskFull_, unsynced_.size()};
+    }
+
+    void RetryUnsaved() override { Retry(false); }
+
     void SetReport(OpenReport report) { report_ = std::move(report); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kFirstRetry = std::chrono::milliseconds(250);
+    static constexpr Clock::duration kLongestRetry = std::chrono::seconds(30);
+
     SqlitePreferenceStore(ValueMap values, Log& log) : MemoryPreferenceStore(std::move(values)), log_(log) {}
 
-    bool Connect(const fs::path& file, Connection db, std::string& error) {
+    bool Connect(const fs::path& file, Connection db, std::optional<Lineage> lineage, bool startBackup,
+                 std::string& error) {
         const bool seed = !db;
         db_ = seed ? OpenConnection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error) : std::move(db);
         if (!db_) return false;
@@ -587,24 +1026,35 @@ private:
         mode.reset();
         // NORMAL: a commit is in the log (the system's file cache) when it returns, which survives the
         // game being killed; only a power loss can undo the last commits, and never damages the file.
-        const std::string pragmas = fmt::format("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit={}; {}",
-                                                kLogSizeLimitBytes, kCreateTable);
+        const std::string pragmas =
+            fmt::format("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit={}", kLogSizeLimitBytes);
         if (!Execute(db_.get(), pragmas.c_str(), error)) return false;
-        upsert_ = Prepare(db_.get(), kUpsert, error, SQLITE_PREPARE_PERSISTENT);
-        if (!upsert_) return false;
 
-        if (seed && !values_.empty()) {
-            if (!Execute(db_.get(), "BEGIN", error)) return false;
-            for (const auto& [key, value] : values_) {
-                if (!Store(key, value)) {
-                    error = sqlite3_errmsg(db_.get());
-                    std::string ignored;
-                    Execute(db_.get(), "ROLLBACK", ignored);
-                    return false;
-                }
-            }
-            if (!Execute(db_.get(), "COMMIT", error)) return false;
+        // The tables, the lineage of a profile that has none yet (a new one is born now; one from
+        // before lineages counts as the oldest) and the values to seed, in one transaction.
+        if (!Execute(db_.get(), "BEGIN", error)) return false;
+        const auto abandon = [&] {
+            error = sqlite3_errmsg(db_.get());
+            std::string ignored;
+            Execute(db_.get(), "ROLLBACK", ignored);
+            return false;
+        };
+        if (!Execute(db_.get(), kCreateTable, error) || !Execute(db_.get(), kCreateLineage, error))
+            return abandon();
+        upsert_ = Prepare(db_.get(), kUpsert, error, SQLITE_PREPARE_PERSISTENT);
+        if (!upsert_) return abandon();
+        if (!lineage) {
+            const Lineage born = NewLineage(seed ? std::time(nullptr) : 0);
+            const std::string insert =
+                fmt::format("INSERT INTO profile(id, born) VALUES({}, {})", born.id, born.born);
+            if (!Execute(db_.get(), insert.c_str(), error)) return abandon();
         }
+        if (seed) {
+            for (const auto& [key, value] : values_) {
+                if (!Store(key, value)) return abandon();
+            }
+        }
+        if (!Execute(db_.get(), "COMMIT", error)) return abandon();
 
         // Our own hook replaces SQLite's automatic checkpoint, which would stall a write for
         // milliseconds every thousand pages.
@@ -613,8 +1063,10 @@ private:
         Connection folderDb = OpenConnection(file, SQLITE_OPEN_READWRITE, folderError);
         // A connection that has not read the database yet has not opened its log either, and its
         // checkpoints would do nothing.
-        if (folderDb && Execute(folderDb.get(), "SELECT count(*) FROM sqlite_schema", folderError)) {
-            folder_ = std::make_unique<LogFolder>(std::move(folderDb));
+        if (folderDb && Execute(folderDb.get(), "SELECT count(*) FROM prefs", folderError)) {
+            folder_ = std::make_unique<LogFolder>(std::move(folderDb), file.parent_path());
+            file_ = file;
+            if (startBackup) AskForBackup(LogFolder::Backup::Start);
         } else {
             log_.Warning("The profile's log is folded by the writes themselves: " + folderError);
         }
@@ -623,107 +1075,285 @@ private:
         return true;
     }
 
+    // Pins this moment on a connection of its own and hands it to the helper to copy.
+    void AskForBackup(LogFolder::Backup kind) {
+        std::string error;
+        Connection moment = OpenConnection(file_, SQLITE_OPEN_READWRITE, error);
+        if (moment) sqlite3_db_config(moment.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (!moment || !Execute(moment.get(), "BEGIN; SELECT count(*) FROM prefs", error)) {
+            log_.Warning("A profile backup could not be started: " + error);
+            return;
+        }
+        folder_->RequestBackup(kind, std::move(moment));
+    }
+
+    void LogWarnings() {
+        if (!folder_) return;
+        for (std::string& warning : folder_->TakeWarnings()) log_.Warning(std::move(warning));
+    }
+
     static int AfterCommit(void* self, sqlite3* db, const char* /*schema*/, int pages) {
         auto* store = static_cast<SqlitePreferenceStore*>(self);
-        if (store->folder_) store->folder_->NoteCommit();
-        if (pages >= kWriterCheckpointPages || (pages >= kBackgroundCheckpointPages && !store->folder_)) {
+        LogFolder* folder = store->folder_.get();
+        if (folder) folder->NoteCommit(pages);
+        if (pages >= kWriterCheckpointPages || (pages >= kBackgroundCheckpointPages && !folder)) {
             std::unique_lock<std::mutex> pass;
-            if (store->folder_) pass = std::unique_lock(store->folder_->PassMutex());
+            if (folder) pass = std::unique_lock(folder->PassMutex());
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        } else if (pages >= kBackgroundCheckpointPages &&
-                   (pages < store->pagesAtRequest_ || pages >= store->pagesAtRequest_ + kRequestStepPages)) {
+            return SQLITE_OK;
+        }
+        if (pages < kBackgroundCheckpointPages) return SQLITE_OK;
+        if (pages >= kWriterFoldPages &&
+            (pages < store->pagesAtFold_ || pages >= store->pagesAtFold_ + kRequestStepPages)) {
+            // Only when the helper is not in a pass: waiting for it would be the very stall this avoids.
+            std::unique_lock pass(folder->PassMutex(), std::try_to_lock);
+            if (pass.owns_lock()) {
+                store->pagesAtFold_ = pages;
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                return SQLITE_OK;
+            }
+        }
+        if (pages < store->pagesAtRequest_ || pages >= store->pagesAtRequest_ + kRequestStepPages) {
             store->pagesAtRequest_ = pages;
-            store->folder_->Request();
+            folder->Request();
         }
         return SQLITE_OK;
     }
 
-    // One upsert in its own transaction (or in the seeding transaction).
+    // One upsert in its own transaction (or in the open batch).
     bool Store(std::string_view key, const Value& value) {
         sqlite3_stmt* upsert = upsert_.get();
-        BindText(upsert, 1, key);
-        switch (TypeOfValue(value)) {
-            case Type::Int:
-                sqlite3_bind_text(upsert, 2, "int", 3, SQLITE_STATIC);
-                sqlite3_bind_int(upsert, 3, std::get<int>(value));
-                break;
-            case Type::Float: {
-                sqlite3_bind_text(upsert, 2, "float", 5, SQLITE_STATIC);
-                const float number = std::get<float>(value);
-                if (std::isnan(number)) {
-                    BindText(upsert, 3, kNanText);
-                } else {
-                    sqlite3_bind_double(upsert, 3, static_cast<double>(number));
-                }
-                break;
-            }
-            case Type::Text:
-                sqlite3_bind_text(upsert, 2, "text", 4, SQLITE_STATIC);
-                BindText(upsert, 3, std::get<std::string>(value));
-                break;
-        }
+        BindRow(upsert, key, value);
         const int rc = sqlite3_step(upsert);
         sqlite3_reset(upsert);
         return rc == SQLITE_DONE;
     }
 
     void Persist(std::string_view key, const Value& value) override {
-        if (Store(key, value)) {
-            if (!unsynced_.empty()) {
-                if (const auto it = unsynced_.find(key); it != unsynced_.end()) unsynced_.erase(it);
-                if (unsynced_.empty()) log_.Warning("Saving the profile works again.");
+        if (batchDepth_ > 0) {
+            if (Store(key, value)) {
+                batchKeys_.emplace_back(key);
+            } else {
+                unsynced_.emplace(key);
+                Failed(sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get()));
             }
             return;
         }
-        // The game goes on with the value in memory; the key is remembered so that writing it again
-        // retries the file even when the value did not change.
-        if (unsynced_.empty()) {
-            log_.Error(fmt::format("The profile could not be saved ({}); progress from now on may be lost.",
-                                   sqlite3_errmsg(db_.get())));
+        if (Store(key, value)) {
+            if (!unsynced_.empty()) {
+                if (const auto it = unsynced_.find(key); it != unsynced_.end()) unsynced_.erase(it);
+                // A write that went through says the disk takes writes again: the rest follow now.
+                if (unsynced_.empty()) {
+                    Saved();
+                } else {
+                    Retry(true);
+                }
+            }
+            return;
         }
+        // The game goes on with the value in memory; the key is remembered so that it is tried again,
+        // and so that writing it again retries the file even when the value did not change.
         unsynced_.emplace(key);
+        Failed(sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get()));
     }
 
     bool Unsynced(std::string_view key) const override {
         return !unsynced_.empty() && unsynced_.find(key) != unsynced_.end();
     }
 
+    void Failed(int code, std::string_view reason) {
+        diskFull_ = (code & 0xff) == SQLITE_FULL;
+        const Clock::time_point now = Clock::now();
+        if (!failing_) {
+            failing_ = true;
+            retryDelay_ = kFirstRetry;
+            log_.Error(fmt::format("The profile could not be saved ({}); the game keeps trying.", reason));
+        } else {
+            retryDelay_ = std::min<Clock::duration>(retryDelay_ * 2, kLongestRetry);
+        }
+        nextRetry_ = now + retryDelay_;
+    }
+
+    void Saved() {
+        failing_ = false;
+        diskFull_ = false;
+        log_.Warning("Saving the profile works again.");
+    }
+
+    // Writes every value that could not be saved in one transaction; `now` ignores the pause.
+    void Retry(bool now) {
+        if (unsynced_.empty() || batchDepth_ > 0) return;
+        if (!now && Clock::now() < nextRetry_) return;
+        std::string error;
+        bool ok = Execute(db_.get(), "BEGIN", error);
+        for (auto it = unsynced_.begin(); ok && it != unsynced_.end(); ++it) {
+            const Value* value = Find(*it);
+            ok = value == nullptr || Store(*it, *value);
+        }
+        if (ok) ok = Execute(db_.get(), "COMMIT", error);
+        if (ok) {
+            unsynced_.clear();
+            Saved();
+            return;
+        }
+        const int code = sqlite3_extended_errcode(db_.get());
+        const std::string reason = sqlite3_errmsg(db_.get());
+        std::string ignored;
+        Execute(db_.get(), "ROLLBACK", ignored);
+        Failed(code, reason);
+    }
+
     Log& log_;
     Connection db_;
     Statement upsert_;
     std::set<std::string, std::less<>> unsynced_;
+    bool failing_ = false;
+    bool diskFull_ = false;
+    Clock::duration retryDelay_ = kFirstRetry;
+    Clock::time_point nextRetry_{};
+    int batchDepth_ = 0;
+    bool batchOpen_ = false;
+    std::vector<std::string> batchKeys_;
+    bool rollingBackups_ = true;
     int pagesAtRequest_ = 0;  // the log's size when the helper was last asked
+    int pagesAtFold_ = 0;     // and when the writer last folded it
+    fs::path file_;
     std::unique_ptr<LogFolder> folder_;
 };
 
-// The profile file is unusable: keeps it aside, then takes the values of the backup if that is good
-// (keeping it aside too if not). Fills the report and logs what happened.
-ValueMap Recover(const fs::path& file, const fs::path& backup, const std::string& problem,
-                 PreferenceStore::OpenReport& report, Log& log) {
-    report.recovered = true;
-    report.keptAside = KeepAside(file, "prefs");
-    std::string start = "starting a new profile";
-    std::string backupNote;
-    ValueMap values;
-    if (Exists(backup)) {
-        ProfileContents contents = ReadProfileFile(backup);
-        if (contents.inUse) ThrowInUse(backup);
-        if (contents.problem.empty()) {
-            values = std::move(contents.values);
-            report.fromBackup = true;
-            start = "starting from the last backup";
-        } else {
-            const fs::path backupAside = KeepAside(backup, "prefs.backup");
-            backupNote = fmt::format(" The backup could not be read either and was kept aside as {}.",
-                                     backupAside.filename().string());
-            log.Error(
-                fmt::format("The profile backup {} is unusable ({}).", backup.string(), contents.problem));
-        }
+// ---------------------------------------------------------------------------------------------
+// Recovery
+
+// Every backup there is, the newest first.
+std::vector<fs::path> BackupsNewestFirst(const fs::path& dir) {
+    std::vector<std::pair<fs::file_time_type, fs::path>> found;
+    std::error_code ec;
+    for (int slot = 0; slot <= LogFolder::kRollingBackups; ++slot) {
+        const fs::path path = slot == 0 ? dir / kBackupName : RollingBackup(dir, slot);
+        const fs::file_time_type time = fs::last_write_time(path, ec);
+        if (!ec) found.emplace_back(time, path);
     }
-    report.message = fmt::format("The saved profile could not be read and was kept aside as {}; {}.{}",
-                                 report.keptAside.filename().string(), start, backupNote);
-    log.Error(fmt::format("{} ({}: {})", report.message, file.string(), problem));
-    return values;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<fs::path> paths;
+    paths.reserve(found.size());
+    for (auto& entry : found) paths.push_back(std::move(entry.second));
+    return paths;
+}
+
+// Whether a profile of `lineage` may replace the backups in `dir`: never one younger than a
+// backup it would push out.
+bool MayReplaceBackups(const fs::path& dir, const Lineage& lineage, bool rolling) {
+    for (int slot = rolling ? 1 : 0; slot <= (rolling ? LogFolder::kRollingBackups : 0); ++slot) {
+        const fs::path path = slot == 0 ? dir / kBackupName : RollingBackup(dir, slot);
+        if (!Exists(path)) continue;
+        if (const std::optional<Lineage> held = BackupLineage(path); held && held->born < lineage.born)
+            return false;
+    }
+    return true;
+}
+
+struct Recovered {
+    ValueMap values;
+    std::optional<Lineage> lineage;
+};
+
+// The file is damaged, missing or empty, or cannot be written: builds the recovered profile from
+// what the file still holds and the newest good backup, writes it beside the file and moves it over
+// the file in one step. A damaged file is kept aside first (under a second name, so that until the
+// move the old state is whole). Fills the report and logs what happened.
+Recovered Recover(const fs::path& file, FileState state, const std::string& problem, ValueMap readable,
+                  PreferenceStore::OpenReport& report, Log& log) {
+    const fs::path dir = file.parent_path();
+    const bool damaged = state == FileState::Damaged;
+    Recovered recovered;
+    Salvage salvage;
+    if (damaged && readable.empty()) {
+        salvage = SalvageRows(file);
+    } else {
+        salvage.values = std::move(readable);
+    }
+
+    std::vector<fs::path> unusable;
+    fs::path usedBackup;
+    for (const fs::path& backup : BackupsNewestFirst(dir)) {
+        ProfileContents contents = ReadProfileFile(backup, true);
+        if (contents.state == FileState::InUse) ThrowInUse(backup);
+        if (contents.state == FileState::Good) {
+            recovered.values = std::move(contents.values);
+            if (contents.hasLineage) recovered.lineage = contents.lineage;
+            usedBackup = backup;
+            break;
+        }
+        unusable.push_back(backup);
+        log.Error(fmt::format("The profile backup {} is unusable ({}).", backup.string(),
+                              contents.state == FileState::Empty ? "it is empty" : contents.problem));
+    }
+    const bool anyBackup = !usedBackup.empty() || !unusable.empty();
+    if (!damaged && salvage.values.empty() && !anyBackup) return recovered;  // a first start
+
+    report.recovered = true;
+    report.fromBackup = !usedBackup.empty();
+    report.salvaged = salvage.values.size();
+    // The rows read from the file are newer than the backup's.
+    for (auto& [key, value] : salvage.values) recovered.values.insert_or_assign(key, std::move(value));
+    if (salvage.hasLineage) recovered.lineage = salvage.lineage;
+    if (!recovered.lineage) recovered.lineage = NewLineage(report.fromBackup ? 0 : std::time(nullptr));
+    // Unusable backups are kept aside, so that they are not taken for good ones again.
+    for (const fs::path& backup : unusable) {
+        const std::string stem = backup.stem().string();  // prefs.backup or prefs.backup.N
+        log.Error(fmt::format("The unusable profile backup {} was kept aside as {}.", backup.string(),
+                              KeepAside(backup, stem).string()));
+    }
+
+    const fs::path building = dir / "prefs.recovering.sqlite";
+    std::error_code ec;
+    fs::remove(building, ec);
+    fs::remove(WithSuffix(building, "-journal"), ec);
+    if (std::string failed = WriteProfileFile(building, recovered.values, *recovered.lineage);
+        !failed.empty()) {
+        throw std::runtime_error(
+            fmt::format("cannot write the recovered profile {}: {}", building.string(), failed));
+    }
+    if (Exists(file) && state != FileState::Empty) report.keptAside = KeepAside(file, "prefs", true);
+    fs::rename(building, file, ec);
+    if (ec) {
+        throw std::runtime_error(
+            fmt::format("cannot put the recovered profile in place of {}: {}", file.string(), ec.message()));
+    }
+    // The log of the old file; should a kill come first, the next start sets it aside as foreign.
+    fs::remove(WithSuffix(file, "-wal"), ec);
+    fs::remove(WithSuffix(file, "-shm"), ec);
+    SyncDirectory(dir);
+
+    const bool someKept = report.salvaged > 0;
+    if (!damaged) {
+        report.message = report.fromBackup
+                             ? "Your saved progress was missing, so it was restored from a recent backup."
+                             : "Your saved progress was missing and its backup could not be read, so a new "
+                               "game was started.";
+    } else if (someKept && report.fromBackup) {
+        report.message =
+            "Part of your saved progress could not be read. Everything that could be read was kept, and the "
+            "rest was restored from a recent backup.";
+    } else if (someKept) {
+        report.message =
+            "Part of your saved progress could not be read. Everything that could be read was kept.";
+    } else if (report.fromBackup) {
+        report.message = "Your saved progress could not be read, so it was restored from a recent backup.";
+    } else {
+        report.message = "Your saved progress could not be read, so a new game was started.";
+    }
+    std::string what = damaged
+                           ? fmt::format("The profile {} could not be used ({}); {} rows could still be read",
+                                         file.string(), problem, report.salvaged)
+                           : fmt::format("The profile {} was missing or empty", file.string());
+    if (!report.keptAside.empty())
+        what += fmt::format(", and it was kept aside as {}", report.keptAside.string());
+    what += report.fromBackup ? fmt::format(". The rest comes from the backup {}.", usedBackup.string())
+                              : std::string(". No backup could be used.");
+    log.Error(what);
+    return recovered;
 }
 
 }  // namespace
@@ -731,31 +1361,54 @@ ValueMap Recover(const fs::path& file, const fs::path& backup, const std::string
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& dir, Log& log) {
     EnsureWritableDirectory(dir);
     const fs::path file = dir / kFileName;
-    const fs::path backup = dir / kBackupName;
 
     OpenReport report;
     ProfileContents contents;
+    contents.state = FileState::Empty;
     if (Exists(file)) {
+        SetAsideForeignLog(file, log);
         contents = ReadProfileFile(file);
-        if (contents.inUse) ThrowInUse(file);
-        if (!contents.problem.empty()) contents.values = Recover(file, backup, contents.problem, report, log);
+        if (contents.state == FileState::InUse) ThrowInUse(file);
     }
-    // The backup is taken only from a file that passed every check, before play changes anything.
-    const bool goodFile = contents.db != nullptr;
 
     std::string error;
-    std::unique_ptr<SqlitePreferenceStore> store =
-        SqlitePreferenceStore::Start(file, std::move(contents.db), std::move(contents.values), log, error);
-    if (!store && goodFile) {
-        // The file reads well but cannot be written (made read-only, say): it is treated like a
-        // damaged one, so that play is still saved.
-        ValueMap values = Recover(file, backup, error, report, log);
-        store = SqlitePreferenceStore::Start(file, nullptr, std::move(values), log, error);
-    } else if (store && goodFile) {
-        if (std::string failed = TakeBackup(store->Database(), backup); !failed.empty()) {
-            log.Warning(
-                fmt::format("The profile backup {} could not be written: {}", backup.string(), failed));
+    std::unique_ptr<SqlitePreferenceStore> store;
+    if (contents.state == FileState::Good) {
+        // The backup is taken only from a file that passed every check, before play changes anything,
+        // and never from a profile younger than the backup.
+        const std::optional<Lineage> lineage =
+            contents.hasLineage ? std::optional<Lineage>(contents.lineage) : std::nullopt;
+        const Lineage current = lineage.value_or(Lineage{});
+        SqlitePreferenceStore::Setup setup{MayReplaceBackups(dir, current, false),
+                                           MayReplaceBackups(dir, current, true)};
+        ValueMap readable = contents.values;
+        store = SqlitePreferenceStore::Start(file, std::move(contents.db), std::move(contents.values),
+                                             lineage, setup, log, error);
+        if (!store) {
+            // The file reads well but cannot be written (made read-only, say): it is treated like a
+            // damaged one, so that play is still saved.
+            contents.state = FileState::Damaged;
+            contents.problem = error;
+            contents.values = std::move(readable);
         }
+    }
+    if (!store) {
+        Recovered recovered =
+            Recover(file, contents.state, contents.problem, std::move(contents.values), report, log);
+        Connection db;
+        if (report.recovered) {
+            ProfileContents written = ReadProfileFile(file);
+            if (written.state != FileState::Good) {
+                throw std::runtime_error(
+                    fmt::format("cannot read the recovered profile {}: {}", file.string(), written.problem));
+            }
+            db = std::move(written.db);
+        }
+        // The backups stay as they are on a recovery start: the rows they gave are in the file now.
+        SqlitePreferenceStore::Setup setup{
+            false, report.recovered ? MayReplaceBackups(dir, *recovered.lineage, true) : true};
+        store = SqlitePreferenceStore::Start(file, std::move(db), std::move(recovered.values),
+                                             recovered.lineage, setup, log, error);
     }
     if (!store) {
         throw std::runtime_error(fmt::format("cannot write the profile {}: {}", file.string(), error));

@@ -6,12 +6,22 @@
 // (WAL journal) before the setter returns, so a write that returned survives the process being
 // killed. Reading a key stored with another type yields the absent value (0, 0.0, empty text).
 //
-// A damaged or unreadable file never stops the game and is never overwritten: it is moved aside
-// under a new name, a message goes to the log (and to `OpenReport` for the game to show), and the
-// store starts from the backup taken at the last good start, or empty.
+// A damaged or unreadable file never stops the game and is never overwritten: it is kept aside
+// under a new name, the rows that can still be read are kept, the rest comes from the newest good
+// backup, and the player is told (`OpenReport`). A missing or empty file beside a good backup is
+// restored from it. The recovered profile is written beside the file and moved over it in one step,
+// so a start killed at any moment leaves either the old files or the recovered profile.
+//
+// Backups: `prefs.backup.sqlite`, taken at each good start, and `prefs.backup.1.sqlite` to
+// `.3.sqlite`, the newest first, taken at each scene load; none is ever replaced by a profile that
+// was started after the one it holds.
+//
+// A write that cannot reach the file (a full disk, say) keeps its value in memory, puts the store
+// in the failing state that `Saving()` reports, and is retried with growing pauses, at scene loads
+// and at close, until it is saved.
 //
 // The store belongs to the main thread. A file store keeps a helper thread of its own that folds
-// the write-ahead log into the file in the background, so that writes never wait for it.
+// the write-ahead log into the file and takes the backups, so that writes never wait for either.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +46,16 @@ public:
     struct OpenReport {
         bool recovered = false;
         bool fromBackup = false;
-        std::filesystem::path keptAside;  // where the damaged file now is
+        std::size_t salvaged = 0;         // rows read from the damaged file and kept
+        std::filesystem::path keptAside;  // where the damaged file now is, if there was one
         std::string message;              // a sentence for the player
+    };
+
+    // Whether every acknowledged value is in the file.
+    struct SaveStatus {
+        bool failing = false;   // some values live only in memory
+        bool diskFull = false;  // the last failure was a full disk
+        std::size_t unsaved = 0;
     };
 
     // Opens (or creates) `dir/prefs.sqlite`, taking a backup `dir/prefs.backup.sqlite` of a good file.
@@ -67,11 +85,21 @@ public:
     // Every stored key, in key order.
     virtual std::vector<std::string> Keys() const = 0;
 
-    // Folds the write-ahead log into the database file. The engine calls it at quiet moments
-    // (scene loads), never inside a frame's game logic.
+    // Folds the write-ahead log into the database file and asks for a rolling backup. The engine
+    // calls it at quiet moments (scene loads), never inside a frame's game logic.
     virtual void Checkpoint() = 0;
 
     virtual const OpenReport& Report() const = 0;
+
+    // Writes between these two go to the file as one transaction at EndBatch (a first-run profile
+    // of thousands of keys); a start killed before it writes none of them. Batches nest.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
+    virtual SaveStatus Saving() const { return {}; }
+    // Tries the values that could not be saved again, unless the last try was too recent. Cheap
+    // when everything is saved; the game calls it once a frame.
+    virtual void RetryUnsaved() {}
 };
 
 // The data directory: --data-dir, else $MONSTER_ISLES_DATA, else $XDG_DATA_HOME/monster-isles,

@@ -30,6 +30,11 @@ void Database::Awake() {
     // 3. The first area is always open, whatever happened to the profile.
     SetUnlockArea(0, kOn);
 
+    // The first-run records (thousands of keys) reach the file as one transaction: one commit
+    // rather than one per key, and a start stopped halfway leaves none of them.
+    engine::PreferenceStore& store = engine().prefs();
+    store.BeginBatch();
+
     // 4. The first run: a record for every kind, an empty team, the first checkpoint of every area
     //    and the first character. The guard is written last, so a run stopped halfway redoes all.
     if (ReadFlag(std::string(keys::kFirstCreateDatabase)).empty()) {
@@ -62,6 +67,7 @@ void Database::Awake() {
         for (int pos = 0; pos < kKindCount; ++pos)
             listIDAnimalEnemyInArea.push_back(ReturnIDAnimalEnemyInArea(pos));
     }
+    store.EndBatch();
 }
 
 void Database::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "ui/popup_pet.h"
 #include "ui/popup_ui.h"
 #include "ui/rotate_ui.h"
+#include "ui/save_warning.h"
 #include "ui/setting.h"
 #include "ui/show_fps.h"
 #include "ui/team_hint.h"
@@ -29,6 +30,7 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<PopupPet>();
     types.Register<TeamHint>();
     types.Register<PopupCharacter>();
+    types.Register<SaveWarning>();
 
     PopupUI::BindOperations(ops);
     NotificationText::BindOperations(ops);

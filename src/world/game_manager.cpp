@@ -48,7 +48,8 @@ void ShowProfileRecovery(engine::Engine& e, const engine::ObjectRef& panel) {
     notice->shown = true;
     if (auto* text = panel->GetComponent<NotificationText>()) {
         text->SetTitleText("PROFILE RESTORED");
-        text->SetContentText(e.prefs().Report().message);
+        // The store words this as a sentence of its own, shown as it is rather than as a quote.
+        if (text->contentText) text->contentText->text = e.prefs().Report().message;
     }
     panel->SetActive(true);
 }

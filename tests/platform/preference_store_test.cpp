@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>    // Required for: kill
+#include <sys/time.h>  // Required for: setitimer
 #include <sys/wait.h>  // Required for: waitpid
 #include <unistd.h>    // Required for: fork, pipe
 
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -377,11 +379,27 @@ void KilledWriterWrite(PreferenceStore& store, int write) {
     }
 }
 
+// The kill points: a few fixed ones, or PREFS_WRITE_KILLS of them drawn at random for a long run.
+std::vector<int> KillPoints() {
+    // The last fixed points come after the helper thread and the writer have folded the log.
+    std::vector<int> points = {1, 57, 900, 4000, 9000};
+    if (const char* many = std::getenv("PREFS_WRITE_KILLS")) {
+        points.clear();
+        std::uint32_t random = 77;
+        for (int i = std::atoi(many); i > 0; --i) {
+            random = random * 1664525u + 1013904223u;
+            points.push_back(1 + static_cast<int>(random % 12000u));
+        }
+    }
+    return points;
+}
+
 TEST_F(PreferenceStoreFile, KeepsEveryAcknowledgedWriteWhenTheGameIsKilled) {
-    // The last kill points come after the helper thread and the writer have folded the log.
-    for (const int killAfter : {1, 57, 900, 4000, 9000}) {
+    const std::vector<int> points = KillPoints();
+    for (std::size_t run = 0; run < points.size(); ++run) {
+        const int killAfter = points[run];
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledged writes");
-        const fs::path at = dir.Path() / std::to_string(killAfter);
+        const fs::path at = dir.Path() / std::to_string(run);
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -431,6 +449,8 @@ TEST_F(PreferenceStoreFile, KeepsEveryAcknowledgedWriteWhenTheGameIsKilled) {
             }
             EXPECT_EQ(type, stored / kKilledWriterKeys % 2 == 0 ? Type::Int : Type::Text) << name;
         }
+        std::error_code ec;
+        fs::remove_all(at, ec);
     }
 }
 
@@ -502,8 +522,13 @@ void FillProfile(PreferenceStore& store) {
     store.WriteText("FirstTimeDatabse", "OK");
 }
 
+// What a damaged file still gives: nothing, or rows of FillProfile that each hold their true value
+// (all of them but the damaged entry, where only one entry is bad).
+enum class Readable { Nothing, SomeRows, AllButMarker, Everything };
+
 struct DamagedCase {
     const char* name;
+    Readable readable;
     std::function<std::string(Log&)> bytes;
 };
 
@@ -513,9 +538,16 @@ std::string Patched(Log& log, std::string_view from, std::string_view to) {
     return bytes;
 }
 
+std::string WithDamagedPage(Log& log, std::size_t page) {
+    std::string bytes = GoodProfileBytes(log, FillProfile);
+    for (std::size_t at = std::size_t{4096} * page; at < std::size_t{4096} * (page + 1); ++at)
+        bytes[at] = static_cast<char>(0xA5);
+    return bytes;
+}
+
 const std::vector<DamagedCase>& DamagedCases() {
     static const std::vector<DamagedCase> cases = {
-        {"garbage bytes",
+        {"garbage bytes", Readable::Nothing,
          [](Log&) {
              std::string bytes(16384, '\0');
              std::uint32_t state = 12345;
@@ -525,32 +557,44 @@ const std::vector<DamagedCase>& DamagedCases() {
              }
              return bytes;
          }},
-        {"a text file", [](Log&) { return std::string("Gold=1000\nGems=10\n"); }},
-        {"a database cut in half",
+        {"a text file", Readable::Nothing, [](Log&) { return std::string("Gold=1000\nGems=10\n"); }},
+        {"a database cut in half", Readable::SomeRows,
          [](Log& log) {
              std::string bytes = GoodProfileBytes(log, FillProfile);
              bytes.resize(bytes.size() / 2);
              return bytes;
          }},
-        {"a database cut inside its header",
+        {"a database cut inside its header", Readable::Nothing,
          [](Log& log) { return GoodProfileBytes(log, FillProfile).substr(0, 60); }},
-        {"a database whose table is not prefs", [](Log& log) { return Patched(log, "prefs", "other"); }},
-        {"a prefs table with other columns",
+        {"a database whose table is not prefs", Readable::Nothing,
+         [](Log& log) { return Patched(log, "prefs", "other"); }},
+        {"a prefs table with other columns", Readable::Nothing,
          [](Log& log) { return Patched(log, "value NOT NULL", "vxlue NOT NULL"); }},
-        {"an entry of an unknown type",
+        {"an entry of an unknown type", Readable::AllButMarker,
          [](Log& log) { return Patched(log, "MarkerKeyint", "MarkerKeyxyz"); }},
-        {"a damaged page",
-         [](Log& log) {
-             std::string bytes = GoodProfileBytes(log, FillProfile);
-             for (std::size_t at = std::size_t{4096} * 2; at < std::size_t{4096} * 3; ++at)
-                 bytes[at] = static_cast<char>(0xA5);
-             return bytes;
-         }},
+        // Page 3 is the root of the key index: every row can still be read.
+        {"a damaged key index", Readable::Everything, [](Log& log) { return WithDamagedPage(log, 2); }},
+        {"a damaged page of rows", Readable::SomeRows, [](Log& log) { return WithDamagedPage(log, 8); }},
     };
     return cases;
 }
 
-TEST_F(PreferenceStoreFile, KeepsADamagedFileAsideUntouchedAndStartsANewProfile) {
+// Every row a store kept from FillProfile holds the value FillProfile wrote.
+void ExpectOnlyTrueRows(const PreferenceStore& store) {
+    for (const std::string& key : store.Keys()) {
+        if (key == "FirstTimeDatabse") {
+            EXPECT_EQ(store.ReadText(key), "OK");
+        } else if (key == "MarkerKey") {
+            EXPECT_EQ(store.ReadInt(key), 7);
+        } else {
+            ASSERT_TRUE(key.starts_with("Animal") && key.ends_with("Level")) << key;
+            const int i = std::stoi(key.substr(6));
+            EXPECT_EQ(store.ReadInt(key), i % 30) << key;
+        }
+    }
+}
+
+TEST_F(PreferenceStoreFile, KeepsADamagedFileAsideUntouchedAndKeepsTheRowsThatCanStillBeRead) {
     for (const DamagedCase& damaged : DamagedCases()) {
         SCOPED_TRACE(damaged.name);
         const fs::path at = dir.Path() / damaged.name;
@@ -567,16 +611,36 @@ TEST_F(PreferenceStoreFile, KeepsADamagedFileAsideUntouchedAndStartsANewProfile)
         const std::string asideName = report.keptAside.filename().string();
         EXPECT_TRUE(asideName.starts_with("prefs.damaged-") && asideName.ends_with(".sqlite")) << asideName;
         EXPECT_TRUE(HoldsBytes(report.keptAside, bytes));
-        EXPECT_NE(report.message.find(asideName), std::string::npos) << report.message;
+        // The player reads a sentence; the file's name is for the log.
+        EXPECT_EQ(report.message.find(asideName), std::string::npos) << report.message;
+        EXPECT_EQ(report.message.find('"'), std::string::npos) << report.message;
         EXPECT_TRUE(Logged(asideName));
-        EXPECT_EQ(store->Size(), 0u);
-        ExpectAbsent(*store, "FirstTimeDatabse");
+        EXPECT_EQ(report.salvaged, store->Size());
+        switch (damaged.readable) {
+            case Readable::Nothing:
+                EXPECT_EQ(store->Size(), 0u);
+                break;
+            case Readable::SomeRows:
+                EXPECT_GT(store->Size(), 0u);
+                EXPECT_LT(store->Size(), 3002u);
+                break;
+            case Readable::AllButMarker:
+                EXPECT_EQ(store->Size(), 3001u);
+                ExpectAbsent(*store, "MarkerKey");
+                break;
+            case Readable::Everything:
+                EXPECT_EQ(store->Size(), 3002u);
+                break;
+        }
+        ExpectOnlyTrueRows(*store);
+        const std::size_t kept = store->Size();
 
         store->WriteInt("Gold", 1000);
         store.reset();
         const auto reopened = OpenStore(at);
         EXPECT_FALSE(reopened->Report().recovered);
         EXPECT_EQ(reopened->ReadInt("Gold"), 1000);
+        EXPECT_EQ(reopened->Size(), kept + 1);
         EXPECT_TRUE(HoldsBytes(report.keptAside, bytes));
     }
 }
@@ -593,12 +657,13 @@ TEST_F(PreferenceStoreFile, StartsFromTheBackupOfTheLastGoodStartWhenTheFileIsDa
     OpenStore()->WriteInt("Gold", 100);
     EXPECT_FALSE(fs::exists(Backup()));
     {
-        // This start finds a good file and backs it up before play changes anything.
+        // This start finds a good file and backs up the moment of opening, before play changes
+        // anything, off the main thread.
         const auto store = OpenStore();
-        EXPECT_TRUE(fs::exists(Backup()));
         store->WriteInt("Gold", 999);
         store->WriteText("FirstTimeDatabse", "OK");
     }
+    EXPECT_TRUE(fs::exists(Backup()));
     const std::string garbage(5000, '\x7f');
     WriteBytes(File(), garbage);
 
@@ -620,6 +685,7 @@ TEST_F(PreferenceStoreFile, StartsFromTheBackupOfTheLastGoodStartWhenTheFileIsDa
 }
 
 TEST_F(PreferenceStoreFile, KeepsADamagedBackupAsideTooAndStartsANewProfile) {
+    // Text that SQLite cannot read in either file, so that nothing can be kept from either.
     const std::string damagedFile(3000, 'F');
     const std::string damagedBackup(3000, 'B');
     WriteBytes(File(), damagedFile);
@@ -635,7 +701,7 @@ TEST_F(PreferenceStoreFile, KeepsADamagedBackupAsideTooAndStartsANewProfile) {
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_TRUE(HoldsBytes(files[0], damagedFile));
     EXPECT_TRUE(HoldsBytes(backups[0], damagedBackup));
-    EXPECT_NE(store->Report().message.find(backups[0].filename().string()), std::string::npos);
+    EXPECT_TRUE(Logged(backups[0].filename().string()));
 }
 
 TEST_F(PreferenceStoreFile, DamageOnTwoStartsInARowKeepsBothFiles) {
@@ -654,6 +720,345 @@ TEST_F(PreferenceStoreFile, KeepsTheLeftoverLogWithADamagedFile) {
     const auto store = OpenStore();
     const fs::path aside = store->Report().keptAside;
     EXPECT_TRUE(HoldsBytes(aside.string() + "-wal", "its log"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recovery beside backups
+
+// A valid SQLite database of one page that holds no table at all.
+std::string DatabaseWithoutTables() {
+    std::string page(4096, '\0');
+    const std::string magic("SQLite format 3\0", 16);
+    page.replace(0, magic.size(), magic);
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            page[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    page[16] = 0x10;  // 4096-byte pages
+    page[18] = 1;
+    page[19] = 1;
+    page[21] = 64;
+    page[22] = 32;
+    page[23] = 32;
+    put32(24, 1);  // change counter
+    put32(28, 1);  // pages
+    put32(44, 4);  // schema format
+    put32(56, 1);  // UTF-8
+    put32(92, 1);  // version-valid-for
+    put32(96, 3040001);
+    page[100] = 0x0D;  // an empty leaf page of the schema table
+    page[105] = 0x10;  // its cells start at 4096
+    return page;
+}
+
+constexpr int kRecoveryKeys = 600;
+
+std::string RecoveryKey(int i) {
+    return "Animal" + std::to_string(i) + "Level";
+}
+
+// The backup holds round 1 of every key (the value i), the file round 2 (i + 1000).
+void FillRound(PreferenceStore& store, int round) {
+    for (int i = 0; i < kRecoveryKeys; ++i) store.WriteInt(RecoveryKey(i), i + 1000 * (round - 1));
+}
+
+// The log a killed game leaves beside another profile.
+std::string ForeignLogBytes() {
+    TempDir other;
+    const pid_t child = fork();
+    if (child == 0) {
+        Log quiet;
+        quiet.SetEcho(false);
+        const auto store = PreferenceStore::Open(other.Path(), quiet);
+        for (int i = 0; i < 40; ++i) store->WriteInt("Other" + std::to_string(i), -i);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return ReadBytes(other.Path() / "prefs.sqlite-wal");
+}
+
+struct RecoveryCase {
+    const char* name;
+    std::function<void(const fs::path& dir)> damage;
+    bool recovered;
+    bool fromBackup;
+    bool newRowsKept;  // some keys still hold round 2
+    bool logSetAside;
+};
+
+const std::vector<RecoveryCase>& RecoveryCases() {
+    static const std::vector<RecoveryCase> cases = {
+        {"a missing file", [](const fs::path& d) { fs::remove(d / "prefs.sqlite"); }, true, true, false,
+         false},
+        {"a zero-length file", [](const fs::path& d) { WriteBytes(d / "prefs.sqlite", ""); }, true, true,
+         false, false},
+        {"a file without tables",
+         [](const fs::path& d) { WriteBytes(d / "prefs.sqlite", DatabaseWithoutTables()); }, true, true,
+         false, false},
+        {"a file with a damaged page of rows",
+         [](const fs::path& d) {
+             std::string bytes = ReadBytes(d / "prefs.sqlite");
+             for (std::size_t at = std::size_t{4096} * 5; at < std::size_t{4096} * 6; ++at)
+                 bytes[at] = static_cast<char>(0x5A);
+             WriteBytes(d / "prefs.sqlite", bytes);
+         },
+         true, true, true, false},
+        {"the log of another profile beside the file",
+         [](const fs::path& d) { WriteBytes(d / "prefs.sqlite-wal", ForeignLogBytes()); }, false, false, true,
+         true},
+        {"the backup put in place beside the old file's log",
+         [](const fs::path& d) {
+             fs::copy_file(d / "prefs.backup.sqlite", d / "prefs.sqlite",
+                           fs::copy_options::overwrite_existing);
+             WriteBytes(d / "prefs.sqlite-wal", ForeignLogBytes());
+         },
+         false, false, false, true},
+    };
+    return cases;
+}
+
+TEST_F(PreferenceStoreFile, RestoresWhatIsMissingOrDamagedFromTheBackupAndSetsAForeignLogAside) {
+    for (const RecoveryCase& recovery : RecoveryCases()) {
+        SCOPED_TRACE(recovery.name);
+        const fs::path at = dir.Path() / recovery.name;
+        {
+            const auto store = OpenStore(at);
+            FillRound(*store, 1);
+        }
+        {
+            const auto store = OpenStore(at);  // backs up round 1
+            FillRound(*store, 2);
+        }
+        const std::string backupBytes = ReadBytes(at / "prefs.backup.sqlite");
+        ASSERT_FALSE(backupBytes.empty());
+        recovery.damage(at);
+        const std::string logBytes = ReadBytes(at / "prefs.sqlite-wal");
+
+        std::size_t newRows = 0;
+        {
+            const auto store = OpenStore(at);
+            const PreferenceStore::OpenReport report = store->Report();
+            EXPECT_EQ(report.recovered, recovery.recovered);
+            EXPECT_EQ(report.fromBackup, recovery.fromBackup);
+            if (recovery.recovered) {
+                EXPECT_FALSE(report.message.empty());
+                EXPECT_EQ(report.message.find("prefs"), std::string::npos) << report.message;
+            }
+            // Nothing is lost: every key holds round 2 where the file still had it, round 1 elsewhere.
+            ASSERT_EQ(store->Size(), static_cast<std::size_t>(kRecoveryKeys));
+            for (int i = 0; i < kRecoveryKeys; ++i) {
+                const int value = store->ReadInt(RecoveryKey(i));
+                ASSERT_TRUE(value == i || value == i + 1000) << RecoveryKey(i) << " = " << value;
+                if (value == i + 1000) ++newRows;
+            }
+            EXPECT_EQ(newRows > 0, recovery.newRowsKept);
+            if (recovery.recovered) {
+                EXPECT_EQ(report.salvaged, newRows);
+            }
+            ExpectAbsent(*store, "Other0");
+            // A recovery start leaves the backup it came from as it was.
+            if (recovery.recovered) {
+                EXPECT_TRUE(HoldsBytes(at / "prefs.backup.sqlite", backupBytes));
+            }
+            store->WriteInt("Gold", 5);
+        }
+        const std::vector<fs::path> logs = FilesStartingWith(at, "prefs.foreign-");
+        if (recovery.logSetAside) {
+            ASSERT_EQ(logs.size(), 1u);
+            EXPECT_TRUE(HoldsBytes(logs[0], logBytes));
+        } else {
+            EXPECT_TRUE(logs.empty());
+        }
+        const auto reopened = OpenStore(at);
+        EXPECT_FALSE(reopened->Report().recovered);
+        EXPECT_EQ(reopened->ReadInt("Gold"), 5);
+        EXPECT_EQ(reopened->Size(), static_cast<std::size_t>(kRecoveryKeys) + 1);
+    }
+}
+
+// Without any backup a missing or empty file is simply the first start.
+TEST_F(PreferenceStoreFile, AMissingFileWithoutBackupsIsAFirstStartNotARecovery) {
+    const auto store = OpenStore();
+    EXPECT_FALSE(store->Report().recovered);
+    EXPECT_EQ(store->Size(), 0u);
+    EXPECT_TRUE(FilesStartingWith(dir.Path(), "prefs.damaged").empty());
+}
+
+// Four sessions, each writing Gold and reaching one scene load: the three newest moments are kept,
+// and the newest good one is what a lost file comes back from.
+TEST_F(PreferenceStoreFile, KeepsRollingBackupsOfTheLastSceneLoadsAndRestoresTheNewestGoodOne) {
+    for (int session = 1; session <= 4; ++session) {
+        const auto store = OpenStore();
+        store->WriteInt("Gold", session);
+        store->Checkpoint();
+        store->WriteInt("Gold", 100 + session);  // after the scene load: in no backup
+    }
+    const auto goldIn = [&](const fs::path& backup) {
+        TempDir copy;
+        fs::copy_file(backup, copy.Path() / "prefs.sqlite");
+        return OpenStore(copy.Path())->ReadInt("Gold");
+    };
+    EXPECT_EQ(goldIn(dir.Path() / "prefs.backup.1.sqlite"), 4);
+    EXPECT_EQ(goldIn(dir.Path() / "prefs.backup.2.sqlite"), 3);
+    EXPECT_EQ(goldIn(dir.Path() / "prefs.backup.3.sqlite"), 2);
+    EXPECT_EQ(goldIn(Backup()), 103);  // the moment the fourth session opened
+
+    fs::remove(File());
+    EXPECT_EQ(OpenStore()->ReadInt("Gold"), 4);
+
+    // The newest backup is damaged too: it is kept aside and the next newest serves.
+    fs::remove(File());
+    WriteBytes(dir.Path() / "prefs.backup.1.sqlite", std::string(5000, 'x'));
+    const auto store = OpenStore();
+    EXPECT_TRUE(store->Report().fromBackup);
+    EXPECT_EQ(store->ReadInt("Gold"), 103);
+    EXPECT_EQ(FilesStartingWith(dir.Path(), "prefs.backup.1.damaged-").size(), 1u);
+}
+
+// A profile started after the one a backup holds (here: the backup is from before profiles kept
+// their birth) never replaces it, neither at the start nor at a scene load.
+TEST_F(PreferenceStoreFile, NeverReplacesABackupWithAYoungerProfile) {
+    std::string older = GoodProfileBytes(log, FillProfile);
+    ASSERT_GT(ReplaceAll(older, "profile", "profilx"), 0);
+    WriteBytes(Backup(), older);
+    fs::copy_file(Backup(), dir.Path() / "prefs.backup.1.sqlite");
+    {
+        const auto store = OpenStore();  // no file: restored from the backup, keeping its age
+        EXPECT_TRUE(store->Report().fromBackup);
+        EXPECT_EQ(store->ReadInt("MarkerKey"), 7);
+    }
+    {
+        const auto store = OpenStore();
+        store->WriteInt("MarkerKey", 8);
+        store->Checkpoint();
+    }
+    // The restored profile is as old as its backup, so it may replace it.
+    EXPECT_FALSE(HoldsBytes(Backup(), older));
+
+    // A brand-new profile beside them leaves every backup alone.
+    TempDir young;
+    fs::copy_file(Backup(), young.Path() / "prefs.backup.sqlite");
+    const std::string backupBytes = ReadBytes(young.Path() / "prefs.backup.sqlite");
+    WriteBytes(young.Path() / "prefs.sqlite",
+               GoodProfileBytes(log, [](PreferenceStore& s) { s.WriteInt("Gold", 1); }));
+    {
+        const auto store = OpenStore(young.Path());
+        EXPECT_FALSE(store->Report().recovered);
+        store->Checkpoint();
+    }
+    EXPECT_TRUE(HoldsBytes(young.Path() / "prefs.backup.sqlite", backupBytes));
+}
+
+// A start killed at any moment of a recovery leaves the old files or the recovered profile: the
+// next start ends with exactly what an uninterrupted recovery gives.
+TEST_F(PreferenceStoreFile, AStartKilledDuringARecoveryLosesNothingTheRecoveryHad) {
+    const int rounds =
+        std::getenv("PREFS_RECOVERY_KILLS") ? std::atoi(std::getenv("PREFS_RECOVERY_KILLS")) : 200;
+    const fs::path source = dir.Path() / "source";
+    {
+        const auto store = OpenStore(source);
+        FillRound(*store, 1);
+    }
+    {
+        const auto store = OpenStore(source);
+        FillRound(*store, 2);
+    }
+    std::string damaged = ReadBytes(source / "prefs.sqlite");
+    for (std::size_t at = std::size_t{4096} * 5; at < std::size_t{4096} * 6; ++at)
+        damaged[at] = static_cast<char>(0x5A);
+    const std::string backup = ReadBytes(source / "prefs.backup.sqlite");
+
+    const auto prepare = [&](const fs::path& at, int round) {
+        fs::create_directories(at);
+        WriteBytes(at / "prefs.backup.sqlite", backup);
+        if (round % 2 == 0) WriteBytes(at / "prefs.sqlite", damaged);  // odd rounds: the file is missing
+    };
+    const auto contents = [&](const fs::path& at) {
+        std::vector<int> values;
+        values.reserve(kRecoveryKeys + 1);
+        const auto store = OpenStore(at);
+        for (int i = 0; i < kRecoveryKeys; ++i) values.push_back(store->ReadInt(RecoveryKey(i)));
+        values.push_back(static_cast<int>(store->Size()));
+        return values;
+    };
+    // What uninterrupted recoveries give, and how long the quicker one takes at the least.
+    std::vector<int> want[2];
+    long shortest = std::numeric_limits<long>::max();
+    for (int kind = 0; kind < 2; ++kind) {
+        for (int trial = 0; trial < 3; ++trial) {
+            const fs::path at = dir.Path() / ("reference" + std::to_string(kind) + std::to_string(trial));
+            prepare(at, kind);
+            const auto begin = std::chrono::steady_clock::now();
+            OpenStore(at).reset();
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::steady_clock::now() - begin);
+            shortest = std::min<long>(shortest, static_cast<long>(took.count()));
+            want[kind] = contents(at);
+        }
+    }
+    ASSERT_EQ(want[1][0], 0);  // from the backup alone
+
+    std::uint32_t random = 2024;
+    int killed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const fs::path at = dir.Path() / ("run" + std::to_string(round));
+        prepare(at, round);
+        random = random * 1664525u + 1013904223u;
+        // The child kills itself, as SIGKILL would, after a random part of a recovery's length.
+        const long delay = 1 + static_cast<long>(random % static_cast<std::uint32_t>(shortest + 1));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGALRM, [](int) { raise(SIGKILL); });
+            itimerval timer{};
+            timer.it_value.tv_usec = delay;
+            setitimer(ITIMER_REAL, &timer, nullptr);
+            Log quiet;
+            quiet.SetEcho(false);
+            PreferenceStore::Open(at, quiet).reset();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killed;
+        ASSERT_EQ(contents(at), want[round % 2]) << "round " << round << ", killed after " << delay << " us";
+        std::error_code ec;
+        fs::remove_all(at, ec);
+    }
+    // Many children died before their recovery was done (the others were quicker than the
+    // reference, on a quiet moment of the machine).
+    EXPECT_GT(killed, rounds / 4);
+    RecordProperty("killed", killed);
+}
+
+// First-run creation writes thousands of keys; as one batch they cost one commit, and a start
+// killed before the end of the batch leaves none of them.
+TEST_F(PreferenceStoreFile, ABatchReachesTheFileAsOneTransaction) {
+    {
+        const auto store = OpenStore();
+        store->BeginBatch();
+        for (int i = 0; i < 1800; ++i) store->WriteInt(RecoveryKey(i), i);
+        store->EndBatch();
+        EXPECT_FALSE(store->Saving().failing);
+    }
+    const auto reopened = OpenStore();
+    EXPECT_EQ(reopened->Size(), 1800u);
+    EXPECT_EQ(reopened->ReadInt(RecoveryKey(1799)), 1799);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log quiet;
+        quiet.SetEcho(false);
+        const auto store = PreferenceStore::Open(dir.Path() / "killed", quiet);
+        store->BeginBatch();
+        for (int i = 0; i < 1800; ++i) store->WriteInt(RecoveryKey(i), i);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(OpenStore(dir.Path() / "killed")->Size(), 0u);
 }
 
 }  // namespace
