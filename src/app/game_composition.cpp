@@ -1,3 +1,4 @@
+#include "profile/checked_values.h"
 #include "app/game_composition.h"
 
 #include <memory>
@@ -134,7 +135,7 @@ void ConnectBattleHooks(engine::Engine& e) {
         if (GameManager::Instance != nullptr) {
             GameManager::Instance->CreateGoldReceiveElement(gold);
         } else if (Database::Instance != nullptr) {
-            Database::Instance->SetGold(Database::Instance->ReturnGold() + gold);
+            Database::Instance->SetGold(SaturatingAdd(Database::Instance->ReturnGold(), gold));
         }
     };
     hooks.showExpAnimalReceive = [](Animal& animal, int exp, bool isLevelUp, int slot) {

@@ -1,6 +1,7 @@
 // Animal's defeat and what it pays: the defeat step (the body, the stadium score, the wild
 // victory's experience and gold, the end of the outing when the whole team is down, the removal),
 // and the experience step by which a team member takes its share and rises in level (see animal.h).
+#include "profile/checked_values.h"
 #include "battle/animal.h"
 
 #include <algorithm>
@@ -119,7 +120,8 @@ void Animal::DefeatStep() {
 void Animal::PayVictory(GameManager* gm, Database& db) {
     BattleHooks& hooks = BattleHooks::Of(engine());
     engine::PreferenceStore& prefs = engine().prefs();
-    prefs.WriteInt(keys::kCountRateGame, prefs.ReadInt(keys::kCountRateGame) + 1);
+    prefs.WriteInt(keys::kCountRateGame,
+                   SaturatingAdd(ReadIntClamped(prefs, engine().log(), keys::kCountRateGame, 0, kMaxCurrency), 1));
     int alive = 0;
     if (gm != nullptr) {
         for (const auto& member : gm->myAnimals) alive += (member && !member->isDeath) ? 1 : 0;
@@ -136,7 +138,7 @@ void Animal::PayVictory(GameManager* gm, Database& db) {
                 hooks.showExpAnimalReceive(*member, share, c + share >= Database::ReturnMaxExp(member->level),
                                            member->TeamSlot());
             }
-            db.SetCurrentExpAnimal(member->idAnimal, c + share);
+            db.SetCurrentExpAnimal(member->idAnimal, SaturatingAdd(c, share));
         }
     }
     int gold = Database::ReturnGoldReceive(level);
@@ -144,7 +146,7 @@ void Animal::PayVictory(GameManager* gm, Database& db) {
     if (hooks.createGoldReceiveElement) {
         hooks.createGoldReceiveElement(gold);
     } else {
-        db.SetGold(db.ReturnGold() + gold);
+        db.SetGold(SaturatingAdd(db.ReturnGold(), gold));
     }
     if (hooks.updateUIAnimalInTeam) hooks.updateUIAnimalInTeam();
 }

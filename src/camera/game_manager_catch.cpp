@@ -2,6 +2,7 @@
 // catching device with its shake sequence, giving up a catch, and buying devices with gems or for
 // watching an ad.
 #include "ads/reward_ad_request.h"
+#include "profile/checked_values.h"
 #include "battle/animal.h"
 #include "battle/point_spawn_animal.h"
 #include "camera/camera_follow.h"
@@ -115,12 +116,12 @@ void GameManager::BuyCatchAnimalObject() {
     Database& db = *Database::Instance;
     if (isForAdReward) {
         // The reward of a watched ad: free.
-        db.SetNumberCatchObject(db.ReturnNumberCatchObject() + 1);
+        db.SetNumberCatchObject(SaturatingAdd(db.ReturnNumberCatchObject(), 1));
     } else if (db.ReturnGem() < PopupCatchAnimal::kPrice) {
         isForAdReward = false;
         return;
     } else {
-        db.SetNumberCatchObject(db.ReturnNumberCatchObject() + 1);
+        db.SetNumberCatchObject(SaturatingAdd(db.ReturnNumberCatchObject(), 1));
         CreateGemReceiveElement(-PopupCatchAnimal::kPrice);
     }
     if (catchAnimalPopup) {
