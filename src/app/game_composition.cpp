@@ -1,4 +1,3 @@
-#include "profile/checked_values.h"
 #include "app/game_composition.h"
 
 #include <memory>
@@ -23,6 +22,8 @@
 #include "content/scene_files.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
+#include "content/area_data_check.h"
+#include "content/playing_scene_check.h"
 #include "platform/animation/animator.h"
 #include "platform/audio.h"
 #include "platform/component_types.h"
@@ -30,6 +31,7 @@
 #include "platform/engine_registrar.h"
 #include "platform/scene_file.h"
 #include "platform/ui/event_system.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_registrar.h"
 #include "ui/ui_registrar.h"
@@ -119,8 +121,20 @@ void FurnishPlayingScene(engine::Engine& e, const std::string& sceneName, const 
 }
 
 // Each error names its file and object path.
+// A damaged data file stops the game with every problem named (file and path), rather than let a
+// frame run into what is missing.
+void StopIfDamaged(engine::Engine& e, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    std::string message = "the game data is damaged:";
+    for (const auto& problem : problems) {
+        e.log().Error(problem);
+        message += "\n  " + problem;
+    }
+    throw std::runtime_error(message);
+}
+
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader) {
-    for (const auto& error : loader.errors()) e.log().Error(error);
+    StopIfDamaged(e, loader.errors());
 }
 
 }  // namespace
@@ -220,6 +234,7 @@ void RegisterGameContent(engine::Engine& engine) {
     auto stadium = std::make_shared<engine::Json>(LoadOrThrow("scenes/stadium_offline.json"));
     auto logo = std::make_shared<engine::Json>(LoadOrThrow("scenes/logo.json"));
     auto areas = std::make_shared<engine::Json>(LoadOrThrow("world/areas.json"));
+    StopIfDamaged(engine, CheckAreaData(*areas, "world/areas.json"));
     auto kinds = std::make_shared<MonsterKinds>(LoadKindsOrThrow());
     // The panel and HUD files the scenes include, read at their first include and kept for the run.
     engine.SetService(std::make_shared<SceneFiles>());
@@ -253,6 +268,7 @@ void RegisterGameContent(engine::Engine& engine) {
             const WorldLists lists = BuildWorldLists(e, world, *areas);
             loader.ResolveReferences();
             ReportLoaderErrors(e, loader);
+            StopIfDamaged(e, CheckPlayingScene(e, "Gameplay", "scenes/gameplay.json"));
             FurnishPlayingScene(e, "Gameplay", *kinds, *monsters, *effects);
             if (engine::GameObject* models = e.FindByPath("Gameplay/PetPreview/Models"))
                 BuildPetPreviewModels(e, *models, monsters->templates);
@@ -269,6 +285,7 @@ void RegisterGameContent(engine::Engine& engine) {
                              BuildFromFile(loader, e, *stadium, "stadium_offline.json", false);
                              loader.ResolveReferences();
                              ReportLoaderErrors(e, loader);
+                             StopIfDamaged(e, CheckPlayingScene(e, "StadiumOffline", "scenes/stadium_offline.json"));
                              FurnishPlayingScene(e, "StadiumOffline", *kinds, *monsters, *effects);
                          });
 

@@ -1,7 +1,6 @@
 // Animal's defeat and what it pays: the defeat step (the body, the stadium score, the wild
 // victory's experience and gold, the end of the outing when the whole team is down, the removal),
 // and the experience step by which a team member takes its share and rises in level (see animal.h).
-#include "profile/checked_values.h"
 #include "battle/animal.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "platform/preference_store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
 #include "world/game_manager.h"

@@ -2,7 +2,6 @@
 // catching device with its shake sequence, giving up a catch, and buying devices with gems or for
 // watching an ad.
 #include "ads/reward_ad_request.h"
-#include "profile/checked_values.h"
 #include "battle/animal.h"
 #include "battle/point_spawn_animal.h"
 #include "camera/camera_follow.h"
@@ -12,6 +11,7 @@
 #include "platform/object.h"
 #include "platform/preference_store.h"
 #include "platform/transform.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
 #include "ui/popup_catch_animal.h"
