@@ -9,6 +9,7 @@
 #include "battle/battle_registrar.h"
 #include "camera/camera_registrar.h"
 #include "content/animator_controllers.h"
+#include "content/area_data_check.h"
 #include "content/asset_files.h"
 #include "content/catch_templates.h"
 #include "content/effect_templates.h"
@@ -19,11 +20,10 @@
 #include "content/monster_templates.h"
 #include "content/panel_pictures.h"
 #include "content/pet_preview_models.h"
+#include "content/playing_scene_check.h"
 #include "content/scene_files.h"
 #include "content/sound_clips.h"
 #include "content/world_layout.h"
-#include "content/area_data_check.h"
-#include "content/playing_scene_check.h"
 #include "platform/animation/animator.h"
 #include "platform/audio.h"
 #include "platform/component_types.h"
@@ -112,15 +112,6 @@ void GiveEffectTemplates(engine::Engine& e, const std::string& sceneName, const 
 
 // What every playing scene gets once its files are built: the kind tables, the player's figures,
 // the monster library and the effect templates.
-void FurnishPlayingScene(engine::Engine& e, const std::string& sceneName, const MonsterKinds& kinds,
-                         const MonsterLibrary& monsters, const EffectTemplates& effects) {
-    GiveKindTables(e, sceneName, kinds);
-    DressPlayer(e, sceneName);
-    GiveMonsterLibrary(e, sceneName, monsters);
-    GiveEffectTemplates(e, sceneName, effects);
-}
-
-// Each error names its file and object path.
 // A damaged data file stops the game with every problem named (file and path), rather than let a
 // frame run into what is missing.
 void StopIfDamaged(engine::Engine& e, const std::vector<std::string>& problems) {
@@ -133,6 +124,24 @@ void StopIfDamaged(engine::Engine& e, const std::vector<std::string>& problems) 
     throw std::runtime_error(message);
 }
 
+// The data file a scene is built from, as the messages name it.
+std::string SceneFileOf(const std::string& sceneName) {
+    for (const SceneFileUse& use : SceneFileUses()) {
+        if (use.scene == sceneName) return use.file;
+    }
+    return sceneName;
+}
+
+void FurnishPlayingScene(engine::Engine& e, const std::string& sceneName, const MonsterKinds& kinds,
+                         const MonsterLibrary& monsters, const EffectTemplates& effects) {
+    StopIfDamaged(e, CheckPlayingScene(e, sceneName, SceneFileOf(sceneName)));
+    GiveKindTables(e, sceneName, kinds);
+    DressPlayer(e, sceneName);
+    GiveMonsterLibrary(e, sceneName, monsters);
+    GiveEffectTemplates(e, sceneName, effects);
+}
+
+// Each error names its file and object path.
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader) {
     StopIfDamaged(e, loader.errors());
 }
@@ -268,7 +277,6 @@ void RegisterGameContent(engine::Engine& engine) {
             const WorldLists lists = BuildWorldLists(e, world, *areas);
             loader.ResolveReferences();
             ReportLoaderErrors(e, loader);
-            StopIfDamaged(e, CheckPlayingScene(e, "Gameplay", "scenes/gameplay.json"));
             FurnishPlayingScene(e, "Gameplay", *kinds, *monsters, *effects);
             if (engine::GameObject* models = e.FindByPath("Gameplay/PetPreview/Models"))
                 BuildPetPreviewModels(e, *models, monsters->templates);
@@ -285,7 +293,6 @@ void RegisterGameContent(engine::Engine& engine) {
                              BuildFromFile(loader, e, *stadium, "stadium_offline.json", false);
                              loader.ResolveReferences();
                              ReportLoaderErrors(e, loader);
-                             StopIfDamaged(e, CheckPlayingScene(e, "StadiumOffline", "scenes/stadium_offline.json"));
                              FurnishPlayingScene(e, "StadiumOffline", *kinds, *monsters, *effects);
                          });
 

@@ -86,7 +86,8 @@ Json ScriptProtocol::AnimatorState(const engine::Animator& animator) {
     j.Set("speed", animator.speed);
     Json parameters = Json::MakeObject();
     if (animator.controller()) {
-        for (const auto& p : animator.controller()->parameters()) parameters.Set(p.name, ParameterValue(animator, p));
+        for (const auto& p : animator.controller()->parameters())
+            parameters.Set(p.name, ParameterValue(animator, p));
     }
     j.Set("parameters", std::move(parameters));
     return j;
@@ -111,7 +112,8 @@ void ScriptProtocol::AddInspectionCommands() {
         j.Set("shadows", ShadowModeName(r.shadows));
         j.Set("shadowResolution", ShadowResolutionName(r.shadowResolution));
         j.Set("shadowDistance", r.shadowDistance);
-        const bool known = r.currentResolution >= 0 && r.currentResolution < static_cast<int>(r.resolutions.size());
+        const bool known =
+            r.currentResolution >= 0 && r.currentResolution < static_cast<int>(r.resolutions.size());
         j.Set("resolutionIndex", r.currentResolution);
         if (known) {
             const engine::Resolution& res = r.resolutions[static_cast<std::size_t>(r.currentResolution)];

@@ -1,7 +1,7 @@
 #include "app/script_protocol.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "battle/animal.h"
@@ -105,8 +105,8 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
     AddCommand("seconds", [this](const Args& a) {
         double s = 0;
         if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0 || s > kMaxSeconds)
-            return Error("usage: seconds S (0 <= S <= " + std::to_string(static_cast<long long>(kMaxSeconds)) +
-                         ")");
+            return Error(
+                "usage: seconds S (0 <= S <= " + std::to_string(static_cast<long long>(kMaxSeconds)) + ")");
         const double until = engine_.time().unscaledTime() + s;
         // Unscaled time, so a paused game still lets the script go on. The frame count is bounded
         // too, in case the frame time were too short to move the clock.
@@ -422,7 +422,8 @@ Json ScriptProtocol::Inspect(const Args& a) {
     j.Set("path", engine_.PathOf(*o));
     j.Set("components", std::move(components));
     if (auto* animator = o->GetComponent<engine::Animator>()) j.Set("animator", AnimatorState(*animator));
-    if (auto* source = o->GetComponent<engine::AudioSource>()) j.Set("audioSource", AudioSourceState(*source));
+    if (auto* source = o->GetComponent<engine::AudioSource>())
+        j.Set("audioSource", AudioSourceState(*source));
     return j;
 }
 

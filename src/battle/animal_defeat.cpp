@@ -120,8 +120,9 @@ void Animal::DefeatStep() {
 void Animal::PayVictory(GameManager* gm, Database& db) {
     BattleHooks& hooks = BattleHooks::Of(engine());
     engine::PreferenceStore& prefs = engine().prefs();
-    prefs.WriteInt(keys::kCountRateGame,
-                   SaturatingAdd(ReadIntClamped(prefs, engine().log(), keys::kCountRateGame, 0, kMaxCurrency), 1));
+    prefs.WriteInt(
+        keys::kCountRateGame,
+        SaturatingAdd(ReadIntClamped(prefs, engine().log(), keys::kCountRateGame, 0, kMaxCurrency), 1));
     int alive = 0;
     if (gm != nullptr) {
         for (const auto& member : gm->myAnimals) alive += (member && !member->isDeath) ? 1 : 0;

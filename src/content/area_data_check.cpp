@@ -65,22 +65,27 @@ public:
         if (!Object(area, at)) return;
         // The controller's per-area lists are indexed by id, built in file order.
         Int(area.Get("id"), at + ".id", id, id);
-        List(area.Get("spawnGroups"), at + ".spawnGroups", -1, [this](const engine::Json& g, const std::string& w) {
-            if (!Object(g, w)) return;
-            List(g.Get("points"), w + ".points", -1, [this](const engine::Json& p, const std::string& pw) {
-                if (!Object(p, pw)) return;
-                Vec3(p.Get("position"), pw + ".position");
-                List(p.Get("slots"), pw + ".slots", kSlotsPerPoint, [this](const engine::Json& s, const std::string& sw) {
-                    Int(s, sw, -1, kKindsPerArea - 1);
-                });
-            });
-        });
-        List(area.Get("trainers"), at + ".trainers", kTrainersPerArea, [this](const engine::Json& t, const std::string& w) {
-            if (!Object(t, w)) return;
-            Vec3(t.Get("position"), w + ".position");
-            Int(t.Get("idBlock"), w + ".idBlock", 0, 1 << 16);
-        });
-        if (Object(area.Get("boat"), at + ".boat")) Vec3(area.Get("boat").Get("position"), at + ".boat.position");
+        List(area.Get("spawnGroups"), at + ".spawnGroups", -1,
+             [this](const engine::Json& g, const std::string& w) {
+                 if (!Object(g, w)) return;
+                 List(g.Get("points"), w + ".points", -1,
+                      [this](const engine::Json& p, const std::string& pw) {
+                          if (!Object(p, pw)) return;
+                          Vec3(p.Get("position"), pw + ".position");
+                          List(p.Get("slots"), pw + ".slots", kSlotsPerPoint,
+                               [this](const engine::Json& s, const std::string& sw) {
+                                   Int(s, sw, -1, kKindsPerArea - 1);
+                               });
+                      });
+             });
+        List(area.Get("trainers"), at + ".trainers", kTrainersPerArea,
+             [this](const engine::Json& t, const std::string& w) {
+                 if (!Object(t, w)) return;
+                 Vec3(t.Get("position"), w + ".position");
+                 Int(t.Get("idBlock"), w + ".idBlock", 0, 1 << 16);
+             });
+        if (Object(area.Get("boat"), at + ".boat"))
+            Vec3(area.Get("boat").Get("position"), at + ".boat.position");
         List(area.Get("checkpoints"), at + ".checkpoints", Database::kCheckpointCount,
              [this](const engine::Json& c, const std::string& w) { Vec3(c, w); });
         List(area.Get("bridges"), at + ".bridges", -1, [this](const engine::Json& b, const std::string& w) {
@@ -88,13 +93,14 @@ public:
             Vec3(b.Get("position"), w + ".position");
             Number(b.Get("yaw"), w + ".yaw");
         });
-        List(area.Get("triggerBlocks"), at + ".triggerBlocks", -1, [this](const engine::Json& v, const std::string& w) {
-            if (!Object(v, w)) return;
-            Vec3(v.Get("position"), w + ".position");
-            Vec3(v.Get("size"), w + ".size");
-            List(v.Get("listIDBlockOpen"), w + ".listIDBlockOpen", -1,
-                 [this](const engine::Json& i, const std::string& iw) { Int(i, iw, 0, 1 << 16); });
-        });
+        List(area.Get("triggerBlocks"), at + ".triggerBlocks", -1,
+             [this](const engine::Json& v, const std::string& w) {
+                 if (!Object(v, w)) return;
+                 Vec3(v.Get("position"), w + ".position");
+                 Vec3(v.Get("size"), w + ".size");
+                 List(v.Get("listIDBlockOpen"), w + ".listIDBlockOpen", -1,
+                      [this](const engine::Json& i, const std::string& iw) { Int(i, iw, 0, 1 << 16); });
+             });
         List(area.Get("blocks"), at + ".blocks", -1, [this](const engine::Json& b, const std::string& w) {
             if (Object(b, w) && !b.Get("name").IsString()) Problem(w + ".name", "wants a text");
         });

@@ -23,13 +23,15 @@ T* At(engine::Engine& e, const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> CheckPlayingScene(engine::Engine& e, const std::string& scene, const std::string& file) {
+std::vector<std::string> CheckPlayingScene(engine::Engine& e, const std::string& scene,
+                                           const std::string& file) {
     std::vector<std::string> problems;
     const auto missing = [&](const std::string& what) { problems.push_back(file + ": " + what); };
 
     GameManager* manager = At<GameManager>(e, scene + "/GameManager");
     if (manager == nullptr) missing(scene + "/GameManager: no object with a GameManager");
-    if (At<Database>(e, scene + "/Database") == nullptr) missing(scene + "/Database: no object with a Database");
+    if (At<Database>(e, scene + "/Database") == nullptr)
+        missing(scene + "/Database: no object with a Database");
     if (At<Player>(e, scene + "/Player") == nullptr) missing(scene + "/Player: no object with a Player");
     if (manager == nullptr) return problems;
 

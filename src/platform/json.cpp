@@ -286,8 +286,8 @@ std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
     // one would run the stack out, so it is refused before it is read.
     if (const std::size_t depth = NestingDepth(text); depth > kMaxDepth) {
         if (error != nullptr) {
-            *error = "nested " + std::to_string(depth) + " levels deep, more than the " + std::to_string(kMaxDepth) +
-                     " allowed";
+            *error = "nested " + std::to_string(depth) + " levels deep, more than the " +
+                     std::to_string(kMaxDepth) + " allowed";
         }
         return std::nullopt;
     }

@@ -175,9 +175,9 @@ private:
             int value = 0;
             if (range.argument >= args.size() || !ParseArg(args[range.argument], value)) continue;
             if (value < range.lowest || value > range.highest) {
-                return "argument " + std::to_string(range.argument + 1) + " of " + name + " is out of range: " +
-                       args[range.argument] + " (" + std::to_string(range.lowest) + ".." +
-                       std::to_string(range.highest) + ")";
+                return "argument " + std::to_string(range.argument + 1) + " of " + name +
+                       " is out of range: " + args[range.argument] + " (" + std::to_string(range.lowest) +
+                       ".." + std::to_string(range.highest) + ")";
             }
         }
         return std::nullopt;

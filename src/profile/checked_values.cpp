@@ -13,8 +13,8 @@ namespace game {
 namespace {
 template <class T>
 void Report(engine::Log& log, std::string_view key, T was, T now) {
-    log.Warning("Profile: " + std::string(key) + " held " + std::to_string(was) + ", out of its range; it is " +
-                std::to_string(now) + " now");
+    log.Warning("Profile: " + std::string(key) + " held " + std::to_string(was) +
+                ", out of its range; it is " + std::to_string(now) + " now");
 }
 std::string FloatText(float v) {
     if (std::isnan(v)) return "NaN";

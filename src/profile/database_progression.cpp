@@ -160,8 +160,9 @@ void Database::HandleEvolveAnimal(int idAnimal) {
     // Five passes over the four stats, rather than five draws for one stat after another.
     for (int pass = 0; pass < kDrawsPerStage; ++pass) {
         for (Stat s : kStats) {
-            SetExtraByEvolve(s, idAnimal, idEvolve,
-                             SaturatingAdd(ReturnExtraByEvolve(s, idAnimal, idEvolve), DrawStat(s, idAnimal)));
+            SetExtraByEvolve(
+                s, idAnimal, idEvolve,
+                SaturatingAdd(ReturnExtraByEvolve(s, idAnimal, idEvolve), DrawStat(s, idAnimal)));
         }
     }
 }

@@ -475,15 +475,23 @@ void PopupPet::Reflect(engine::Reflector& r) {
 }
 
 void PopupPet::BindOperations(engine::Operations& ops) {
-    ops.Bind("PopupPet.ButtonAnimalInTeam", &PopupPet::ButtonAnimalInTeam).Range(0, 0, Database::kTeamSize - 1);
-    ops.Bind("PopupPet.ButtonChooseAnimal", &PopupPet::ButtonChooseAnimal).Range(0, 0, Database::kKindCount - 1);
+    ops.Bind("PopupPet.ButtonAnimalInTeam", &PopupPet::ButtonAnimalInTeam)
+        .Range(0, 0, Database::kTeamSize - 1);
+    ops.Bind("PopupPet.ButtonChooseAnimal", &PopupPet::ButtonChooseAnimal)
+        .Range(0, 0, Database::kKindCount - 1);
     ops.Bind("PopupPet.RemoveAnimal", &PopupPet::RemoveAnimal);
-    ops.Bind("PopupPet.ShowUnlockPanel", &PopupPet::ShowUnlockPanel).Range(0, 0, static_cast<int>(kStats.size()) - 1);
-    ops.Bind("PopupPet.ShowUpgradePanel", &PopupPet::ShowUpgradePanel).Range(0, 0, static_cast<int>(kStats.size()) - 1);
-    ops.Bind("PopupPet.BuyToUnlockRune", &PopupPet::BuyToUnlockRune).Range(0, 0, static_cast<int>(kStats.size()) - 1);
-    ops.Bind("PopupPet.WatchAdToUnlockRune", &PopupPet::WatchAdToUnlockRune).Range(0, 0, static_cast<int>(kStats.size()) - 1);
-    ops.Bind("PopupPet.BuyToUpgradeRune", &PopupPet::BuyToUpgradeRune).Range(0, 0, static_cast<int>(kStats.size()) - 1);
-    ops.Bind("PopupPet.WatchAdToUpgradeRune", &PopupPet::WatchAdToUpgradeRune).Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.ShowUnlockPanel", &PopupPet::ShowUnlockPanel)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.ShowUpgradePanel", &PopupPet::ShowUpgradePanel)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.BuyToUnlockRune", &PopupPet::BuyToUnlockRune)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.WatchAdToUnlockRune", &PopupPet::WatchAdToUnlockRune)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.BuyToUpgradeRune", &PopupPet::BuyToUpgradeRune)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.WatchAdToUpgradeRune", &PopupPet::WatchAdToUpgradeRune)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
 }
 
 }  // namespace game

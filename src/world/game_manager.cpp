@@ -68,7 +68,8 @@ void GameManager::Awake() {
     if (typeGame != TypeGame::Normal) return;
 
     // The profile facade may not exist yet: read the area straight from the store.
-    const int idArea = ReadIntInRange(engine().prefs(), engine().log(), keys::kAreaID, 0, Database::kAreaCount - 1, 0);
+    const int idArea =
+        ReadIntInRange(engine().prefs(), engine().log(), keys::kAreaID, 0, Database::kAreaCount - 1, 0);
     asyncOperation = engine().LoadSceneAsync(AreaSceneName(idArea), engine::LoadSceneMode::Additive);
     if (dynamicJoystick && dynamicJoystick->childCount() > 0)
         backgroundJoystick = dynamicJoystick->GetChild(0);
@@ -145,7 +146,8 @@ void GameManager::Start() {
 void GameManager::Update() {
     if (typeGame == TypeGame::Normal) {
         if (onceTimeMap && asyncOperation && asyncOperation->isDone()) {
-            const int idArea = ReadIntInRange(engine().prefs(), engine().log(), keys::kAreaID, 0, Database::kAreaCount - 1, 0);
+            const int idArea = ReadIntInRange(engine().prefs(), engine().log(), keys::kAreaID, 0,
+                                              Database::kAreaCount - 1, 0);
             currentArea = engine().FindObjectByName(AreaSceneName(idArea));
             Show(listTriggerBlockArea[static_cast<std::size_t>(Database::Instance->ReturnCurrentIDArea())]);
             if (startPlane) engine().Destroy(*startPlane);

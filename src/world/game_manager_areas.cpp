@@ -20,7 +20,8 @@ namespace game {
 
 void GameManager::UpdateCheckpointInMap(int idArea) {
     if (idArea < 0 || idArea >= static_cast<int>(listNPCAndCheckpointArea.size())) {
-        engine().log().Error("GameManager: no area " + std::to_string(idArea) + " to show the checkpoints of");
+        engine().log().Error("GameManager: no area " + std::to_string(idArea) +
+                             " to show the checkpoints of");
         return;
     }
     engine::GameObject& entry = *listNPCAndCheckpointArea[static_cast<std::size_t>(idArea)];
@@ -47,8 +48,9 @@ void GameManager::TeleportToCheckpointOrNPC() {
             return;
         }
         // A damaged position would put the player nowhere: the active checkpoint takes them in.
-        engine().log().Warning("Profile: the position kept for the return from the stadium is not a "
-                               "number; the player starts at the checkpoint");
+        engine().log().Warning(
+            "Profile: the position kept for the return from the stadium is not a "
+            "number; the player starts at the checkpoint");
     }
     // Every active checkpoint is visited in turn, so with several the highest id wins.
     engine::GameObject& entry = *listNPCAndCheckpointArea[static_cast<std::size_t>(a)];

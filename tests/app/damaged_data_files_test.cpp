@@ -51,7 +51,9 @@ public:
     AssetCopy(const AssetCopy&) = delete;
     AssetCopy& operator=(const AssetCopy&) = delete;
 
-    std::filesystem::path File(const std::string& relative) const { return dir_.path() / "assets" / relative; }
+    std::filesystem::path File(const std::string& relative) const {
+        return dir_.path() / "assets" / relative;
+    }
     void EditJson(const std::string& relative, const std::function<void(engine::Json&)>& edit) const {
         engine::Json j = ReadJson(File(relative));
         edit(j);
@@ -101,7 +103,8 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
              });
          },
          {"world/areas.json", "areas[2].checkpoints", "3 entries", "needs 4"}},
-        {"no areas", [](const AssetCopy& a) { WriteText(a.File("world/areas.json"), R"({"areas": []})"); },
+        {"no areas",
+         [](const AssetCopy& a) { WriteText(a.File("world/areas.json"), R"({"areas": []})"); },
          {"world/areas.json", "areas", "0 entries", "needs 6"}},
         {"a fifth trainer",
          [](const AssetCopy& a) {
@@ -114,8 +117,9 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
          {"world/areas.json", "areas[0].trainers", "5 entries"}},
         {"areas out of id order",
          [](const AssetCopy& a) {
-             a.EditJson("world/areas.json",
-                        [](engine::Json& j) { EditArea(j, 1, [](engine::Json& area) { area.Set("id", 4); }); });
+             a.EditJson("world/areas.json", [](engine::Json& j) {
+                 EditArea(j, 1, [](engine::Json& area) { area.Set("id", 4); });
+             });
          },
          {"world/areas.json", "areas[1].id"}},
         {"a spawn slot beyond the area's kinds",
@@ -124,7 +128,8 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
                  EditArea(j, 0, [](engine::Json& area) {
                      EditMember(area, "spawnGroups", [](engine::Json& groups) {
                          EditMember(groups.AsArray()[0], "points", [](engine::Json& points) {
-                             points.AsArray()[0].Set("slots", engine::Json(engine::Json::Array{12, -1, -1, -1}));
+                             points.AsArray()[0].Set("slots",
+                                                     engine::Json(engine::Json::Array{12, -1, -1, -1}));
                          });
                      });
                  });
@@ -135,7 +140,8 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
          [](const AssetCopy& a) {
              a.EditJson("world/areas.json", [](engine::Json& j) {
                  EditArea(j, 3, [](engine::Json& area) {
-                     EditMember(area, "checkpoints", [](engine::Json& c) { c.AsArray()[1] = engine::Json("here"); });
+                     EditMember(area, "checkpoints",
+                                [](engine::Json& c) { c.AsArray()[1] = engine::Json("here"); });
                  });
              });
          },
@@ -178,7 +184,8 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
         TempDir data;
         const std::string message = StopMessage(data.path());
         EXPECT_NE(message.find("the game data is damaged"), std::string::npos) << message;
-        for (const std::string& piece : c.message) EXPECT_NE(message.find(piece), std::string::npos) << message;
+        for (const std::string& piece : c.message)
+            EXPECT_NE(message.find(piece), std::string::npos) << message;
     }
 }
 

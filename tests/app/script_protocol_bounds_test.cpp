@@ -17,9 +17,9 @@ using testing_support::TempDir;
 TEST(ScriptBounds, FramesAndSecondsPastTheirLimitsAnswerAnErrorAtOnce) {
     TempDir dir;
     HeadlessGame game(dir.path());
-    for (const std::string command : {"frames 923372036854775808", "frames 9223372036854775807",
-                                      "frames 2160001", "seconds 1e39", "seconds 36000.5", "seconds inf",
-                                      "seconds nan", "seconds -1"}) {
+    for (const std::string command :
+         {"frames 923372036854775808", "frames 9223372036854775807", "frames 2160001", "seconds 1e39",
+          "seconds 36000.5", "seconds inf", "seconds nan", "seconds -1"}) {
         const engine::Json answer = game.Run(command);
         EXPECT_TRUE(answer.Has("error")) << command << " -> " << answer.Dump();
     }
@@ -74,12 +74,12 @@ TEST(ScriptBounds, InvalidUtf8IsAnsweredAsTheReplacementCharacter) {
     };
     const std::vector<Case> cases{
         {"plain", "plain"},
-        {"caf\xc3\xa9", "caf\xc3\xa9"},                       // two bytes, whole
+        {"caf\xc3\xa9", "caf\xc3\xa9"},                                    // two bytes, whole
         {"\xe2\x82\xac\xf0\x9f\x90\x89", "\xe2\x82\xac\xf0\x9f\x90\x89"},  // three and four bytes
-        {"a\xffz", "a\xef\xbf\xbdz"},                         // no UTF-8 byte at all
-        {"cut\xe2\x82", "cut\xef\xbf\xbd\xef\xbf\xbd"},       // a sequence cut short
-        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},             // an overlong slash
-        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a lone surrogate
+        {"a\xffz", "a\xef\xbf\xbdz"},                                      // no UTF-8 byte at all
+        {"cut\xe2\x82", "cut\xef\xbf\xbd\xef\xbf\xbd"},                    // a sequence cut short
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                          // an overlong slash
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},          // a lone surrogate
     };
     for (const Case& c : cases) {
         // The error echoes the unknown command: the answer must parse, and carry the text mended.

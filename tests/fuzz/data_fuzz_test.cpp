@@ -32,9 +32,9 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 
 // The files the game reads at start and at its first scene loads.
 const std::vector<std::string>& Targets() {
-    static const std::vector<std::string> files{"world/areas.json", "scenes/gameplay.json",
-                                                "scenes/gameplay/top_bar.json", "scenes/logo.json",
-                                                "scenes/templates.json", "monster_kinds.json"};
+    static const std::vector<std::string> files{
+        "world/areas.json", "scenes/gameplay.json",  "scenes/gameplay/top_bar.json",
+        "scenes/logo.json", "scenes/templates.json", "monster_kinds.json"};
     return files;
 }
 
@@ -66,12 +66,18 @@ private:
     }
 
     engine::Json Replacement() {
-        const std::vector<engine::Json> values{engine::Json(),           engine::Json(-1),
-                                               engine::Json(0),          engine::Json(1'000'000'000),
-                                               engine::Json(-2147483647), engine::Json(1e300),
-                                               engine::Json(0.5),        engine::Json("?"),
-                                               engine::Json(""),         engine::Json(true),
-                                               engine::Json::MakeArray(), engine::Json::MakeObject()};
+        const std::vector<engine::Json> values{engine::Json(),
+                                               engine::Json(-1),
+                                               engine::Json(0),
+                                               engine::Json(1'000'000'000),
+                                               engine::Json(-2147483647),
+                                               engine::Json(1e300),
+                                               engine::Json(0.5),
+                                               engine::Json("?"),
+                                               engine::Json(""),
+                                               engine::Json(true),
+                                               engine::Json::MakeArray(),
+                                               engine::Json::MakeObject()};
         return source_.Pick(values);
     }
 
@@ -157,7 +163,9 @@ public:
     ~AssetCopy() { ::unsetenv("MONSTER_ISLES_ASSETS"); }
     AssetCopy(const AssetCopy&) = delete;
     AssetCopy& operator=(const AssetCopy&) = delete;
-    std::filesystem::path File(const std::string& relative) const { return dir_.path() / "assets" / relative; }
+    std::filesystem::path File(const std::string& relative) const {
+        return dir_.path() / "assets" / relative;
+    }
 
 private:
     TempDir dir_;
@@ -185,8 +193,9 @@ TEST(DataFuzz, TheKeptDataCasesStartOrStopWithAMessage) {
         AssetCopy assets;
         for (const auto& file : std::filesystem::recursive_directory_iterator(entry.path())) {
             if (!file.is_regular_file()) continue;
-            std::filesystem::copy_file(file.path(), assets.File(std::filesystem::relative(file.path(), entry.path()).string()),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                file.path(), assets.File(std::filesystem::relative(file.path(), entry.path()).string()),
+                std::filesystem::copy_options::overwrite_existing);
         }
         StartAndPlay();
     }

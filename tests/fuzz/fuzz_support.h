@@ -35,8 +35,9 @@ inline std::uint64_t Seed() {
 
 inline std::filesystem::path OutDir() {
     const char* text = std::getenv("MONSTER_ISLES_FUZZ_OUT");
-    std::filesystem::path dir = text != nullptr && *text != 0 ? std::filesystem::path(text)
-                                                              : std::filesystem::temp_directory_path() / "monster-isles-fuzz";
+    std::filesystem::path dir = text != nullptr && *text != 0
+                                    ? std::filesystem::path(text)
+                                    : std::filesystem::temp_directory_path() / "monster-isles-fuzz";
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -86,64 +87,153 @@ public:
 
 private:
     static const std::vector<std::string>& Corpus() {
-        static const std::vector<std::string> lines{
-            "frames 1", "frames 30", "seconds 0.5", "seconds 2", "scene", "pref get Gold",
-            "pref set int Gold 5000", "pref set float SoundSlider 0.5", "pref set text RateGame OK",
-            "call GameManager.ShowPetPopup", "call GameManager.ShowMapPopup", "call GameManager.CloseMapPopup",
-            "call GameManager.ShowAreaPopup", "call GameManager.MoveToArea 1", "call GameManager.ButtonReturnHome",
-            "call GameManager.UpdateAnimalInTeam", "call GameManager.CreateGoldReceiveElement 50",
-            "call GameManager.FullHP", "call GameManager.ShowSettingPopup", "call Setting.OnClickQuality 3",
-            "call Setting.OnClickSound 0", "call PopupPet.ButtonChooseAnimal 3", "call PopupPet.ButtonAnimalInTeam 0",
-            "call PopupPet.ShowUnlockPanel 1", "call PopupPet.BuyToUnlockRune 1", "call CameraFollow.ZoomOut",
-            "call CameraFollow.BattleMode", "call GameManager.UpdateCheckpointInMap 2",
-            "click Gameplay/Canvas/TopBar/GoldPanel", "press Gameplay/#4/MapCanvas/ButtonMoveLeft",
-            "release Gameplay/#4/MapCanvas/ButtonMoveLeft", "get Gameplay/Player", "get \"Gameplay/Main Camera\"",
-            "objects Animal", "objects PointSpawnAnimal", "inspect Gameplay/GameManager", "inspect Gameplay/Player",
-            "key down W", "key up W", "key down A", "joystick 0.5 0.8", "joystick release", "player",
-            "teleport 23.9 0.5 7.4", "teleport 0 0.5 -20", "battlelog 3", "animals", "clock 23:59:50", "log errors",
-            "render", "timescale set 0", "timescale set 1", "timescale get",
-            "pref set int Team0 3", "pref set int AreaID 2", "pref set int CurrentIDCharacter 7"};
+        static const std::vector<std::string> lines{"frames 1",
+                                                    "frames 30",
+                                                    "seconds 0.5",
+                                                    "seconds 2",
+                                                    "scene",
+                                                    "pref get Gold",
+                                                    "pref set int Gold 5000",
+                                                    "pref set float SoundSlider 0.5",
+                                                    "pref set text RateGame OK",
+                                                    "call GameManager.ShowPetPopup",
+                                                    "call GameManager.ShowMapPopup",
+                                                    "call GameManager.CloseMapPopup",
+                                                    "call GameManager.ShowAreaPopup",
+                                                    "call GameManager.MoveToArea 1",
+                                                    "call GameManager.ButtonReturnHome",
+                                                    "call GameManager.UpdateAnimalInTeam",
+                                                    "call GameManager.CreateGoldReceiveElement 50",
+                                                    "call GameManager.FullHP",
+                                                    "call GameManager.ShowSettingPopup",
+                                                    "call Setting.OnClickQuality 3",
+                                                    "call Setting.OnClickSound 0",
+                                                    "call PopupPet.ButtonChooseAnimal 3",
+                                                    "call PopupPet.ButtonAnimalInTeam 0",
+                                                    "call PopupPet.ShowUnlockPanel 1",
+                                                    "call PopupPet.BuyToUnlockRune 1",
+                                                    "call CameraFollow.ZoomOut",
+                                                    "call CameraFollow.BattleMode",
+                                                    "call GameManager.UpdateCheckpointInMap 2",
+                                                    "click Gameplay/Canvas/TopBar/GoldPanel",
+                                                    "press Gameplay/#4/MapCanvas/ButtonMoveLeft",
+                                                    "release Gameplay/#4/MapCanvas/ButtonMoveLeft",
+                                                    "get Gameplay/Player",
+                                                    "get \"Gameplay/Main Camera\"",
+                                                    "objects Animal",
+                                                    "objects PointSpawnAnimal",
+                                                    "inspect Gameplay/GameManager",
+                                                    "inspect Gameplay/Player",
+                                                    "key down W",
+                                                    "key up W",
+                                                    "key down A",
+                                                    "joystick 0.5 0.8",
+                                                    "joystick release",
+                                                    "player",
+                                                    "teleport 23.9 0.5 7.4",
+                                                    "teleport 0 0.5 -20",
+                                                    "battlelog 3",
+                                                    "animals",
+                                                    "clock 23:59:50",
+                                                    "log errors",
+                                                    "render",
+                                                    "timescale set 0",
+                                                    "timescale set 1",
+                                                    "timescale get",
+                                                    "pref set int Team0 3",
+                                                    "pref set int AreaID 2",
+                                                    "pref set int CurrentIDCharacter 7"};
         return lines;
     }
 
     std::string Number() {
         static const std::vector<std::string> numbers{
-            "0", "1", "-1", "2", "3", "5", "6", "9", "21", "22", "29", "59", "60", "99", "-5", "255", "65536",
-            "2147483647", "-2147483648", "2147483648", "923372036854775808", "1e39", "-1e39", "nan", "inf",
-            "-inf", "0.5", "1e-9", "", "0x10", "1,5", "+3", "007"};
+            "0",    "1",     "-1",    "2",          "3",           "5",          "6",
+            "9",    "21",    "22",    "29",         "59",          "60",         "99",
+            "-5",   "255",   "65536", "2147483647", "-2147483648", "2147483648", "923372036854775808",
+            "1e39", "-1e39", "nan",   "inf",        "-inf",        "0.5",        "1e-9",
+            "",     "0x10",  "1,5",   "+3",         "007"};
         return Pick(numbers);
     }
 
     std::string Word() {
-        static const std::vector<std::string> words{
-            "Gameplay", "Gameplay/Player", "Gameplay/GameManager", "Gameplay/Canvas", "Gameplay/#4", "Gameplay/#99",
-            "Logo", "Area1", "DontDestroyOnLoad/SoundManager", "\"Gameplay/Main Camera\"", "\"unclosed",
-            "Gameplay//Player", "/", "#", "#-1", "Gameplay/#0/#0/#0", "GameManager.MoveToArea", "Nobody.Does",
-            "Gold", "AreaID", "Team0", "SoundSlider", "int", "float", "text", "get", "set", "down", "up", "W",
-            "release", "errors", "\xff\xfe", "caf\xc3\xa9", "\xe2\x82", "\"a\\\"b\"", "\"\"", "\t", "a b"};
+        static const std::vector<std::string> words{"Gameplay",
+                                                    "Gameplay/Player",
+                                                    "Gameplay/GameManager",
+                                                    "Gameplay/Canvas",
+                                                    "Gameplay/#4",
+                                                    "Gameplay/#99",
+                                                    "Logo",
+                                                    "Area1",
+                                                    "DontDestroyOnLoad/SoundManager",
+                                                    "\"Gameplay/Main Camera\"",
+                                                    "\"unclosed",
+                                                    "Gameplay//Player",
+                                                    "/",
+                                                    "#",
+                                                    "#-1",
+                                                    "Gameplay/#0/#0/#0",
+                                                    "GameManager.MoveToArea",
+                                                    "Nobody.Does",
+                                                    "Gold",
+                                                    "AreaID",
+                                                    "Team0",
+                                                    "SoundSlider",
+                                                    "int",
+                                                    "float",
+                                                    "text",
+                                                    "get",
+                                                    "set",
+                                                    "down",
+                                                    "up",
+                                                    "W",
+                                                    "release",
+                                                    "errors",
+                                                    "\xff\xfe",
+                                                    "caf\xc3\xa9",
+                                                    "\xe2\x82",
+                                                    "\"a\\\"b\"",
+                                                    "\"\"",
+                                                    "\t",
+                                                    "a b"};
         return Pick(words);
     }
 
     std::string Build() {
         static const std::vector<std::string> commands{
-            "frames", "seconds", "scene", "pref", "call", "click", "press", "release", "get", "objects", "inspect",
-            "key", "joystick", "player", "teleport", "battlelog", "animals", "clock", "log", "render", "timescale",
-            "screenshot", "bogus", "#", "", "FRAMES"};
-        static const std::vector<std::string> operations{
-            "GameManager.MoveToArea", "GameManager.ChangeArea", "GameManager.UpdateCheckpointInMap",
-            "GameManager.ButtonEvolveAnimal", "GameManager.WatchAdToEvolveAnimal", "GameManager.CreateGoldReceiveElement",
-            "GameManager.CreateGemReceiveElement", "GameManager.ShowNPCPopup", "GameManager.CatchAnimal",
-            "GameManager.BuyCatchAnimalObject", "GameManager.TeleportToCheckpointOrNPC", "PopupPet.ButtonChooseAnimal",
-            "PopupPet.ButtonAnimalInTeam", "PopupPet.RemoveAnimal", "PopupPet.BuyToUpgradeRune",
-            "PopupArea.ButtonClickArea", "Setting.OnClickQuality", "Setting.OnClickShadow",
-            "Setting.OnValueChangeResolution", "CameraFollow.ZoomInForCatch", "SoundManager.Mute",
-            "NotificationText.SetTitleText", "PopupUI.ClosePopup"};
+            "frames",     "seconds",   "scene",   "pref",    "call",  "click",    "press",
+            "release",    "get",       "objects", "inspect", "key",   "joystick", "player",
+            "teleport",   "battlelog", "animals", "clock",   "log",   "render",   "timescale",
+            "screenshot", "bogus",     "#",       "",        "FRAMES"};
+        static const std::vector<std::string> operations{"GameManager.MoveToArea",
+                                                         "GameManager.ChangeArea",
+                                                         "GameManager.UpdateCheckpointInMap",
+                                                         "GameManager.ButtonEvolveAnimal",
+                                                         "GameManager.WatchAdToEvolveAnimal",
+                                                         "GameManager.CreateGoldReceiveElement",
+                                                         "GameManager.CreateGemReceiveElement",
+                                                         "GameManager.ShowNPCPopup",
+                                                         "GameManager.CatchAnimal",
+                                                         "GameManager.BuyCatchAnimalObject",
+                                                         "GameManager.TeleportToCheckpointOrNPC",
+                                                         "PopupPet.ButtonChooseAnimal",
+                                                         "PopupPet.ButtonAnimalInTeam",
+                                                         "PopupPet.RemoveAnimal",
+                                                         "PopupPet.BuyToUpgradeRune",
+                                                         "PopupArea.ButtonClickArea",
+                                                         "Setting.OnClickQuality",
+                                                         "Setting.OnClickShadow",
+                                                         "Setting.OnValueChangeResolution",
+                                                         "CameraFollow.ZoomInForCatch",
+                                                         "SoundManager.Mute",
+                                                         "NotificationText.SetTitleText",
+                                                         "PopupUI.ClosePopup"};
         const std::string command = Pick(commands);
         std::string line = command;
         // Short runs, or counts past the limits that must answer at once.
         if (command == "frames") {
-            const std::vector<std::string> counts{"0", "1", "3", "10", "-1", "x", "nan", "923372036854775808",
-                                                  "2160001"};
+            const std::vector<std::string> counts{
+                "0", "1", "3", "10", "-1", "x", "nan", "923372036854775808", "2160001"};
             return line + " " + Pick(counts);
         }
         if (command == "seconds") {
@@ -187,7 +277,8 @@ private:
             }
         }
         // Time commands stay short after a mutation: a long run is no fault.
-        if (line.find("frames") != std::string::npos || line.find("seconds") != std::string::npos) return "frames 1";
+        if (line.find("frames") != std::string::npos || line.find("seconds") != std::string::npos)
+            return "frames 1";
         return line;
     }
 

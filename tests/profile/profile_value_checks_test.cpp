@@ -166,9 +166,9 @@ TEST(ProfileValueChecks, AFloatThatIsNoNumberOrOutsideItsRangeIsMended) {
     struct FloatCase {
         float stored, read;
     };
-    for (const FloatCase& c : {FloatCase{std::nanf(""), 1.0f},
-                               FloatCase{std::numeric_limits<float>::infinity(), 1.0f},
-                               FloatCase{1.7f, 1.0f}, FloatCase{-0.2f, 0.0f}, FloatCase{0.4f, 0.4f}}) {
+    for (const FloatCase& c :
+         {FloatCase{std::nanf(""), 1.0f}, FloatCase{std::numeric_limits<float>::infinity(), 1.0f},
+          FloatCase{1.7f, 1.0f}, FloatCase{-0.2f, 0.0f}, FloatCase{0.4f, 0.4f}}) {
         t.store->WriteFloat("SoundSlider", c.stored);
         EXPECT_EQ(game::ReadFloatInRange(*t.store, t.e.log(), "SoundSlider", 0.0f, 1.0f, 1.0f), c.read);
         EXPECT_EQ(t.store->ReadFloat("SoundSlider"), c.read);
