@@ -187,8 +187,10 @@ void StartAndPlay() {
 }
 
 TEST(DataFuzz, TheKeptDataCasesStartOrStopWithAMessage) {
+    int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(fuzz::RegressionDir())) {
         if (entry.path().extension() != ".data" || !entry.is_directory()) continue;
+        ++kept;
         SCOPED_TRACE(entry.path().filename().string());
         AssetCopy assets;
         for (const auto& file : std::filesystem::recursive_directory_iterator(entry.path())) {
@@ -199,6 +201,7 @@ TEST(DataFuzz, TheKeptDataCasesStartOrStopWithAMessage) {
         }
         StartAndPlay();
     }
+    EXPECT_GT(kept, 0) << "no kept cases under " << fuzz::RegressionDir();
 }
 
 TEST(DataFuzz, MutatedDataFilesStartOrStopWithAMessageAndNeverCrash) {

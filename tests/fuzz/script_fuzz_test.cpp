@@ -37,11 +37,14 @@ void Play(const std::vector<std::string>& lines, const std::filesystem::path& re
 }
 
 TEST(ScriptFuzz, TheKeptCasesStillPlay) {
+    int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(fuzz::RegressionDir())) {
         if (entry.path().extension() != ".script") continue;
+        ++kept;
         SCOPED_TRACE(entry.path().filename().string());
         Play(fuzz::ReadLines(entry.path()), fuzz::OutDir() / "kept-case.script", 1);
     }
+    EXPECT_GT(kept, 0) << "no kept cases under " << fuzz::RegressionDir();
 }
 
 TEST(ScriptFuzz, RandomAndMutatedLinesNeverCrashHangOrAnswerBadJson) {
