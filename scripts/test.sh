@@ -16,5 +16,9 @@ for preset in ci-release ci-asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  # The two fuzzing tests (script lines, data files) get half a minute each under the sanitizers,
+  # a few seconds in the optimised build; the seed is fixed, so a run can be replayed.
+  fuzz_seconds=2
+  if [ "$preset" = ci-asan ]; then fuzz_seconds=30; fi
+  MONSTER_ISLES_FUZZ_SECONDS="${MONSTER_ISLES_FUZZ_SECONDS:-$fuzz_seconds}" ctest --preset "$preset" -j "$jobs"
 done

@@ -10,6 +10,7 @@
 #include "battle/battle_registrar.h"
 #include "camera/camera_registrar.h"
 #include "content/animator_controllers.h"
+#include "content/area_data_check.h"
 #include "content/asset_files.h"
 #include "content/catch_templates.h"
 #include "content/character_preview_models.h"
@@ -21,6 +22,7 @@
 #include "content/monster_templates.h"
 #include "content/panel_pictures.h"
 #include "content/pet_preview_models.h"
+#include "content/playing_scene_check.h"
 #include "content/scene_files.h"
 #include "content/shop_pictures.h"
 #include "content/sound_clips.h"
@@ -34,6 +36,7 @@
 #include "platform/scene_file.h"
 #include "platform/store_links.h"
 #include "platform/ui/event_system.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_registrar.h"
 #include "stadium/stadium_registrar.h"
@@ -115,8 +118,29 @@ void GiveEffectTemplates(engine::Engine& e, const std::string& sceneName, const 
 
 // What every playing scene gets once its files are built: the kind tables, the player's figures,
 // the monster library and the effect templates.
+// A damaged data file stops the game with every problem named (file and path), rather than let a
+// frame run into what is missing.
+void StopIfDamaged(engine::Engine& e, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    std::string message = "the game data is damaged:";
+    for (const auto& problem : problems) {
+        e.log().Error(problem);
+        message += "\n  " + problem;
+    }
+    throw std::runtime_error(message);
+}
+
+// The data file a scene is built from, as the messages name it.
+std::string SceneFileOf(const std::string& sceneName) {
+    for (const SceneFileUse& use : SceneFileUses()) {
+        if (use.scene == sceneName) return use.file;
+    }
+    return sceneName;
+}
+
 void FurnishPlayingScene(engine::Engine& e, const std::string& sceneName, const MonsterKinds& kinds,
                          const MonsterLibrary& monsters, const EffectTemplates& effects) {
+    StopIfDamaged(e, CheckPlayingScene(e, sceneName, SceneFileOf(sceneName)));
     GiveKindTables(e, sceneName, kinds);
     DressPlayer(e, sceneName);
     GiveMonsterLibrary(e, sceneName, monsters);
@@ -135,7 +159,7 @@ void RaiseStadiumTrainers(engine::Engine& e) {
 
 // Each error names its file and object path.
 void ReportLoaderErrors(engine::Engine& e, const engine::SceneFileLoader& loader) {
-    for (const auto& error : loader.errors()) e.log().Error(error);
+    StopIfDamaged(e, loader.errors());
 }
 
 }  // namespace
@@ -150,7 +174,7 @@ void ConnectBattleHooks(engine::Engine& e) {
         if (GameManager::Instance != nullptr) {
             GameManager::Instance->CreateGoldReceiveElement(gold);
         } else if (Database::Instance != nullptr) {
-            Database::Instance->SetGold(Database::Instance->ReturnGold() + gold);
+            Database::Instance->SetGold(SaturatingAdd(Database::Instance->ReturnGold(), gold));
         }
     };
     hooks.showExpAnimalReceive = [](Animal& animal, int exp, bool isLevelUp, int slot) {
@@ -249,6 +273,7 @@ void RegisterGameContent(engine::Engine& engine) {
     auto stadium = std::make_shared<engine::Json>(LoadOrThrow("scenes/stadium_offline.json"));
     auto logo = std::make_shared<engine::Json>(LoadOrThrow("scenes/logo.json"));
     auto areas = std::make_shared<engine::Json>(LoadOrThrow("world/areas.json"));
+    StopIfDamaged(engine, CheckAreaData(*areas, "world/areas.json"));
     // The trainers', block volumes' and gates' entries point into the area's own lists.
     if (auto error = CheckTriggerData(*areas))
         throw std::runtime_error("the game data is damaged: world/areas.json: " + *error);

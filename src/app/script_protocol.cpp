@@ -1,5 +1,6 @@
 #include "app/script_protocol.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -7,6 +8,8 @@
 #include "battle/animal.h"
 #include "battle/battle_log.h"
 #include "camera/camera_follow.h"
+#include "platform/animation/animator.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/preference_store.h"
@@ -30,8 +33,7 @@ bool ParseLong(const std::string& s, long long& out) {
 }
 
 bool ParseDouble(const std::string& s, double& out) {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(out);
+    return ScriptProtocol::ParseNumber(s, out);
 }
 
 Json Vec3(const glm::vec3& v) {
@@ -40,14 +42,49 @@ Json Vec3(const glm::vec3& v) {
 
 }  // namespace
 
-std::vector<std::string> SplitWords(std::string_view line) {
+bool ScriptProtocol::ParseNumber(const std::string& s, double& out) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(out);
+}
+
+std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::string* error) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        if (i > start) words.emplace_back(line.substr(start, i - start));
+        while (i < line.size() && isSpace(line[i])) ++i;
+        if (i == line.size()) break;
+        std::string word;
+        // A word is plain characters and quoted runs, glued together until a space outside quotes.
+        while (i < line.size() && !isSpace(line[i])) {
+            if (line[i] != '"') {
+                word += line[i++];
+                continue;
+            }
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\') {
+                    if (i == line.size() || (line[i] != '"' && line[i] != '\\')) {
+                        *error = "inside quotes only \\\" and \\\\ are escapes";
+                        return std::nullopt;
+                    }
+                    word += line[i++];
+                    continue;
+                }
+                word += c;
+            }
+            if (!closed) {
+                *error = "a quote is not closed";
+                return std::nullopt;
+            }
+        }
+        words.push_back(std::move(word));
     }
     return words;
 }
@@ -63,15 +100,20 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
     AddAdCommand(*this, engine_);
     AddCommand("frames", [this](const Args& a) {
         long long n = 0;
-        if (a.size() != 1 || !ParseLong(a[0], n) || n < 0) return Error("usage: frames N (N >= 0)");
+        if (a.size() != 1 || !ParseLong(a[0], n) || n < 0 || n > kMaxFrames)
+            return Error("usage: frames N (0 <= N <= " + std::to_string(kMaxFrames) + ")");
         return RunFrames(n);
     });
     AddCommand("seconds", [this](const Args& a) {
         double s = 0;
-        if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0) return Error("usage: seconds S (S >= 0)");
+        if (a.size() != 1 || !ParseDouble(a[0], s) || s < 0 || s > kMaxSeconds)
+            return Error(
+                "usage: seconds S (0 <= S <= " + std::to_string(static_cast<long long>(kMaxSeconds)) + ")");
         const double until = engine_.time().unscaledTime() + s;
-        // Unscaled time, so a paused game still lets the script go on.
-        while (engine_.time().unscaledTime() + 1e-9 < until) RunFrames(1);
+        // Unscaled time, so a paused game still lets the script go on. The frame count is bounded
+        // too, in case the frame time were too short to move the clock.
+        const auto most = static_cast<long long>(std::ceil(s / std::max(frameTime_, 1e-6))) + 1;
+        for (long long n = 0; n < most && engine_.time().unscaledTime() + 1e-9 < until; ++n) RunFrames(1);
         return FrameAnswer();
     });
     AddCommand("scene", [this](const Args&) {
@@ -115,6 +157,7 @@ ScriptProtocol::ScriptProtocol(engine::Engine& engine, double frameTime, engine:
             return j;
         });
     }
+    AddInspectionCommands();
     AddCommand("get", [this](const Args& a) { return Get(a); });
     AddCommand("objects", [this](const Args& a) { return Objects(a); });
     AddCommand("inspect", [this](const Args& a) { return Inspect(a); });
@@ -303,6 +346,8 @@ Json ScriptProtocol::Get(const Args& a) {
     j.Set("active", o->activeSelf());
     j.Set("activeInHierarchy", o->activeInHierarchy());
     j.Set("position", Vec3(o->transform().position()));
+    j.Set("rotation", Vec3(o->transform().eulerAngles()));
+    j.Set("localScale", Vec3(o->transform().localScale));
     Json::Array children;
     for (int i = 0; i < o->childCount(); ++i) children.emplace_back(o->GetChild(i)->name());
     j.Set("children", Json(std::move(children)));
@@ -378,13 +423,24 @@ Json ScriptProtocol::Inspect(const Args& a) {
     Json j = Json::MakeObject();
     j.Set("path", engine_.PathOf(*o));
     j.Set("components", std::move(components));
+    if (auto* animator = o->GetComponent<engine::Animator>()) j.Set("animator", AnimatorState(*animator));
+    if (auto* source = o->GetComponent<engine::AudioSource>())
+        j.Set("audioSource", AudioSourceState(*source));
     return j;
 }
 
 bool ScriptProtocol::Execute(std::string_view line, std::string* answer) {
     answer->clear();
-    const Args words = SplitWords(line);
-    if (words.empty() || words[0][0] == '#') return true;
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos || line[first] == '#') return true;
+    std::string splitError;
+    const auto split = SplitWords(line, &splitError);
+    if (!split) {
+        *answer = Error(splitError).Dump();
+        return true;
+    }
+    const Args& words = *split;
+    if (words.empty()) return true;
     if (words[0] == "quit") {
         Json j = Json::MakeObject();
         j.Set("quit", true);

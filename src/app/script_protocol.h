@@ -3,14 +3,17 @@
 //   frames N | seconds S | scene | pref get KEY | pref set int|float|text KEY VALUE
 //   call Class.Operation [ARGS...] | click PATH | get PATH | objects TYPE | inspect PATH
 //   key down|up KEY | joystick H V | joystick release | player | teleport X Y Z | animals
-//   clock HH:MM:SS | log | ad [load|fail|open|reward|close] | quit
+//   clock HH:MM:SS | log | ad [load|fail|open|reward|close] | render | timescale [get | set V] | quit
 //
 // Blank lines and lines starting with '#' are comments and get no answer. A bad command answers
-// {"error": "..."} and the run goes on.
+// {"error": "..."} and the run goes on. A word in double quotes may hold spaces ("Gameplay/Main
+// Camera"); inside quotes \" is a quote and \\ a backslash. `frames` takes at most kMaxFrames and
+// `seconds` at most kMaxSeconds, so that a typo cannot hang a run.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "platform/json.h"
 
 namespace engine {
+class Animator;
+class AudioSource;
 class Engine;
 class ManualClock;
 }  // namespace engine
@@ -27,6 +32,9 @@ namespace app {
 class ScriptProtocol {
 public:
     using Args = std::vector<std::string>;
+    // Ten hours of play at 60 frames a second, in frames and in seconds.
+    static constexpr long long kMaxFrames = 2'160'000;
+    static constexpr double kMaxSeconds = 36'000.0;
     using Handler = std::function<engine::Json(const Args&)>;
 
     // `frameTime` is the unscaled length of one headless frame; `clock` is the settable clock of the
@@ -40,6 +48,8 @@ public:
     void AddCommand(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }
 
     static engine::Json Error(std::string message);
+    // A finite number, the whole text.
+    static bool ParseNumber(const std::string& text, double& out);
 
 private:
     engine::Json RunFrames(long long count);
@@ -50,6 +60,10 @@ private:
     engine::Json Inspect(const Args& args);
     engine::Json Joystick(const Args& args);
     engine::Json PlayerState();
+    // script_inspection.cpp: `render`, `timescale`, and the live state `inspect` adds.
+    void AddInspectionCommands();
+    static engine::Json AnimatorState(const engine::Animator& animator);
+    static engine::Json AudioSourceState(const engine::AudioSource& source);
 
     engine::Engine& engine_;
     double frameTime_;
@@ -57,6 +71,8 @@ private:
     std::map<std::string, Handler, std::less<>> commands_;
 };
 
-std::vector<std::string> SplitWords(std::string_view line);
+// The words of a line, split at spaces and tabs outside double quotes; nothing (and the reason in
+// *error) for an unclosed quote or a bad escape.
+std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::string* error);
 
 }  // namespace app

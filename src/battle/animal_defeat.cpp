@@ -12,6 +12,7 @@
 #include "platform/preference_store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
 #include "world/game_manager.h"
@@ -119,7 +120,9 @@ void Animal::DefeatStep() {
 void Animal::PayVictory(GameManager* gm, Database& db) {
     BattleHooks& hooks = BattleHooks::Of(engine());
     engine::PreferenceStore& prefs = engine().prefs();
-    prefs.WriteInt(keys::kCountRateGame, prefs.ReadInt(keys::kCountRateGame) + 1);
+    prefs.WriteInt(
+        keys::kCountRateGame,
+        SaturatingAdd(ReadIntClamped(prefs, engine().log(), keys::kCountRateGame, 0, kMaxCurrency), 1));
     int alive = 0;
     if (gm != nullptr) {
         for (const auto& member : gm->myAnimals) alive += (member && !member->isDeath) ? 1 : 0;
@@ -136,7 +139,7 @@ void Animal::PayVictory(GameManager* gm, Database& db) {
                 hooks.showExpAnimalReceive(*member, share, c + share >= Database::ReturnMaxExp(member->level),
                                            member->TeamSlot());
             }
-            db.SetCurrentExpAnimal(member->idAnimal, c + share);
+            db.SetCurrentExpAnimal(member->idAnimal, SaturatingAdd(c, share));
         }
     }
     int gold = Database::ReturnGoldReceive(level);
@@ -144,7 +147,7 @@ void Animal::PayVictory(GameManager* gm, Database& db) {
     if (hooks.createGoldReceiveElement) {
         hooks.createGoldReceiveElement(gold);
     } else {
-        db.SetGold(db.ReturnGold() + gold);
+        db.SetGold(SaturatingAdd(db.ReturnGold(), gold));
     }
     if (hooks.updateUIAnimalInTeam) hooks.updateUIAnimalInTeam();
 }

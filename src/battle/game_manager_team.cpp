@@ -131,8 +131,7 @@ void GameManager::UpdateUIAnimalInTeam() {
             avatar->sprite = listAvatarSprite[static_cast<std::size_t>(idAnimal)];
         }
         // 3. Combat power.
-        const int power = db.ReturnTotalATK(idAnimal) + db.ReturnTotalHP(idAnimal) +
-                          db.ReturnTotalCTR(idAnimal) + db.ReturnTotalSPD(idAnimal);
+        const int power = db.ReturnCombatPower(idAnimal);
         SetText(face->GetChild(6)->GetChild(0), std::to_string(power) + " CP");
         // 4. Element.
         const int element = db.ReturnTypeElement(idAnimal);
@@ -234,8 +233,10 @@ void GameManager::BindBattleOperations(engine::Operations& ops) {
     ops.Bind("GameManager.UpdateUIAnimalInTeam", &GameManager::UpdateUIAnimalInTeam);
     ops.Bind("GameManager.CloseUIExpReceive", &GameManager::CloseUIExpReceive);
     // evolution
-    ops.Bind("GameManager.WatchAdToEvolveAnimal", &GameManager::WatchAdToEvolveAnimal);
-    ops.Bind("GameManager.ButtonEvolveAnimal", &GameManager::ButtonEvolveAnimal);
+    ops.Bind("GameManager.WatchAdToEvolveAnimal", &GameManager::WatchAdToEvolveAnimal)
+        .Range(0, 0, Database::kKindCount - 1);
+    ops.Bind("GameManager.ButtonEvolveAnimal", &GameManager::ButtonEvolveAnimal)
+        .Range(0, 0, Database::kKindCount - 1);
 }
 
 }  // namespace game

@@ -44,13 +44,13 @@ float CameraFollow::Ratio() const {
 }
 
 void CameraFollow::Start() {
-    if (!camera) camera = gameObject().GetComponent<engine::Camera>();
+    FindCamera();
     GameManager* gm = GameManager::Instance;
     if (gm != nullptr && gm->typeGame == GameManager::TypeGame::Normal && gm->player) {
         target = &gm->player->gameObject();
     }
     if (target) offset = target->transform().position() - transform().position();
-    if (isInStadium) {
+    if (isInStadium && camera) {
         camera->focalLength *= Ratio();
         StartRoutine(FirstMoveSequence());
     }
@@ -160,6 +160,12 @@ void CameraFollow::FixedUpdate() {
 
 // ---------------------------------------------------------------- zooms
 
+bool CameraFollow::FindCamera() {
+    if (!camera) camera = gameObject().GetComponent<engine::Camera>();
+    if (!camera) engine().log().Error("CameraFollow: " + gameObject().name() + " has no camera to zoom");
+    return static_cast<bool>(camera);
+}
+
 void CameraFollow::StopZooms() {
     for (engine::RoutineHandle* c : {&c1, &c2, &c3, &c4}) {
         if (*c) StopRoutine(*c);
@@ -167,21 +173,25 @@ void CameraFollow::StopZooms() {
 }
 
 void CameraFollow::ZoomOut() {
+    if (!FindCamera()) return;
     StopZooms();
     c1 = StartRoutine(ZoomOutSequence());
 }
 
 void CameraFollow::ZoomIn() {
+    if (!FindCamera()) return;
     StopZooms();
     c2 = StartRoutine(ZoomInSequence());
 }
 
 void CameraFollow::ZoomInForCatch() {
+    if (!FindCamera()) return;
     StopZooms();
     c4 = StartRoutine(ZoomInForCatchSequence());
 }
 
 void CameraFollow::BattleMode() {
+    if (!FindCamera()) return;
     StopZooms();
     c3 = StartRoutine(BattleSequence());
 }

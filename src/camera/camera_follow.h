@@ -59,6 +59,9 @@ public:
     static constexpr float kFocalBattle = 55;
 
 private:
+    // The lens, looked up again when it is not known yet: a zoom may be asked for before Start,
+    // right after a scene load. False (and logged) when the object has no camera.
+    bool FindCamera();
     void StopZooms();
     float Ratio() const;
     void FollowInStadium();

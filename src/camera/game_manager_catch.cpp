@@ -11,6 +11,7 @@
 #include "platform/object.h"
 #include "platform/preference_store.h"
 #include "platform/transform.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
 #include "ui/popup_catch_animal.h"
@@ -115,12 +116,12 @@ void GameManager::BuyCatchAnimalObject() {
     Database& db = *Database::Instance;
     if (isForAdReward) {
         // The reward of a watched ad: free.
-        db.SetNumberCatchObject(db.ReturnNumberCatchObject() + 1);
+        db.SetNumberCatchObject(SaturatingAdd(db.ReturnNumberCatchObject(), 1));
     } else if (db.ReturnGem() < PopupCatchAnimal::kPrice) {
         isForAdReward = false;
         return;
     } else {
-        db.SetNumberCatchObject(db.ReturnNumberCatchObject() + 1);
+        db.SetNumberCatchObject(SaturatingAdd(db.ReturnNumberCatchObject(), 1));
         CreateGemReceiveElement(-PopupCatchAnimal::kPrice);
     }
     if (catchAnimalPopup) {

@@ -1,5 +1,6 @@
 #include "platform/json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -45,9 +46,53 @@ Json FromLibrary(const nlohmann::json& j) {
     return {};
 }
 
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when the bytes there are not one
+// (a stray continuation byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned lowest = 0x80;
+    unsigned highest = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) lowest = 0xA0;   // overlong
+        if (lead == 0xED) highest = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) lowest = 0x90;   // overlong
+        if (lead == 0xF4) highest = 0x8F;  // beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > s.size()) return 0;
+    if (byte(i + 1) < lowest || byte(i + 1) > highest) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
 void DumpString(std::string& out, const std::string& s) {
     out += '"';
-    for (const char c : s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // Answers are UTF-8 JSON: bytes that are no UTF-8 go out as the replacement character.
+            const std::size_t length = Utf8SequenceAt(s, i);
+            if (length == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(s, i, length);
+                i += length;
+            }
+            continue;
+        }
+        ++i;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -213,7 +258,39 @@ std::string Json::Dump() const {
     return out;
 }
 
+std::size_t Json::NestingDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
+    // Reading and freeing a value recurse once per level: a file nested far deeper than any real
+    // one would run the stack out, so it is refused before it is read.
+    if (const std::size_t depth = NestingDepth(text); depth > kMaxDepth) {
+        if (error != nullptr) {
+            *error = "nested " + std::to_string(depth) + " levels deep, more than the " +
+                     std::to_string(kMaxDepth) + " allowed";
+        }
+        return std::nullopt;
+    }
     try {
         return FromLibrary(nlohmann::json::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::exception& e) {

@@ -65,8 +65,13 @@ public:
     // Compact one-line text, as the protocol answers.
     std::string Dump() const;
 
-    // Parses text; on failure returns nothing and puts a readable reason in *error.
+    // The deepest nesting of arrays and objects Parse accepts.
+    static constexpr std::size_t kMaxDepth = 256;
+    // Parses text; on failure returns nothing and puts a readable reason in *error. Text nested
+    // deeper than kMaxDepth is refused unread.
     static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+    // The deepest nesting of arrays and objects in the text, strings skipped.
+    static std::size_t NestingDepth(std::string_view text);
 
     friend bool operator==(const Json& a, const Json& b) { return a.value_ == b.value_; }
 

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,24 @@ class Engine;
 class GameObject;
 
 class Operations {
+    struct Entry;
+
 public:
+    // What Bind hands back, to narrow what its int arguments may be: `.Range(0, 0, 5)` refuses a
+    // first argument outside 0..5 with an error, before the operation runs, from a scene's call
+    // (a load error), the runner (an error answer) or a button (an error in the log).
+    class Binding {
+    public:
+        explicit Binding(Entry& entry) : entry_(&entry) {}
+        Binding& Range(std::size_t argument, int lowest, int highest) {
+            entry_->ranges->push_back({argument, lowest, highest});
+            return *this;
+        }
+
+    private:
+        Entry* entry_;
+    };
+
     using Args = std::vector<std::string>;
     // Returns an error text, or nothing when the operation ran.
     using Fn = std::function<std::optional<std::string>(Engine&, const Args&)>;
@@ -66,6 +84,7 @@ public:
         if (entry.checkArgs) {
             if (auto error = entry.checkArgs(args)) return error;
         }
+        if (auto error = RangeError(std::string(name), *entry.ranges, args)) return error;
         if (target != nullptr) {
             if (!entry.carriedBy) return std::string(name) + " belongs to no object and takes no target";
             if (!entry.carriedBy(*target))
@@ -83,16 +102,18 @@ public:
     // Binds `method` of T under `name`; arguments are parsed from text by the parameter types. (The
     // file that binds includes platform/engine.h: finding the instance needs the engine and objects.)
     template <class T, class R, class... A>
-    void Bind(std::string name, R (T::*method)(A...)) {
-        Entry entry;
+    Binding Bind(std::string name, R (T::*method)(A...)) {
+        Entry& entry = ops_[name];
+        entry = Entry{};
         entry.checkArgs = [name](const Args& args) {
             std::tuple<std::decay_t<A>...> parsed;
             return ParseArgs(name, args, parsed, std::index_sequence_for<A...>{});
         };
         entry.carriedBy = [](const GameObject& object) { return InstanceOn<T>(object) != nullptr; };
-        entry.run = [name, method](Engine& engine, GameObject* on,
-                                   const Args& args) -> std::optional<std::string> {
+        entry.run = [name, method, ranges = entry.ranges](Engine& engine, GameObject* on,
+                                                          const Args& args) -> std::optional<std::string> {
             if (args.size() != sizeof...(A)) return CountError(name, args, sizeof...(A));
+            if (auto error = RangeError(name, *ranges, args)) return error;
             T* target = on != nullptr ? InstanceOn<T>(*on) : LiveInstance<T>(engine);
             if (target == nullptr) return (on != nullptr ? "the target has no " : "no live ") + ClassOf(name);
             std::tuple<std::decay_t<A>...> parsed;
@@ -100,7 +121,7 @@ public:
             std::apply([&](auto&... a) { (target->*method)(a...); }, parsed);
             return std::nullopt;
         };
-        ops_[std::move(name)] = std::move(entry);
+        return Binding(entry);
     }
 
     static bool ParseArg(const std::string& text, int& out) {
@@ -130,14 +151,36 @@ public:
     }
 
 private:
+    struct ArgRange {
+        std::size_t argument;
+        int lowest;
+        int highest;
+    };
     struct Entry {
         std::function<std::optional<std::string>(Engine&, GameObject*, const Args&)> run;
+        // Shared with the running closure, which outlives no entry but must not point into the map.
+        std::shared_ptr<std::vector<ArgRange>> ranges = std::make_shared<std::vector<ArgRange>>();
         std::function<std::optional<std::string>(const Args&)> checkArgs;  // empty: any arguments
         std::function<bool(const GameObject&)> carriedBy;                  // empty: no class
     };
 
     static std::string CountError(const std::string& name, const Args& args, std::size_t wanted) {
         return name + " takes " + std::to_string(wanted) + " argument(s), got " + std::to_string(args.size());
+    }
+    // The first int argument outside its range, as an error; arguments that are no int are the
+    // parser's to refuse.
+    static std::optional<std::string> RangeError(const std::string& name, const std::vector<ArgRange>& ranges,
+                                                 const Args& args) {
+        for (const ArgRange& range : ranges) {
+            int value = 0;
+            if (range.argument >= args.size() || !ParseArg(args[range.argument], value)) continue;
+            if (value < range.lowest || value > range.highest) {
+                return "argument " + std::to_string(range.argument + 1) + " of " + name +
+                       " is out of range: " + args[range.argument] + " (" + std::to_string(range.lowest) +
+                       ".." + std::to_string(range.highest) + ")";
+            }
+        }
+        return std::nullopt;
     }
     static std::string ClassOf(std::string_view name) { return std::string(name.substr(0, name.find('.'))); }
 

@@ -2,11 +2,13 @@
 // the kind tables.
 #include "profile/database.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/preference_store.h"
 #include "platform/reflect.h"
+#include "profile/checked_values.h"
 #include "profile/profile_keys.h"
 
 namespace game {
@@ -126,36 +128,45 @@ std::string Database::ReadFlag(const std::string& key) const {
 void Database::WriteFlag(const std::string& key, const std::string& value) {
     Prefs().WriteText(key, value);
 }
+int Database::ReadIntIn(const std::string& key, int lowest, int highest, int fallback) const {
+    return ReadIntInRange(Prefs(), engine().log(), key, lowest, highest, fallback);
+}
+int Database::ReadIntNearest(const std::string& key, int lowest, int highest) const {
+    return ReadIntClamped(Prefs(), engine().log(), key, lowest, highest);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The player's monster record
 
 int Database::ReturnLevelAnimal(int idAnimal) const {
-    return ReadInt(keys::AnimalLevel(idAnimal));
+    return ReadIntNearest(keys::AnimalLevel(idAnimal), 0, kTopLevel);
 }
 void Database::SetLevelAnimal(int idAnimal, int value) {
     WriteInt(keys::AnimalLevel(idAnimal), value);
 }
 int Database::ReturnEvolveAnimal(int idAnimal) const {
-    return ReadInt(keys::AnimalEvolve(idAnimal));
+    return ReadIntNearest(keys::AnimalEvolve(idAnimal), 0, kTopStage);
 }
 void Database::SetEvolveAnimal(int idAnimal, int value) {
     WriteInt(keys::AnimalEvolve(idAnimal), value);
 }
 int Database::ReturnTypeElement(int idAnimal) const {
-    return ReadInt(keys::AnimalTypeElement(idAnimal));
+    // A bad element goes back to the kind's own.
+    const bool known = idAnimal >= 0 && idAnimal < static_cast<int>(listTypeElement.size());
+    const int own = known ? listTypeElement[static_cast<std::size_t>(idAnimal)] : 0;
+    return ReadIntIn(keys::AnimalTypeElement(idAnimal), 0, 4, std::clamp(own, 0, 4));
 }
 void Database::SetTypeElement(int idAnimal, int value) {
     WriteInt(keys::AnimalTypeElement(idAnimal), value);
 }
 int Database::ReturnCurrentHPAnimal(int idAnimal) const {
-    return ReadInt(keys::AnimalCurrentHP(idAnimal));
+    return ReadIntNearest(keys::AnimalCurrentHP(idAnimal), 0, ReturnTotalHP(idAnimal));
 }
 void Database::SetCurrentHPAnimal(int idAnimal, int value) {
     WriteInt(keys::AnimalCurrentHP(idAnimal), value);
 }
 int Database::ReturnCurrentExpAnimal(int idAnimal) const {
-    return ReadInt(keys::AnimalCurrentExp(idAnimal));
+    return ReadIntNearest(keys::AnimalCurrentExp(idAnimal), 0, kMaxExperience);
 }
 void Database::SetCurrentExpAnimal(int idAnimal, int value) {
     WriteInt(keys::AnimalCurrentExp(idAnimal), value);
@@ -168,37 +179,38 @@ void Database::SetIsCatchedAnimal(int idAnimal, const std::string& value) {
 }
 
 int Database::ReturnBase(Stat s, int idAnimal) const {
-    return ReadInt(keys::AnimalStat(idAnimal, s));
+    return ReadIntNearest(keys::AnimalStat(idAnimal, s), 0, kMaxStatPart);
 }
 void Database::SetBase(Stat s, int idAnimal, int value) {
     WriteInt(keys::AnimalStat(idAnimal, s), value);
 }
 int Database::ReturnExtraByLevel(Stat s, int idAnimal) const {
-    return ReadInt(keys::AnimalStatLevel(idAnimal, s));
+    return ReadIntNearest(keys::AnimalStatLevel(idAnimal, s), 0, kMaxStatPart);
 }
 void Database::SetExtraByLevel(Stat s, int idAnimal, int value) {
     WriteInt(keys::AnimalStatLevel(idAnimal, s), value);
 }
 int Database::ReturnExtraByEvolve(Stat s, int idAnimal, int idEvolve) const {
-    return ReadInt(keys::AnimalStatEvolve(idAnimal, s, idEvolve));
+    return ReadIntNearest(keys::AnimalStatEvolve(idAnimal, s, idEvolve), 0, kMaxStatPart);
 }
 void Database::SetExtraByEvolve(Stat s, int idAnimal, int idEvolve, int value) {
     WriteInt(keys::AnimalStatEvolve(idAnimal, s, idEvolve), value);
 }
 int Database::ReturnExtraByRune(Stat s, int idAnimal) const {
-    return ReadInt(keys::AnimalStatRune(idAnimal, s));
+    return ReadIntNearest(keys::AnimalStatRune(idAnimal, s), 0, kMaxStatPart);
 }
 void Database::SetExtraByRune(Stat s, int idAnimal, int value) {
     WriteInt(keys::AnimalStatRune(idAnimal, s), value);
 }
 int Database::ReturnLevelRune(Stat s, int idAnimal) const {
-    return ReadInt(keys::AnimalLevelRune(idAnimal, s));
+    // -1 is the brief value of a rune being unlocked, before its first level.
+    return ReadIntNearest(keys::AnimalLevelRune(idAnimal, s), -1, kTopRuneLevel);
 }
 void Database::SetLevelRune(Stat s, int idAnimal, int value) {
     WriteInt(keys::AnimalLevelRune(idAnimal, s), value);
 }
 int Database::ReturnValueRune(Stat s, int idAnimal) const {
-    return ReadInt(keys::AnimalRune(idAnimal, s));
+    return ReadIntNearest(keys::AnimalRune(idAnimal, s), 0, kMaxRunePercent);
 }
 void Database::SetValueRune(Stat s, int idAnimal, int value) {
     WriteInt(keys::AnimalRune(idAnimal, s), value);
@@ -214,19 +226,19 @@ void Database::SetActiveRune(Stat s, int idAnimal, const std::string& value) {
 // The trainer record
 
 int Database::ReturnLevelAnimalForNPC(int idAnimal) const {
-    return ReadInt(keys::AnimalNPCLevel(idAnimal));
+    return ReadIntNearest(keys::AnimalNPCLevel(idAnimal), 0, kTopLevel);
 }
 void Database::SetLevelAnimalForNPC(int idAnimal, int value) {
     WriteInt(keys::AnimalNPCLevel(idAnimal), value);
 }
 int Database::ReturnEvolveAnimalForNPC(int idAnimal) const {
-    return ReadInt(keys::AnimalNPCEvolve(idAnimal));
+    return ReadIntNearest(keys::AnimalNPCEvolve(idAnimal), 0, kTopStage);
 }
 void Database::SetEvolveAnimalForNPC(int idAnimal, int value) {
     WriteInt(keys::AnimalNPCEvolve(idAnimal), value);
 }
 int Database::ReturnStatAnimalForNPC(Stat s, int idAnimal) const {
-    return ReadInt(keys::AnimalNPCStat(idAnimal, s));
+    return ReadIntNearest(keys::AnimalNPCStat(idAnimal, s), 0, kMaxStatPart);
 }
 void Database::SetStatAnimalForNPC(Stat s, int idAnimal, int value) {
     WriteInt(keys::AnimalNPCStat(idAnimal, s), value);
@@ -236,19 +248,19 @@ void Database::SetStatAnimalForNPC(Stat s, int idAnimal, int value) {
 // Teams
 
 int Database::ReturnIDAnimalInTeam(int slot) const {
-    return ReadInt(keys::Team(slot));
+    return ReadIntIn(keys::Team(slot), -1, kKindCount - 1, -1);
 }
 void Database::SetIDAnimalInTeam(int slot, int value) {
     WriteInt(keys::Team(slot), value);
 }
 int Database::ReturnIDAnimalInTeamNPC(int slot) const {
-    return ReadInt(keys::TeamNPC(slot));
+    return ReadIntIn(keys::TeamNPC(slot), -1, kKindCount - 1, -1);
 }
 void Database::SetIDAnimalInTeamNPC(int slot, int value) {
     WriteInt(keys::TeamNPC(slot), value);
 }
 int Database::ReturnIDAnimalInTeamOnline(int slot) const {
-    return ReadInt(keys::TeamOnline(slot));
+    return ReadIntIn(keys::TeamOnline(slot), -1, kKindCount - 1, -1);
 }
 void Database::SetIDAnimalInTeamOnline(int slot, int value) {
     WriteInt(keys::TeamOnline(slot), value);
@@ -258,7 +270,7 @@ void Database::SetIDAnimalInTeamOnline(int slot, int value) {
 // World progress
 
 int Database::ReturnCurrentIDArea() const {
-    return ReadInt(std::string(keys::kAreaID));
+    return ReadIntIn(std::string(keys::kAreaID), 0, kAreaCount - 1, 0);
 }
 void Database::SetCurrentIDArea(int value) {
     WriteInt(std::string(keys::kAreaID), value);
@@ -311,30 +323,34 @@ std::string Database::ReturnIsClaimMedal(int idNPC) const {
 void Database::SetIsClaimMedal(int idNPC, const std::string& value) {
     WriteFlag(keys::NPCMedal(idNPC), value);
 }
+int Database::ReturnIDNPC() const {
+    // Six areas of four trainers each.
+    return ReadIntNearest(std::string(keys::kIDNPC), 0, 23);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Currencies, items and characters
 
 int Database::ReturnNumberCatchObject() const {
-    return ReadInt(std::string(keys::kCatchObject));
+    return ReadIntNearest(std::string(keys::kCatchObject), 0, kMaxCurrency);
 }
 void Database::SetNumberCatchObject(int value) {
-    WriteInt(std::string(keys::kCatchObject), value);
+    WriteInt(std::string(keys::kCatchObject), std::clamp(value, 0, kMaxCurrency));
 }
 int Database::ReturnGold() const {
-    return ReadInt(std::string(keys::kGold));
+    return ReadIntNearest(std::string(keys::kGold), 0, kMaxCurrency);
 }
 void Database::SetGold(int value) {
-    WriteInt(std::string(keys::kGold), value);
+    WriteInt(std::string(keys::kGold), std::clamp(value, 0, kMaxCurrency));
 }
 int Database::ReturnGem() const {
-    return ReadInt(std::string(keys::kGem));
+    return ReadIntNearest(std::string(keys::kGem), 0, kMaxCurrency);
 }
 void Database::SetGem(int value) {
-    WriteInt(std::string(keys::kGem), value);
+    WriteInt(std::string(keys::kGem), std::clamp(value, 0, kMaxCurrency));
 }
 int Database::ReturnCurrentIDCharacter() const {
-    return ReadInt(std::string(keys::kCurrentIDCharacter));
+    return ReadIntIn(std::string(keys::kCurrentIDCharacter), 0, kCharacterCount - 1, 0);
 }
 void Database::SetCurrentIDCharacter(int value) {
     WriteInt(std::string(keys::kCurrentIDCharacter), value);

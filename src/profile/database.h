@@ -39,6 +39,10 @@ public:
     static constexpr int kAreaCount = 6;
     static constexpr int kCheckpointCount = 4;
     static constexpr int kTeamSize = 4;
+    static constexpr int kCharacterCount = 22;
+    static constexpr int kTopLevel = 29;
+    static constexpr int kTopStage = 2;
+    static constexpr int kTopRuneLevel = 14;
 
     inline static Database* Instance = nullptr;
 
@@ -119,6 +123,8 @@ public:
     void SetActiveRune(Stat s, int idAnimal, const std::string& value);
     // base + level gain + the three stage gains, raised by the rune while it is active.
     int ReturnTotal(Stat s, int idAnimal) const;
+    // The four totals summed, shown with " CP"; held at the int limit rather than wrapping.
+    int ReturnCombatPower(int idAnimal) const;
     // One rune level: one rune draw more bonus and one level more.
     void HandleNewLevelRune(Stat s, int idAnimal);
     // A rune's first level: level index 0 and a bonus of one rune draw.
@@ -242,6 +248,8 @@ public:
     void SetIsUnlockBridge(int idArea, int idBridge, const std::string& value);
     std::string ReturnIsClaimMedal(int idNPC) const;
     void SetIsClaimMedal(int idNPC, const std::string& value);
+    // The trainer of the coming or running stadium match (0..23; a damaged number is mended).
+    int ReturnIDNPC() const;
     // The kind at position pos of the shuffled wild kind list, read from the store.
     int ReturnIDAnimalEnemyInArea(int pos) const;
 
@@ -298,6 +306,10 @@ private:
     void WriteInt(const std::string& key, int value);
     std::string ReadFlag(const std::string& key) const;
     void WriteFlag(const std::string& key, const std::string& value);
+    // Checked reads (profile/checked_values.h): a value outside its range is replaced, written back
+    // and logged, by the first-run value or by the nearest valid one.
+    int ReadIntIn(const std::string& key, int lowest, int highest, int fallback) const;
+    int ReadIntNearest(const std::string& key, int lowest, int highest) const;
 
     bool KindTablesCover(int count) const;
     // table[idAnimal]; a kind beyond the table is a broken scene, reported to the log, and reads 0.

@@ -49,7 +49,9 @@ void Database::CreateListIDAnimalEnemyInArea(int maxValue) {
 }
 
 int Database::ReturnIDAnimalEnemyInArea(int pos) const {
-    return ReadInt(keys::ListIDAnimalEnemyInArea(pos));
+    // A damaged entry falls back to the kind of the same number, a valid kind at least.
+    const int own = pos >= 0 && pos < kKindCount ? pos : 0;
+    return ReadIntIn(keys::ListIDAnimalEnemyInArea(pos), 0, kKindCount - 1, own);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
 
@@ -92,13 +93,19 @@ void Database::CreateDatabaseAnimal(int idAnimal) {
 
 int Database::ReturnTotal(Stat s, int idAnimal) const {
     // 1.
-    int total = ReturnBase(s, idAnimal) + ReturnExtraByLevel(s, idAnimal);
+    int total = SaturatingAdd(ReturnBase(s, idAnimal), ReturnExtraByLevel(s, idAnimal));
     for (int idEvolve = 0; idEvolve < kStageCount; ++idEvolve)
-        total += ReturnExtraByEvolve(s, idAnimal, idEvolve);
+        total = SaturatingAdd(total, ReturnExtraByEvolve(s, idAnimal, idEvolve));
     // 2. Only an exact "OK" switches the rune on.
     if (ReturnActiveRune(s, idAnimal) == keys::kFlagOn)
         total = ApplyPercent(total, ReturnValueRune(s, idAnimal));
     return total;
+}
+
+int Database::ReturnCombatPower(int idAnimal) const {
+    int power = 0;
+    for (Stat s : kStats) power = SaturatingAdd(power, ReturnTotal(s, idAnimal));
+    return power;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -143,7 +150,7 @@ int Database::ReturnGoldReceive(int level) {
 
 void Database::HandleNewLevel(int idAnimal) {
     for (Stat s : kStats)
-        SetExtraByLevel(s, idAnimal, ReturnExtraByLevel(s, idAnimal) + DrawStat(s, idAnimal));
+        SetExtraByLevel(s, idAnimal, SaturatingAdd(ReturnExtraByLevel(s, idAnimal), DrawStat(s, idAnimal)));
     SetLevelAnimal(idAnimal, ReturnLevelAnimal(idAnimal) + 1);
 }
 
@@ -153,14 +160,15 @@ void Database::HandleEvolveAnimal(int idAnimal) {
     // Five passes over the four stats, rather than five draws for one stat after another.
     for (int pass = 0; pass < kDrawsPerStage; ++pass) {
         for (Stat s : kStats) {
-            SetExtraByEvolve(s, idAnimal, idEvolve,
-                             ReturnExtraByEvolve(s, idAnimal, idEvolve) + DrawStat(s, idAnimal));
+            SetExtraByEvolve(
+                s, idAnimal, idEvolve,
+                SaturatingAdd(ReturnExtraByEvolve(s, idAnimal, idEvolve), DrawStat(s, idAnimal)));
         }
     }
 }
 
 void Database::HandleNewLevelRune(Stat s, int idAnimal) {
-    SetValueRune(s, idAnimal, ReturnValueRune(s, idAnimal) + DrawRune());
+    SetValueRune(s, idAnimal, SaturatingAdd(ReturnValueRune(s, idAnimal), DrawRune()));
     SetLevelRune(s, idAnimal, ReturnLevelRune(s, idAnimal) + 1);
 }
 

@@ -34,8 +34,11 @@ constexpr std::string_view NpcStatTag(Stat s) {
 // wide so that a large stat cannot overflow on the way; the result is the same as in plain int
 // arithmetic whenever that does not overflow.
 constexpr int ApplyPercent(int value, int percent) {
-    const std::int64_t product = static_cast<std::int64_t>(value) * percent;
-    return static_cast<int>(value + product / 100);
+    const std::int64_t result = value + static_cast<std::int64_t>(value) * percent / 100;
+    // Held at the int limits rather than wrapping round to a nonsense total.
+    if (result > INT32_MAX) return INT32_MAX;
+    if (result < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(result);
 }
 
 }  // namespace game

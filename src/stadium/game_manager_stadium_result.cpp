@@ -36,7 +36,7 @@ void GameManager::ShowStadiumResult() {
     SetShown(goldRow, true);
     SetShown(Child(reward, 1), outcome != kLose);
     SetShown(Child(reward, 2), false);
-    if (outcome != kLose) db.SetIsClaimMedal(store.ReadInt(keys::kIDNPC), std::string(keys::kFlagOn));
+    if (outcome != kLose) db.SetIsClaimMedal(db.ReturnIDNPC(), std::string(keys::kFlagOn));
 
     // 5. The purse.
     const bool doubled = store.ReadText(keys::kX2Claim) == keys::kFlagOn;

@@ -90,7 +90,7 @@ void GameManager::StartStadiumOffline() {
         SetShown(listStadium[static_cast<std::size_t>(idArea)].get(), true);
 
     // 3. Stronger trainers field bigger teams over more turns.
-    const int idNPC = engine().prefs().ReadInt(keys::kIDNPC);
+    const int idNPC = db.ReturnIDNPC();
     maxAnimalInStadium = std::min(idNPC / 2 + 3, 8);
     maxTurn = std::min(maxAnimalInStadium, 6);
 

@@ -72,8 +72,7 @@ void ShowOnly(engine::GameObject* group, int index) {
 }
 
 int CombatPower(const Database& db, int idAnimal) {
-    return db.ReturnTotalHP(idAnimal) + db.ReturnTotalATK(idAnimal) + db.ReturnTotalCTR(idAnimal) +
-           db.ReturnTotalSPD(idAnimal);
+    return db.ReturnCombatPower(idAnimal);
 }
 
 bool InTeam(const Database& db, int idAnimal) {
@@ -480,15 +479,23 @@ void PopupPet::Reflect(engine::Reflector& r) {
 }
 
 void PopupPet::BindOperations(engine::Operations& ops) {
-    ops.Bind("PopupPet.ButtonAnimalInTeam", &PopupPet::ButtonAnimalInTeam);
-    ops.Bind("PopupPet.ButtonChooseAnimal", &PopupPet::ButtonChooseAnimal);
+    ops.Bind("PopupPet.ButtonAnimalInTeam", &PopupPet::ButtonAnimalInTeam)
+        .Range(0, 0, Database::kTeamSize - 1);
+    ops.Bind("PopupPet.ButtonChooseAnimal", &PopupPet::ButtonChooseAnimal)
+        .Range(0, 0, Database::kKindCount - 1);
     ops.Bind("PopupPet.RemoveAnimal", &PopupPet::RemoveAnimal);
-    ops.Bind("PopupPet.ShowUnlockPanel", &PopupPet::ShowUnlockPanel);
-    ops.Bind("PopupPet.ShowUpgradePanel", &PopupPet::ShowUpgradePanel);
-    ops.Bind("PopupPet.BuyToUnlockRune", &PopupPet::BuyToUnlockRune);
-    ops.Bind("PopupPet.WatchAdToUnlockRune", &PopupPet::WatchAdToUnlockRune);
-    ops.Bind("PopupPet.BuyToUpgradeRune", &PopupPet::BuyToUpgradeRune);
-    ops.Bind("PopupPet.WatchAdToUpgradeRune", &PopupPet::WatchAdToUpgradeRune);
+    ops.Bind("PopupPet.ShowUnlockPanel", &PopupPet::ShowUnlockPanel)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.ShowUpgradePanel", &PopupPet::ShowUpgradePanel)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.BuyToUnlockRune", &PopupPet::BuyToUnlockRune)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.WatchAdToUnlockRune", &PopupPet::WatchAdToUnlockRune)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.BuyToUpgradeRune", &PopupPet::BuyToUpgradeRune)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
+    ops.Bind("PopupPet.WatchAdToUpgradeRune", &PopupPet::WatchAdToUpgradeRune)
+        .Range(0, 0, static_cast<int>(kStats.size()) - 1);
 }
 
 }  // namespace game

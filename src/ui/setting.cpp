@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
+#include "profile/checked_values.h"
 #include "profile/profile_keys.h"
 #include "world/sound_manager.h"
 
@@ -59,6 +60,11 @@ std::string VolumeText(float v) {
     std::string text(buffer);
     for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return text;
+}
+
+// The stored volume, a damaged one (NaN, infinite, outside 0..1) mended to full or the nearest end.
+float StoredVolume(engine::Engine& e) {
+    return ReadFloatInRange(e.prefs(), e.log(), keys::kSoundSlider, 0.0f, 1.0f, 1.0f);
 }
 
 }  // namespace
@@ -112,7 +118,7 @@ void Setting::Start() {
     if (store.ReadText(keys::kSound).empty()) SetMasterVolume(0.0f);
     // 7. The slider shows the stored volume (its change event is the one isReady1 swallows).
     if (volumeSlider) {
-        const float stored = store.ReadFloat(keys::kSoundSlider);
+        const float stored = StoredVolume(engine());
         volumeSlider->SetValue(stored);
         SetMasterVolume(store.ReadText(keys::kSound) == keys::kFlagOn ? std::clamp(stored, 0.0f, 1.0f)
                                                                       : 0.0f);
@@ -218,7 +224,7 @@ void Setting::OnClickSound(int type) {
     store.WriteText(keys::kSound, on ? keys::kFlagOn : keys::kFlagOff);
     ShowSwitch(switchOnSound, switchOffSound, on);
     if (on) {
-        SetMasterVolume(volumeSlider ? volumeSlider->value() : store.ReadFloat(keys::kSoundSlider));
+        SetMasterVolume(volumeSlider ? volumeSlider->value() : StoredVolume(engine()));
     } else {
         SetMasterVolume(0.0f);
     }
@@ -230,12 +236,12 @@ void Setting::OnValueChangedVolume() {
     engine::PreferenceStore& store = engine().prefs();
     if (isReady1) {
         // The event of the start-up's own assignment: the stored volume stays.
-        volumeSlider->SetValue(store.ReadFloat(keys::kSoundSlider));
+        volumeSlider->SetValue(StoredVolume(engine()));
         isReady1 = false;
         return;
     }
     store.WriteFloat(keys::kSoundSlider, volumeSlider->value());
-    const float stored = store.ReadFloat(keys::kSoundSlider);
+    const float stored = StoredVolume(engine());
     engine().log().Debug(VolumeText(stored));
     SetMasterVolume(store.ReadText(keys::kSound) == keys::kFlagOn ? stored : 0.0f);
 }
@@ -272,9 +278,9 @@ void Setting::Reflect(engine::Reflector& r) {
 // The settings panel's controls name the panel's own Setting as their target in the scene; the
 // runner's `call` reaches the first live Setting.
 void Setting::BindOperations(engine::Operations& ops) {
-    ops.Bind("Setting.OnClickQuality", &Setting::OnClickQuality);
-    ops.Bind("Setting.OnClickShadow", &Setting::OnClickShadow);
-    ops.Bind("Setting.OnClickSound", &Setting::OnClickSound);
+    ops.Bind("Setting.OnClickQuality", &Setting::OnClickQuality).Range(0, 0, 4);
+    ops.Bind("Setting.OnClickShadow", &Setting::OnClickShadow).Range(0, 0, 1);
+    ops.Bind("Setting.OnClickSound", &Setting::OnClickSound).Range(0, 0, 1);
     ops.Bind("Setting.OnValueChangedVolume", &Setting::OnValueChangedVolume);
     ops.Bind("Setting.OnValueChangeResolution", &Setting::OnValueChangeResolution);
     ops.Bind("Setting.LoadQualitySetting", &Setting::LoadQualitySetting);

@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
 #include "ui/notification_text.h"
@@ -69,7 +70,8 @@ void GameManager::Awake() {
     if (typeGame != TypeGame::Normal) return;
 
     // The profile facade may not exist yet: read the area straight from the store.
-    const int idArea = engine().prefs().ReadInt(keys::kAreaID);
+    const int idArea =
+        ReadIntInRange(engine().prefs(), engine().log(), keys::kAreaID, 0, Database::kAreaCount - 1, 0);
     asyncOperation = engine().LoadSceneAsync(AreaSceneName(idArea), engine::LoadSceneMode::Additive);
     if (dynamicJoystick && dynamicJoystick->childCount() > 0)
         backgroundJoystick = dynamicJoystick->GetChild(0);
@@ -150,7 +152,8 @@ void GameManager::Start() {
 void GameManager::Update() {
     if (typeGame == TypeGame::Normal) {
         if (onceTimeMap && asyncOperation && asyncOperation->isDone()) {
-            const int idArea = engine().prefs().ReadInt(keys::kAreaID);
+            const int idArea = ReadIntInRange(engine().prefs(), engine().log(), keys::kAreaID, 0,
+                                              Database::kAreaCount - 1, 0);
             currentArea = engine().FindObjectByName(AreaSceneName(idArea));
             Show(listTriggerBlockArea[static_cast<std::size_t>(Database::Instance->ReturnCurrentIDArea())]);
             if (startPlane) engine().Destroy(*startPlane);
@@ -237,7 +240,8 @@ void GameManager::BindWorldOperations(engine::Operations& ops) {
     ops.Bind("GameManager.ButtonReturnHome", &GameManager::ButtonReturnHome);
     ops.Bind("GameManager.TranstationEndScene", &GameManager::TranstationEndScene);
     // areas
-    ops.Bind("GameManager.UpdateCheckpointInMap", &GameManager::UpdateCheckpointInMap);
+    ops.Bind("GameManager.UpdateCheckpointInMap", &GameManager::UpdateCheckpointInMap)
+        .Range(0, 0, Database::kAreaCount - 1);
     ops.Bind("GameManager.TeleportToCheckpointOrNPC", &GameManager::TeleportToCheckpointOrNPC);
     ops.Bind("GameManager.CloseAreaPopup", &GameManager::CloseAreaPopup);
     ops.Bind("GameManager.ShowComingSoonPopup", &GameManager::ShowComingSoonPopup);
@@ -251,8 +255,8 @@ void GameManager::BindWorldOperations(engine::Operations& ops) {
     ops.Bind("GameManager.MoveMapYUpUp", &GameManager::MoveMapYUpUp);
     ops.Bind("GameManager.MoveMapYDownUp", &GameManager::MoveMapYDownUp);
     ops.Bind("GameManager.CloseMapPopup", &GameManager::CloseMapPopup);
-    ops.Bind("GameManager.MoveToArea", &GameManager::MoveToArea);
-    ops.Bind("GameManager.ChangeArea", &GameManager::ChangeArea);
+    ops.Bind("GameManager.MoveToArea", &GameManager::MoveToArea).Range(0, 0, Database::kAreaCount - 1);
+    ops.Bind("GameManager.ChangeArea", &GameManager::ChangeArea).Range(0, 0, Database::kAreaCount - 1);
     // panels
     ops.Bind("GameManager.ShowSettingPopup", &GameManager::ShowSettingPopup);
     ops.Bind("GameManager.ShowShopPopup", &GameManager::ShowShopPopup);

@@ -1,5 +1,6 @@
 // The areas' checkpoints: which one is active, and putting the player back at it (or where the
 // stadium was entered); closing the area panel and the online mode's notice.
+#include <cmath>
 #include <string>
 
 #include "battle/animal.h"
@@ -18,6 +19,11 @@
 namespace game {
 
 void GameManager::UpdateCheckpointInMap(int idArea) {
+    if (idArea < 0 || idArea >= static_cast<int>(listNPCAndCheckpointArea.size())) {
+        engine().log().Error("GameManager: no area " + std::to_string(idArea) +
+                             " to show the checkpoints of");
+        return;
+    }
     engine::GameObject& entry = *listNPCAndCheckpointArea[static_cast<std::size_t>(idArea)];
     for (int k = 0; k < 4; ++k) {
         entry.GetChild(k + 5)->GetChild(1)->SetActive(Database::Instance->ReturnCheckpoint(idArea, k) ==
@@ -44,12 +50,19 @@ void GameManager::PlacePlayerAtCheckpointOrReturn() {
     const glm::quat facingBack = engine::EulerToQuat({0, 180, 0});
 
     if (!store.ReadText(keys::kIsInStadium).empty()) {
-        // Back from the stadium: two units short of where the player left, facing back.
-        body.SetPosition({store.ReadFloat(keys::kCharPosX), store.ReadFloat(keys::kCharPosY),
-                          store.ReadFloat(keys::kCharPosZ) - 2});
-        body.SetRotation(facingBack);
         store.WriteText(keys::kIsInStadium, keys::kFlagOff);
-        return;
+        const glm::vec3 left{store.ReadFloat(keys::kCharPosX), store.ReadFloat(keys::kCharPosY),
+                             store.ReadFloat(keys::kCharPosZ)};
+        if (std::isfinite(left.x) && std::isfinite(left.y) && std::isfinite(left.z)) {
+            // Back from the stadium: two units short of where the player left, facing back.
+            body.SetPosition(left - glm::vec3(0, 0, 2));
+            body.SetRotation(facingBack);
+            return;
+        }
+        // A damaged position would put the player nowhere: the active checkpoint takes them in.
+        engine().log().Warning(
+            "Profile: the position kept for the return from the stadium is not a "
+            "number; the player starts at the checkpoint");
     }
     // Every active checkpoint is visited in turn, so with several the highest id wins.
     engine::GameObject& entry = *listNPCAndCheckpointArea[static_cast<std::size_t>(a)];

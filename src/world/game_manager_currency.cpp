@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
 #include "world/area_missions.h"
@@ -98,7 +99,8 @@ void GameManager::ConnectX2ClaimButton() {
 void GameManager::RefreshX2Claim() {
     engine::PreferenceStore& store = engine().prefs();
     const int now = SecondsSinceMidnight(engine().clock());
-    const int stored = store.ReadInt(keys::kTimeX2Claim);
+    // Seconds since midnight, or -1 once expired; anything else is a damaged profile.
+    const int stored = ReadIntInRange(store, engine().log(), keys::kTimeX2Claim, -1, 86399, -1);
     engine::GameObject& button = buttonX2Claim->gameObject();
     engine::GameObject& readyFace = *button.GetChild(1);
     engine::GameObject& countdownFace = *button.GetChild(2);
@@ -148,12 +150,12 @@ void ShowGain(GameManager& gm, const engine::ObjectRef& element, const engine::O
 }  // namespace
 
 void GameManager::CreateGoldReceiveElement(int gold) {
-    Database::Instance->SetGold(Database::Instance->ReturnGold() + gold);
+    Database::Instance->SetGold(SaturatingAdd(Database::Instance->ReturnGold(), gold));
     ShowGain(*this, goldReceiveElement, listGoldReceiveUI, gold, true);
 }
 
 void GameManager::CreateGemReceiveElement(int gem) {
-    Database::Instance->SetGem(Database::Instance->ReturnGem() + gem);
+    Database::Instance->SetGem(SaturatingAdd(Database::Instance->ReturnGem(), gem));
     ShowGain(*this, gemReceiveElement, listGemReceiveUI, gem, false);
 }
 

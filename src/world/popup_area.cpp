@@ -79,7 +79,7 @@ void PopupArea::BindTravelButton() {
 }
 
 void PopupArea::BindOperations(engine::Operations& ops) {
-    ops.Bind("PopupArea.ButtonClickArea", &PopupArea::ButtonClickArea);
+    ops.Bind("PopupArea.ButtonClickArea", &PopupArea::ButtonClickArea).Range(0, 0, Database::kAreaCount - 1);
 }
 
 }  // namespace game

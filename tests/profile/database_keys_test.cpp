@@ -135,9 +135,10 @@ TEST_F(DatabaseKeys, EveryIntSetterWritesOnlyItsKeyAndEveryGetterReadsTheStoreEa
         EXPECT_EQ(t.store->writes(), std::vector<std::string>{row.key});
         EXPECT_EQ(t.store->TypeOf(row.key), Type::Int);
         EXPECT_EQ(t.store->ReadInt(row.key), value);
-        // A change made behind the facade's back shows at once: nothing is cached.
-        t.store->WriteInt(row.key, -value);
-        EXPECT_EQ(row.get(db), -value);
+        // A change made behind the facade's back shows at once: nothing is cached. (0 is in the
+        // range of every key; values outside are mended, see profile_value_checks_test.)
+        t.store->WriteInt(row.key, 0);
+        EXPECT_EQ(row.get(db), 0);
     }
 }
 

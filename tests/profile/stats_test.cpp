@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalCase{"an active rune of 0 percent", 77, 3, 0, 0, 0, "OK", 0, 80},
                       TotalCase{"a total of 0 stays 0", 0, 0, 0, 0, 0, "OK", 90, 0},
                       TotalCase{"a bonus under one point is dropped", 99, 0, 0, 0, 0, "OK", 1, 99},
-                      TotalCase{"the division truncates toward zero", -101, 0, 0, 0, 0, "OK", 7, -108}));
+                      TotalCase{"a damaged negative part counts as 0", -101, 0, 0, 0, 0, "OK", 7, 0},
+                      TotalCase{"parts beyond any real monster are held at a million", 2'000'000'000,
+                                2'000'000'000, 0, 0, 0, "OK", 7, 2'140'000}));
 
 TEST(DatabaseTotalsEach, ReadOnlyTheirOwnStatsKeys) {
     TinyEngine t;
@@ -205,7 +207,7 @@ TEST_F(DatabaseProgression, ANewLevelAddsOneDrawPerStatInStatOrderThenRaisesTheL
                   100 * static_cast<int>(i + 1) + gain)
             << kTags[i];
     }
-    EXPECT_EQ(db.ReturnLevelAnimal(id), 30);
+    EXPECT_EQ(t.store->ReadInt("Animal9Level"), 30);
     EXPECT_EQ(t.e.random().State(), replay.State());
 }
 

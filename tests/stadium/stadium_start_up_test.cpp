@@ -41,6 +41,20 @@ TEST(StadiumStartUp, TheTrainersNumberSetsTheTeamSizeTheTurnsTheSlotsAndTheTrain
     }
 }
 
+TEST(StadiumStartUp, ADamagedTrainerNumberIsMendedToTheNearestTrainerInsteadOfEndlessEmptyTurns) {
+    StadiumMatch match;
+    struct Case {
+        int stored, mended, turns;
+    };
+    for (const Case c : {Case{-5, 0, 3}, Case{99, 23, 6}}) {
+        SCOPED_TRACE("IDNPC " + std::to_string(c.stored));
+        match.Enter(c.stored);
+        EXPECT_EQ(match.manager().maxTurn, c.turns);
+        EXPECT_EQ(match.prefs().ReadInt("IDNPC"), c.mended);
+        EXPECT_TRUE(match.Get("StadiumOffline/TrainerTeam2")->GetChild(c.mended + 1)->activeSelf());
+    }
+}
+
 TEST(StadiumStartUp, OnlyTheCurrentAreasStadiumStandsAndTheShadowsReachFurther) {
     StadiumMatch match;
     match.prefs().WriteInt("AreaID", 3);

@@ -300,13 +300,13 @@ TEST_F(TeamSelection, ACardsStarsFollowTheStage) {
                 << "stage " << c.evolve << " star " << star;
         }
     }
-    // Another stage value leaves the stars as the card template has them.
+    // A damaged stage is mended to the nearest real one where it is read: stage 7 shows as the last.
     game.prefs().WriteInt("Animal" + std::to_string(kind) + "Evolve", 7);
     OpenFor(0);
     for (int star = 0; star < 3; ++star)
-        EXPECT_EQ(
-            Shown(Card(kTrainerPanel, kind) + "/Frame/Content/Stars/Star" + std::to_string(star) + "/Lit"),
-            star == 0);
+        EXPECT_TRUE(
+            Shown(Card(kTrainerPanel, kind) + "/Frame/Content/Stars/Star" + std::to_string(star) + "/Lit"));
+    EXPECT_EQ(game.prefs().ReadInt("Animal" + std::to_string(kind) + "Evolve"), 2);
 }
 
 TEST_F(TeamSelection, TheOnlinePanelShowsItsCountersAndNeedsAllEightSlots) {

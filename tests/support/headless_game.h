@@ -41,6 +41,10 @@ public:
         return *json;
     }
 
+    // Runs one protocol line as the runner reads it; the raw answer (empty for a comment), and false
+    // after `quit`.
+    bool Execute(const std::string& line, std::string* answer) { return protocol_->Execute(line, answer); }
+
     // Runs until the open world and its area are there (the logo takes 6 s).
     void RunToWorld() {
         for (int i = 0; i < 60 * 10 && !engine().FindObjectByName("Area" + std::to_string(AreaId() + 1));

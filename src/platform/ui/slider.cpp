@@ -11,6 +11,8 @@
 namespace engine {
 
 float Slider::Clamped(float v) const {
+    // NaN compares unequal to everything, so it would count as a change on every assignment.
+    if (std::isnan(v)) return value_;
     const float lo = std::min(minValue, maxValue);
     const float hi = std::max(minValue, maxValue);
     v = std::clamp(v, lo, hi);
