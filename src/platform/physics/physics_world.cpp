@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -529,12 +530,29 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Whether the ghost and the other object touch now: their cached algorithm tested afresh at the
-    // current transforms. Old contact points are dropped first, so that only a true overlap counts
-    // and a box's bounding margin never does.
+    // Whether the ghost and the other object touch now, at their current transforms: by GJK for two
+    // convex shapes, else by their cached algorithm tested afresh (old contact points dropped first).
+    // Only a true overlap counts; a box's bounding margin never does.
     bool Touching(btBroadphasePair& pair) {
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const btCollisionShape* shapeA = a->getCollisionShape();
+        const btCollisionShape* shapeB = b->getCollisionShape();
+        if (shapeA->isConvex() && shapeB->isConvex()) {
+            // Two convex shapes: GJK alone tells whether they touch. The contact algorithm would go
+            // on to measure how deep (EPA), for every monster standing inside a large volume.
+            const auto* convexA = static_cast<const btConvexShape*>(shapeA);
+            const auto* convexB = static_cast<const btConvexShape*>(shapeB);
+            btVector3 guess = b->getWorldTransform().getOrigin() - a->getWorldTransform().getOrigin();
+            if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
+            btGjkEpaSolver2::sResults r;
+            if (btGjkEpaSolver2::Distance(convexA, a->getWorldTransform(), convexB, b->getWorldTransform(), guess,
+                                          r)) {
+                // Between the shapes' cores: the margins are their rounded surfaces.
+                return r.distance <= convexA->getMargin() + convexB->getMargin();
+            }
+            if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+        }
         const btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
         const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
         if (pair.m_algorithm == nullptr) {
