@@ -494,9 +494,9 @@ struct Renderer::Impl {
         const glm::mat4 world = parentWorld * o.transform().LocalMatrix();
         for (const auto& c : o.components()) {
             const Component* comp = c.get();
-            if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
+            if (const auto* mr = ComponentAs<MeshRenderer>(comp)) {
                 items.push_back({mr, glm::scale(world, ShapeScale(*mr)), o.layer()});
-            } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
+            } else if (const auto* cam = ComponentAs<Camera>(comp)) {
                 if (!cam->targetTexture.empty()) {
                     targetCameras.push_back({&o, cam});
                 } else if (camera == nullptr || o.serial() < cameraSerial) {
@@ -504,15 +504,15 @@ struct Renderer::Impl {
                     cameraObject = &o;
                     cameraSerial = o.serial();
                 }
-            } else if (const auto* l = dynamic_cast<const Light*>(comp)) {
+            } else if (const auto* l = ComponentAs<Light>(comp)) {
                 if (light == nullptr || o.serial() < lightSerial) {
                     light = l;
                     lightObject = &o;
                     lightSerial = o.serial();
                 }
-            } else if (const auto* canvas = dynamic_cast<const Canvas*>(comp)) {
+            } else if (const auto* canvas = ComponentAs<Canvas>(comp)) {
                 canvases.push_back({&o, canvas, o.serial(), world});
-            } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+            } else if (const auto* ps = ComponentAs<ParticleSystem>(comp)) {
                 if (ps->particleCount() > 0) emitters.push_back({ps, world});
             }
         }
