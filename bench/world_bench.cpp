@@ -71,8 +71,8 @@ BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 void BM_StartUpFrames(benchmark::State& state) {
     std::vector<double> frames;
     for (auto _ : state) {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("monster-isles-start-bench-" + std::to_string(::getpid()));
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("monster-isles-start-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         app::Options options;
         options.headless = true;
@@ -85,7 +85,8 @@ void BM_StartUpFrames(benchmark::State& state) {
                 const auto start = std::chrono::steady_clock::now();
                 session.engine->Frame(1.0 / 60);
                 frames.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
             }
         }
         std::error_code ignored;
@@ -96,8 +97,8 @@ void BM_StartUpFrames(benchmark::State& state) {
     state.counters["first_ms"] = frames.front();
     state.counters["worst_ms"] = later[0];
     state.counters["second_ms"] = later[1];
-    state.counters["over_50ms"] = static_cast<double>(std::count_if(later.begin(), later.end(),
-                                                                    [](double ms) { return ms > 50.0; }));
+    state.counters["over_50ms"] =
+        static_cast<double>(std::count_if(later.begin(), later.end(), [](double ms) { return ms > 50.0; }));
 }
 BENCHMARK(BM_StartUpFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 

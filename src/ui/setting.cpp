@@ -1,8 +1,8 @@
 #include "ui/setting.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 

@@ -123,8 +123,8 @@ TEST_F(PhysicsSleep, ALoneColliderWithACentreOffsetCarriesItsObjectWithoutShifti
         // A ray finds the sphere where its offset puts it.
         engine::RaycastHit hit;
         const glm::vec3 centre = p + offset;
-        ASSERT_TRUE(local.GetService<PhysicsWorld>()->Raycast(centre + glm::vec3(0, 10, 0), {0, -1, 0},
-                                                              20.0f, &hit));
+        ASSERT_TRUE(
+            local.GetService<PhysicsWorld>()->Raycast(centre + glm::vec3(0, 10, 0), {0, -1, 0}, 20.0f, &hit));
         EXPECT_NEAR(hit.point.y, centre.y + 0.7f, 1e-3f);
     }
 }

@@ -427,8 +427,8 @@ dtCrowdAgentParams NavigationWorld::Impl::ParamsOf(const NavMeshAgent& a) const 
     p.maxSpeed = std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     // Steering round the others is the crowd's dearest work: only an agent under way needs it, not
     // one stopped in a melee, arrived or idle.
     if (Walking(a)) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;

@@ -546,8 +546,8 @@ struct PhysicsWorld::Impl {
             btVector3 guess = b->getWorldTransform().getOrigin() - a->getWorldTransform().getOrigin();
             if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
             btGjkEpaSolver2::sResults r;
-            if (btGjkEpaSolver2::Distance(convexA, a->getWorldTransform(), convexB, b->getWorldTransform(), guess,
-                                          r)) {
+            if (btGjkEpaSolver2::Distance(convexA, a->getWorldTransform(), convexB, b->getWorldTransform(),
+                                          guess, r)) {
                 // Between the shapes' cores: the margins are their rounded surfaces.
                 return r.distance <= convexA->getMargin() + convexB->getMargin();
             }

@@ -1035,7 +1035,8 @@ void Renderer::Impl::Frame(Engine& engine) {
     // which is drawn at the screen's.
     const int screenWidth = width;
     const int screenHeight = height;
-    const float scale = std::isfinite(settings.renderScale) ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
+    const float scale =
+        std::isfinite(settings.renderScale) ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
     const bool scaled = camera != nullptr && scale < 0.999f;
     if (scaled) {
         width = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth) * scale)));
