@@ -105,8 +105,9 @@ void BM_FrameOf40FightingMonsters(benchmark::State& state) {
 BENCHMARK(BM_FrameOf40FightingMonsters)->Unit(benchmark::kMillisecond);
 
 // The same fight in the open world of the first area, beside the player, with every object of the
-// world running: the cost that matters on a phone.
-void BM_WorldFrameWith40FightingMonsters(benchmark::State& state) {
+// world running: the cost that matters on a phone. Argument: the number of fighting monsters, half
+// on each side, in rows of twenty.
+void BM_WorldFrameWithFightingMonsters(benchmark::State& state) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("monster-isles-battle-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -126,12 +127,16 @@ void BM_WorldFrameWith40FightingMonsters(benchmark::State& state) {
         }
         const glm::vec3 centre = manager->player->transform().position();
         std::vector<game::Animal*> all;
-        for (int i = 0; i < 40; ++i) {
-            engine::GameObject& t = game::BuildMonsterTemplate(e, i, "Kind " + std::to_string(i), i % 5);
+        const int count = static_cast<int>(state.range(0));
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject& t =
+                game::BuildMonsterTemplate(e, i % 60, "Kind " + std::to_string(i % 60), i % 5);
             const int side = i % 2;
-            const int pair = i / 2;
-            const glm::vec3 at =
-                centre + glm::vec3(-10.0f + static_cast<float>(pair), 0, side == 0 ? -3.0f : 3.0f);
+            const int pair = (i / 2) % 20;
+            const int rowIndex = i / 40;  // whole rows of twenty pairs
+            const auto row = static_cast<float>(rowIndex);
+            const glm::vec3 at = centre + glm::vec3(-10.0f + static_cast<float>(pair), 0,
+                                                    side == 0 ? -3.0f - 1.5f * row : 3.0f + 1.5f * row);
             auto* a = e.Instantiate(t, at, glm::quat(1, 0, 0, 0)).GetComponent<game::Animal>();
             a->idTeam = side;
             if (side == 0) manager->myAnimals.emplace_back(a);
@@ -142,6 +147,11 @@ void BM_WorldFrameWith40FightingMonsters(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
-BENCHMARK(BM_WorldFrameWith40FightingMonsters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldFrameWithFightingMonsters)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

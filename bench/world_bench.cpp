@@ -1,9 +1,14 @@
 // The open world as a player has it: how long an area's navigation mesh takes to build when the area
-// loads, and what one frame of the world costs headless (engine plus game code).
+// loads, what one frame of the world costs headless (engine plus game code), and the frames of the
+// start.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -59,5 +64,42 @@ void BM_WorldFrame(benchmark::State& state) {
     for (auto _ : state) world.session.engine->Frame(1.0 / 60);
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
+
+// From the first frame to the open world, each frame's own time, as a player would see the start:
+// the logo, the fade and the area's load. "worst_ms" is the dearest frame after the first,
+// "second_ms" the next dearest, "over_50ms" how many frames after the first took longer than 50 ms.
+void BM_StartUpFrames(benchmark::State& state) {
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                          ("monster-isles-start-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dir;
+        {
+            app::GameSession session = app::StartGameSession(options);
+            session.engine->log().SetEcho(false);
+            frames.clear();
+            for (int i = 0; i < 600; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                session.engine->Frame(1.0 / 60);
+                frames.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::vector<double> later(frames.begin() + 1, frames.end());
+    std::sort(later.begin(), later.end(), std::greater<>());
+    state.counters["first_ms"] = frames.front();
+    state.counters["worst_ms"] = later[0];
+    state.counters["second_ms"] = later[1];
+    state.counters["over_50ms"] =
+        static_cast<double>(std::count_if(later.begin(), later.end(), [](double ms) { return ms > 50.0; }));
+}
+BENCHMARK(BM_StartUpFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

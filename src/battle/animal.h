@@ -195,6 +195,18 @@ private:
     void Stun(Animal& victim);
     engine::GameObject* HomePost() const;
     int TeamSlot() const;
+
+    // The last ground ray of SetDestination: a target still where it was stands on the same ground.
+    struct GroundRay {
+        glm::vec3 origin{0.0f};
+        glm::vec3 up{0.0f};
+        bool found = false;
+        glm::vec3 point{0.0f};
+    };
+    std::optional<GroundRay> groundRay_;
+    // The four rune flags' store keys, made once for the monster's id.
+    int runeKeysFor_ = -1;
+    std::array<std::string, 4> runeKeys_;
 };
 
 }  // namespace game

@@ -215,12 +215,16 @@ void Animal::SetDestination(engine::GameObject* to) {
     if (to == nullptr) return;
     const glm::vec3 up = transform().up();
     const glm::vec3 origin = PositionOf(*to) - up * 2.0f;
-    engine::RaycastHit hit;
-    engine::PhysicsWorld* world = engine().GetService<engine::PhysicsWorld>();
-    const bool found =
-        world != nullptr && world->Raycast(origin, up, std::numeric_limits<float>::infinity(), &hit);
-    if (found && navMeshAgent) navMeshAgent->SetDestination(hit.point);
-    lastPoint = found ? hit.point : glm::vec3(0.0f);
+    // Chasing calls this every few frames for a target that often stands still.
+    if (!groundRay_ || groundRay_->origin != origin || groundRay_->up != up) {
+        engine::RaycastHit hit;
+        engine::PhysicsWorld* world = engine().GetService<engine::PhysicsWorld>();
+        const bool found =
+            world != nullptr && world->Raycast(origin, up, std::numeric_limits<float>::infinity(), &hit);
+        groundRay_ = GroundRay{origin, up, found, hit.point};
+    }
+    if (groundRay_->found && navMeshAgent) navMeshAgent->SetDestination(groundRay_->point);
+    lastPoint = groundRay_->found ? groundRay_->point : glm::vec3(0.0f);
 }
 
 engine::Routine Animal::HandleLookAtTarget(engine::ObjectRef lookTarget, float maxTime) {

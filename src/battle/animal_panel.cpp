@@ -9,9 +9,11 @@
 
 #include "battle/battle_hooks.h"
 #include "platform/engine.h"
+#include "platform/preference_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
+#include "profile/profile_keys.h"
 #include "profile/stat.h"
 
 namespace game {
@@ -191,11 +193,18 @@ void Animal::Refresh() {
     if (db != nullptr) {
         std::optional<std::string>* remembered[4] = {&tempActiveRuneHP, &tempActiveRuneATK,
                                                      &tempActiveRuneCTR, &tempActiveRuneSPD};
+        // Every monster reads its flags every frame: the keys are made once, not per read.
+        if (runeKeysFor_ != idAnimal) {
+            for (Stat stat : kStats)
+                runeKeys_[static_cast<std::size_t>(stat)] = keys::AnimalActiveRune(idAnimal, stat);
+            runeKeysFor_ = idAnimal;
+        }
+        const engine::PreferenceStore& prefs = engine().prefs();
         bool changed = false;
         std::array<std::string, 4> now;
         for (Stat stat : kStats) {
             const int i = static_cast<int>(stat);
-            now[static_cast<std::size_t>(i)] = db->ReturnActiveRune(stat, idAnimal);
+            now[static_cast<std::size_t>(i)] = prefs.ReadText(runeKeys_[static_cast<std::size_t>(i)]);
             changed = changed || *remembered[i] != now[static_cast<std::size_t>(i)];
         }
         if (changed) {

@@ -24,6 +24,8 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/reflect.h"
@@ -113,5 +115,22 @@ public:
 
 template <class Derived>
 using BehaviourOf = ComponentOf<Derived, Behaviour>;
+
+// The component as a T, or null. A final type with a name is told by its name, and the match
+// confirmed by its exact type: far cheaper than a cast that searches the class tree, which the
+// renderer and every GetComponent would otherwise pay on each component of each object.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && requires { std::string_view(T::kTypeName); }) {
+        if (c == nullptr || c->TypeName() != std::string_view(T::kTypeName)) return nullptr;
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

@@ -43,6 +43,9 @@ struct RenderSettings {
     ShadowResolution shadowResolution = ShadowResolution::Medium;
     float shadowDistance = 70.0f;
     int antiAliasing = 0;  // multisample count: 0, 2 or 4
+    // The size of the 3D picture against the screen's (0.25 to 1): below 1 the world is drawn
+    // smaller and stretched to the screen, the interface stays sharp at the screen's own size.
+    float renderScale = 1.0f;
     int qualityLevel = 1;
     PostProcessing post;
 

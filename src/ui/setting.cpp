@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -150,6 +151,9 @@ void Setting::ApplyLevel(int level) {
     settings.post.depthOfField = false;
     settings.post.chromaticAberration = false;
     settings.post.motionBlur = false;
+    // The stored render scale sizes the 3D picture; none stored (or nonsense) draws it full size.
+    const float scale = engine().prefs().ReadFloat(keys::kScaleRender);
+    settings.renderScale = std::isfinite(scale) && scale > 0.0f ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 
 void Setting::ApplyHighest() {

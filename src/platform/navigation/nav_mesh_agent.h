@@ -81,6 +81,7 @@ private:
     glm::vec3 written_{0.0f};  // the object's position as the agent last left it
     // The parameters the crowd has, to notice changes.
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+    bool appliedWalking_ = false;
 };
 
 }  // namespace engine

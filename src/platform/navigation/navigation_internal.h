@@ -48,6 +48,8 @@ struct NavigationWorld::Impl {
 
     // The polygon and point of the mesh nearest `p`; 0 when there is none.
     dtPolyRef Nearest(const glm::vec3& p, glm::vec3& nearest, const float* extents = kSearchExtents) const;
+    // Under way to a destination: neither stopped nor arrived.
+    static bool Walking(const NavMeshAgent& agent);
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) const;
     // Puts the agent into the crowd at the mesh point nearest its object (or `at`).
     void Place(NavMeshAgent& agent, const glm::vec3& at);

@@ -415,6 +415,10 @@ dtPolyRef NavigationWorld::Impl::Nearest(const glm::vec3& p, glm::vec3& nearest,
     return ref;
 }
 
+bool NavigationWorld::Impl::Walking(const NavMeshAgent& a) {
+    return a.hasDestination_ && !a.stopped_ && !a.arrived_;
+}
+
 dtCrowdAgentParams NavigationWorld::Impl::ParamsOf(const NavMeshAgent& a) const {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.01f, maxAgentRadius);
@@ -423,8 +427,11 @@ dtCrowdAgentParams NavigationWorld::Impl::ParamsOf(const NavMeshAgent& a) const 
     p.maxSpeed = std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // Steering round the others is the crowd's dearest work: only an agent under way needs it, not
+    // one stopped in a melee, arrived or idle.
+    if (Walking(a)) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f;
     p.queryFilterType = 0;
@@ -448,6 +455,7 @@ void NavigationWorld::Impl::Place(NavMeshAgent& agent, const glm::vec3& at) {
     agent.appliedAcceleration_ = agent.acceleration;
     agent.appliedRadius_ = agent.radius;
     agent.appliedHeight_ = agent.height;
+    agent.appliedWalking_ = Impl::Walking(agent);
     agent.written_ = agent.transform().position();
     if (agent.index_ < 0) return;
     if (agent.stopped_) {
@@ -647,6 +655,15 @@ bool NavigationWorld::BuildNavMesh() {
                 impl_->crowd &&
                 impl_->crowd->init(settings_.maxAgents, impl_->maxAgentRadius, impl_->mesh.get());
     }
+    if (built) {
+        // The low setting of Detour's own sample (one refinement instead of five): a fight of a
+        // hundred monsters steers as well to the eye at a fifth of the samples.
+        dtObstacleAvoidanceParams low = *impl_->crowd->getObstacleAvoidanceParams(0);
+        low.adaptiveDivs = 5;
+        low.adaptiveRings = 2;
+        low.adaptiveDepth = 1;
+        impl_->crowd->setObstacleAvoidanceParams(0, &low);
+    }
     if (!built) {
         impl_->crowd.reset();
         impl_->query.reset();
@@ -724,13 +741,15 @@ void NavigationWorld::PhysicsStep(Engine&, float dt) {
             dtVcopy(ag->npos, ag->corridor.getPos());
         }
         if (a->speed != a->appliedSpeed_ || a->acceleration != a->appliedAcceleration_ ||
-            a->radius != a->appliedRadius_ || a->height != a->appliedHeight_) {
+            a->radius != a->appliedRadius_ || a->height != a->appliedHeight_ ||
+            Impl::Walking(*a) != a->appliedWalking_) {
             const dtCrowdAgentParams params = impl_->ParamsOf(*a);
             crowd.updateAgentParameters(a->index_, &params);
             a->appliedSpeed_ = a->speed;
             a->appliedAcceleration_ = a->acceleration;
             a->appliedRadius_ = a->radius;
             a->appliedHeight_ = a->height;
+            a->appliedWalking_ = Impl::Walking(*a);
         }
         if (a->hasDestination_ && !a->stopped_ && !a->arrived_ && a->stoppingDistance > 0 &&
             a->remainingDistance() <= a->stoppingDistance) {

@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -76,6 +77,19 @@ int MaskOf(int group) {
 
 constexpr float kMinExtent = 1e-4f;
 
+// Below this speed (units or radians per second) for Bullet's deactivation time a body falls asleep.
+// Far under any speed the game sets, so a set speed never fades into sleep.
+constexpr float kSleepSpeed = 0.05f;
+
+// The step's own contact search skips trigger pairs: their enters are found after the bodies moved
+// (FindEnters), and a trigger never pushes anything.
+void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 float MaxAbs(const glm::vec3& v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
@@ -101,6 +115,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btTriangleMesh> mesh;
         std::vector<float> heights;        // the heightfield shape reads these in place
         std::vector<Collider*> colliders;  // compound children, in order (bodies)
+        bool asleep = false;               // a body found asleep after the last step
     };
 
     struct BodySettings {
@@ -139,6 +154,9 @@ struct PhysicsWorld::Impl {
 
     Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
+        dispatcher.setNearCallback(SolidPairsOnly);
+        // Only what is awake, or was moved by hand (PlaceParts), needs its bounds renewed.
+        world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
     }
 
@@ -316,44 +334,62 @@ struct PhysicsWorld::Impl {
         e.dims.clear();
         for (Collider* c : e.colliders) e.dims.emplace_back(c->dimensions(), c->isTrigger);
 
-        // The body: every solid collider of the object in one compound shape.
+        // The body: a lone solid collider is the body's own shape, placed at its centre offset;
+        // several go into one compound shape. Bullet's compound dispatch costs a good deal more than
+        // a plain sphere or capsule meeting another.
         if (e.body != nullptr) {
             Rigidbody& rb = *e.body;
             e.settings = {rb.mass, rb.isKinematic, rb.useGravity, rb.freezeRotation, rb.drag, rb.angularDrag};
             Part& p = NewPart(e, e.id);
             p.isBody = true;
-            auto compound = std::make_unique<btCompoundShape>();
+            p.local.setIdentity();
+            std::vector<std::pair<Collider*, btTransform>> solid;
             for (Collider* c : e.colliders) {
                 if (c->isTrigger || c->shape() == Collider::Shape::Heightfield ||
                     c->shape() == Collider::Shape::Mesh) {
                     continue;  // grounds and meshes are static only
                 }
                 btTransform local;
-                if (MakeShape(p, *c, e.scale, local)) {
-                    compound->addChildShape(local, p.shapes.back().get());
-                    p.colliders.push_back(c);
+                if (MakeShape(p, *c, e.scale, local)) solid.emplace_back(c, local);
+            }
+            btCollisionShape* shape = nullptr;
+            if (solid.size() == 1) {
+                p.local = solid.front().second;
+                p.colliders.push_back(solid.front().first);
+                shape = p.shapes.back().get();
+            } else {
+                auto compound = std::make_unique<btCompoundShape>();
+                for (std::size_t i = 0; i < solid.size(); ++i) {
+                    compound->addChildShape(solid[i].second, p.shapes[i].get());
+                    p.colliders.push_back(solid[i].first);
                 }
+                shape = compound.get();
+                p.shapes.push_back(std::move(compound));
             }
             p.collider = p.colliders.empty() ? nullptr : p.colliders.front();
             const bool kinematic = rb.isKinematic;
             const float mass = kinematic ? 0.0f : std::max(rb.mass, 1e-4f);
             btVector3 inertia(0, 0, 0);
             if (!kinematic) {
-                if (compound->getNumChildShapes() > 0) {
-                    compound->calculateLocalInertia(mass, inertia);
+                if (!solid.empty()) {
+                    shape->calculateLocalInertia(mass, inertia);
                 } else {
                     inertia = btVector3(mass, mass, mass);
                 }
             }
-            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
-            info.m_startWorldTransform = world0;
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+            info.m_startWorldTransform = world0 * p.local;
             info.m_linearDamping = std::clamp(rb.drag, 0.0f, 1.0f);
             info.m_angularDamping = std::clamp(rb.angularDrag, 0.0f, 1.0f);
+            info.m_linearSleepingThreshold = kSleepSpeed;
+            info.m_angularSleepingThreshold = kSleepSpeed;
             auto body = std::make_unique<btRigidBody>(info);
-            p.shapes.push_back(std::move(compound));
-            body->setActivationState(DISABLE_DEACTIVATION);
-            if (kinematic)
+            // A kinematic body follows its object by hand every step and must push whatever it
+            // meets; dynamic bodies fall asleep at rest and wake when the game sets a speed.
+            if (kinematic) {
+                body->setActivationState(DISABLE_DEACTIVATION);
                 body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            }
             if (rb.freezeRotation) body->setAngularFactor(0);
             if (!rb.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             body->setUserPointer(&p);
@@ -377,12 +413,18 @@ struct PhysicsWorld::Impl {
             }
             std::unique_ptr<btCollisionObject> object;
             if (p.isTrigger) {
-                object = std::make_unique<btGhostObject>();
+                // The ghost keeps its own list of candidate pairs with their collision algorithms, so
+                // that the enter search after the step neither runs the broadphase again nor builds
+                // an algorithm per test.
+                object = std::make_unique<btPairCachingGhostObject>();
                 object->setCollisionFlags(object->getCollisionFlags() |
                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                object->setActivationState(DISABLE_DEACTIVATION);
             } else {
                 object = std::make_unique<btCollisionObject>();
                 object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+                // Asleep, Bullet leaves its bounds alone each step; moving it by hand updates them.
+                object->setActivationState(ISLAND_SLEEPING);
             }
             object->setCollisionShape(p.shapes.back().get());
             object->setWorldTransform(world0 * p.local);
@@ -421,9 +463,12 @@ struct PhysicsWorld::Impl {
                 if (rb->isKinematicObject()) {
                     // The previous placement stays as the interpolation transform, so Bullet derives
                     // the kinematic velocity that pushes dynamic bodies.
-                    rb->setWorldTransform(world0);
+                    rb->setWorldTransform(world0 * p->local);
                 } else {
-                    rb->setCenterOfMassTransform(world0);
+                    rb->setCenterOfMassTransform(world0 * p->local);
+                    // A body its agent walks stays asleep; one under gravity must fall from where
+                    // it was put.
+                    if (e.body != nullptr && e.body->useGravity) rb->activate();
                 }
             } else {
                 p->object->setWorldTransform(world0 * p->local);
@@ -465,7 +510,12 @@ struct PhysicsWorld::Impl {
             if (body == nullptr) continue;
             auto* rb = static_cast<btRigidBody*>(body->object.get());
             if (rb->isKinematicObject()) continue;
-            const btTransform& tr = rb->getWorldTransform();
+            // A body asleep since before this step did not move; its object may have, by hand, and
+            // keeps that. The step it fell asleep in still moved it.
+            const bool wasAsleep = body->asleep;
+            body->asleep = !rb->isActive();
+            if (wasAsleep && body->asleep) continue;
+            const btTransform tr = rb->getWorldTransform() * body->local.inverse();
             Transform& t = e.object->transform();
             t.SetPosition(ToGlm(tr.getOrigin()));
             t.SetRotation(ToGlm(tr.getRotation()));
@@ -480,43 +530,83 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    struct TouchTest final : btCollisionWorld::ContactResultCallback {
-        bool touching = false;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            if (cp.getDistance() <= 0) touching = true;
-            return 0;
+    // Whether the ghost and the other object touch now, at their current transforms: by GJK for two
+    // convex shapes, else by their cached algorithm tested afresh (old contact points dropped first).
+    // Only a true overlap counts; a box's bounding margin never does.
+    bool Touching(btBroadphasePair& pair) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const btCollisionShape* shapeA = a->getCollisionShape();
+        const btCollisionShape* shapeB = b->getCollisionShape();
+        if (shapeA->isConvex() && shapeB->isConvex()) {
+            // Two convex shapes: GJK alone tells whether they touch. The contact algorithm would go
+            // on to measure how deep (EPA), for every monster standing inside a large volume.
+            const auto* convexA = static_cast<const btConvexShape*>(shapeA);
+            const auto* convexB = static_cast<const btConvexShape*>(shapeB);
+            btVector3 guess = b->getWorldTransform().getOrigin() - a->getWorldTransform().getOrigin();
+            if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
+            btGjkEpaSolver2::sResults r;
+            if (btGjkEpaSolver2::Distance(convexA, a->getWorldTransform(), convexB, b->getWorldTransform(),
+                                          guess, r)) {
+                // Between the shapes' cores: the margins are their rounded surfaces.
+                return r.distance <= convexA->getMargin() + convexB->getMargin();
+            }
+            if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
         }
-    };
+        const btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+        if (pair.m_algorithm == nullptr) {
+            pair.m_algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        if (pair.m_algorithm == nullptr) return false;
+        manifolds.clear();
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        btManifoldResult result(&wa, &wb);
+        pair.m_algorithm->processCollision(&wa, &wb, world.getDispatchInfo(), &result);
+        manifolds.clear();
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) {
+            const btPersistentManifold& m = *manifolds[i];
+            for (int k = 0; k < m.getNumContacts(); ++k) {
+                if (m.getContactPoint(k).getDistance() <= 0) return true;
+            }
+        }
+        return false;
+    }
 
     // Step 5: the exact overlaps of every trigger now, and the ones that are new since the last step.
     std::vector<PairEvent> FindEnters() {
-        // The pair cache was filled before Bullet moved the bodies: bring it up to date first.
+        // Bounds of what moved in the step; Bullet's broadphase adds each new candidate pair to the
+        // ghosts as the bounds change, and candidates that no longer overlap simply test apart.
         world.updateAabbs();
-        world.computeOverlappingPairs();
         std::set<std::pair<std::uint64_t, std::uint64_t>> now;
         std::vector<PairEvent> events;
         for (auto& [object, entry] : entries) {
             for (auto& p : entry->parts) {
                 if (!p->isTrigger) continue;
-                auto* ghost = static_cast<btGhostObject*>(p->object.get());
-                for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
-                    btCollisionObject* otherObject = ghost->getOverlappingObject(i);
+                auto* ghost = static_cast<btPairCachingGhostObject*>(p->object.get());
+                btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
+                // In the ghost's own order of candidates, which depends on where they sit in memory:
+                // the events are sorted by creation order below.
+                for (int i = 0; i < pairs.size(); ++i) {
+                    btBroadphasePair& pair = pairs[i];
+                    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+                    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+                    btCollisionObject* otherObject = a == ghost ? b : a;
                     auto* other = static_cast<Part*>(otherObject->getUserPointer());
                     if (other == nullptr || other->entry == p->entry) continue;
                     // Two triggers meet once, whichever of them looks.
                     auto key = std::make_pair(p->id, other->id);
                     if (other->isTrigger && other->id < p->id) std::swap(key.first, key.second);
                     if (now.count(key) != 0) continue;
-                    TouchTest test;
-                    world.contactPairTest(ghost, otherObject, test);
-                    if (!test.touching) continue;
+                    if (!Touching(pair)) continue;
                     now.insert(key);
                     if (touching.count(key) != 0) continue;
-                    GameObject* a = p->entry->object;
-                    GameObject* b = other->entry->object;
-                    if (key.first != p->id) std::swap(a, b);
-                    events.push_back({a->serial(), b->serial(), key, ObjectRef(a), ObjectRef(b)});
+                    GameObject* ga = p->entry->object;
+                    GameObject* gb = other->entry->object;
+                    if (key.first != p->id) std::swap(ga, gb);
+                    events.push_back({ga->serial(), gb->serial(), key, ObjectRef(ga), ObjectRef(gb)});
                 }
             }
         }
@@ -549,6 +639,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btGhostPairCallback ghostCallback;
     btDiscreteDynamicsWorld world;
+    btManifoldArray manifolds;  // scratch of the enter search
 
     // Kept in creation order of the objects, not by address: the order in which bodies join the
     // Bullet world and move decides the order of its contact pairs, and so the outcome of a seeded
@@ -747,6 +838,9 @@ void PhysicsWorld::SetVelocityOf(Rigidbody& body, const glm::vec3& v, bool angul
         } else {
             rb->setLinearVelocity(ToBt(v));
         }
+        // A set speed (a knock-back, a run) wakes the body; the fading speeds of a body coming to
+        // rest leave it asleep.
+        if (glm::length(v) > kSleepSpeed) rb->activate();
     }
 }
 

@@ -10,8 +10,9 @@
 //      dynamic body whose object was moved by hand is moved there (keeping its velocity);
 //   3. Bullet steps once by exactly the step length (gravity -9.81 on y);
 //   4. dynamic bodies write their positions and rotations back to their objects;
-//   5. trigger enters are found exactly: the broadphase's overlap candidates are confirmed with a
-//      contact test, so a box's bounding margin never counts as an enter;
+//   5. trigger enters are found exactly at the moved positions: each trigger's cached candidates
+//      (kept by its ghost as bounds change) are tested with their cached collision algorithms, so a
+//      box's bounding margin never counts as an enter;
 //   6. each new (trigger, collider) overlap calls OnTriggerEnter(other) on the live behaviours of both
 //      objects, ordered by the objects' creation order (the trigger's object first, then the other's).
 //      An object that a callback hid or marked for destruction receives nothing more, and an enter

@@ -3,9 +3,10 @@
 // A dynamic body (the default) is moved by the physics step and its object follows; the game sets
 // and reads its velocity. Moving its object by hand (a teleport) moves the body there, keeping its
 // velocity. A kinematic body (`isKinematic`) is moved only by its object's transform and pushes
-// dynamic bodies without being pushed. Bodies never fall asleep, so a velocity set by the game
-// always takes effect. Field changes (mass, kinematic, gravity, rotation lock, drag) apply at the
-// next physics step.
+// dynamic bodies without being pushed. A dynamic body at rest falls asleep and costs nothing; setting
+// a speed wakes it, so a velocity set by the game always takes effect, and one under gravity wakes
+// when moved by hand. Moved by its agent alone, a body without gravity stays asleep. Field changes
+// (mass, kinematic, gravity, rotation lock, drag) apply at the next physics step.
 #pragma once
 
 #include <glm/glm.hpp>

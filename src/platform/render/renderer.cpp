@@ -494,9 +494,9 @@ struct Renderer::Impl {
         const glm::mat4 world = parentWorld * o.transform().LocalMatrix();
         for (const auto& c : o.components()) {
             const Component* comp = c.get();
-            if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
+            if (const auto* mr = ComponentAs<MeshRenderer>(comp)) {
                 items.push_back({mr, glm::scale(world, ShapeScale(*mr)), o.layer()});
-            } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
+            } else if (const auto* cam = ComponentAs<Camera>(comp)) {
                 if (!cam->targetTexture.empty()) {
                     targetCameras.push_back({&o, cam});
                 } else if (camera == nullptr || o.serial() < cameraSerial) {
@@ -504,15 +504,15 @@ struct Renderer::Impl {
                     cameraObject = &o;
                     cameraSerial = o.serial();
                 }
-            } else if (const auto* l = dynamic_cast<const Light*>(comp)) {
+            } else if (const auto* l = ComponentAs<Light>(comp)) {
                 if (light == nullptr || o.serial() < lightSerial) {
                     light = l;
                     lightObject = &o;
                     lightSerial = o.serial();
                 }
-            } else if (const auto* canvas = dynamic_cast<const Canvas*>(comp)) {
+            } else if (const auto* canvas = ComponentAs<Canvas>(comp)) {
                 canvases.push_back({&o, canvas, o.serial(), world});
-            } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+            } else if (const auto* ps = ComponentAs<ParticleSystem>(comp)) {
                 if (ps->particleCount() > 0) emitters.push_back({ps, world});
             }
         }
@@ -846,7 +846,9 @@ struct Renderer::Impl {
         Blur(into, scratch, into);
     }
 
-    void PostProcess(const PostProcessing& post, float nearPlane, float farPlane, float fovY) {
+    // Into the screen, of `screenWidth` by `screenHeight`, from the scene of `width` by `height`.
+    void PostProcess(const PostProcessing& post, float nearPlane, float farPlane, float fovY, int screenWidth,
+                     int screenHeight) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -877,7 +879,11 @@ struct Renderer::Impl {
             historyValid = false;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, out != nullptr ? out->fbo : 0);
-        glViewport(0, 0, width, height);
+        if (out != nullptr) {
+            glViewport(0, 0, width, height);
+        } else {
+            glViewport(0, 0, screenWidth, screenHeight);
+        }
         glUseProgram(composite.id);
         const char* samplers[6] = {"uScene", "uDepth", "uOcclusion", "uBloom", "uBlurred", "uHistory"};
         Target& previous = history[1 - historyIndex];
@@ -908,7 +914,9 @@ struct Renderer::Impl {
         if (out != nullptr) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const bool scaled = width != screenWidth || height != screenHeight;
+            glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                              scaled ? GL_LINEAR : GL_NEAREST);
             historyIndex = 1 - historyIndex;
             historyValid = true;
         }
@@ -1023,6 +1031,18 @@ void Renderer::Impl::Frame(Engine& engine) {
     const bool postNeeded = anyPost && camera != nullptr;
     int samples = settings.antiAliasing >= 4 ? 4 : (settings.antiAliasing >= 2 ? 2 : 0);
     samples = std::min(samples, maxSamples);
+    // The 3D picture at the render scale: `width` and `height` are its size until the interface,
+    // which is drawn at the screen's.
+    const int screenWidth = width;
+    const int screenHeight = height;
+    const float scale =
+        std::isfinite(settings.renderScale) ? std::clamp(settings.renderScale, 0.25f, 1.0f) : 1.0f;
+    const bool scaled = camera != nullptr && scale < 0.999f;
+    if (scaled) {
+        width = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth) * scale)));
+        height = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight) * scale)));
+    }
+    const bool intoScene = postNeeded || scaled;
 
     glm::vec3 horizon = camera != nullptr ? glm::vec3(camera->backgroundColor) : settings.fogColor;
     if (settings.fog) horizon = settings.fogColor;
@@ -1031,7 +1051,7 @@ void Renderer::Impl::Frame(Engine& engine) {
     if (samples > 0 && camera != nullptr) {
         multisample.Ensure(width, height, samples);
         glBindFramebuffer(GL_FRAMEBUFFER, multisample.fbo);
-    } else if (postNeeded) {
+    } else if (intoScene) {
         scene.Ensure(width, height, true);
         glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
     } else {
@@ -1109,7 +1129,7 @@ void Renderer::Impl::Frame(Engine& engine) {
             glDisable(GL_POLYGON_OFFSET_FILL);
             glCullFace(GL_BACK);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? multisample.fbo : (postNeeded ? scene.fbo : 0));
+            glBindFramebuffer(GL_FRAMEBUFFER, samples > 0 ? multisample.fbo : (intoScene ? scene.fbo : 0));
             glViewport(0, 0, width, height);
         }
 
@@ -1202,13 +1222,17 @@ void Renderer::Impl::Frame(Engine& engine) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
                           GL_COLOR_BUFFER_BIT | (postNeeded ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
-        if (!postNeeded) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
     }
-    if (postNeeded) PostProcess(post, nearPlane, farPlane, fovY);
+    if (postNeeded) {
+        PostProcess(post, nearPlane, farPlane, fovY, screenWidth, screenHeight);
+    } else if (intoScene || (samples > 0 && camera != nullptr)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
+    }
+    width = screenWidth;
+    height = screenHeight;
 
     // The screen's interface on top.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
