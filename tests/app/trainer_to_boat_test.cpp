@@ -31,6 +31,7 @@ TEST(IslandGoal, ATrainerBeatenInTheStadiumGivesItsMedalAndGoldAndTheBoatThenOpe
     game.RunToWorld();
     // The island's ten wild kinds, as this profile drew them; three of them caught and trained.
     std::vector<int> kinds;
+    kinds.reserve(10);
     for (int i = 0; i < 10; ++i)
         kinds.push_back(game.prefs().ReadInt("ListIDAnimalEnemyInArea" + std::to_string(i)));
     for (int k = 0; k < 3; ++k) {
