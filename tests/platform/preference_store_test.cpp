@@ -1042,10 +1042,14 @@ TEST_F(PreferenceStoreFile, ABatchReachesTheFileAsOneTransaction) {
         store->EndBatch();
         EXPECT_FALSE(store->Saving().failing);
     }
-    const auto reopened = OpenStore();
-    EXPECT_EQ(reopened->Size(), 1800u);
-    EXPECT_EQ(reopened->ReadInt(RecoveryKey(1799)), 1799);
+    {
+        const auto reopened = OpenStore();
+        EXPECT_EQ(reopened->Size(), 1800u);
+        EXPECT_EQ(reopened->ReadInt(RecoveryKey(1799)), 1799);
+    }
 
+    // Forked with no store open here: a store's helper thread holding a lock at the fork would leave
+    // the child waiting on it for ever.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
