@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 
 #include <stb_truetype.h>  // Required for: glyph outlines, metrics and distance fields
@@ -61,6 +62,25 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     return !out.empty();
 }
 
+// Hashes a label's text as a string or a view, so a look-up copies nothing.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct KeptLayout {
+    float fontSize = 0;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    glm::vec2 rectMin{0};
+    glm::vec2 rectMax{0};
+    bool used = true;
+    TextBlock block;
+};
+
+// Past this many kept layouts (a caller that never forgets) all are dropped at once.
+constexpr std::size_t kMaxKeptLayouts = 4096;
+
 }  // namespace
 
 struct FontAtlas::Impl {
@@ -69,6 +89,8 @@ struct FontAtlas::Impl {
     std::uint64_t revision = 1;
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     int shelfX = 1, shelfY = 1, shelfH = 0;
+    std::unordered_map<std::string, std::vector<KeptLayout>, TextHash, std::equal_to<>> kept;
+    std::size_t keptCount = 0;
 
     Face& FaceFor(bool bold) { return faces[bold && faces[1].ok ? 1 : 0]; }
 
@@ -92,6 +114,9 @@ struct FontAtlas::Impl {
         shelfX = shelfY = 1;
         shelfH = 0;
         ++revision;
+        // Kept layouts point at the old places of the glyphs.
+        kept.clear();
+        keptCount = 0;
     }
 
     const Glyph& Get(std::uint32_t cp, bool bold) {
@@ -272,6 +297,54 @@ TextBlock FontAtlas::Layout(std::string_view text, float fontSize, bool bold, Te
         baseline -= block.lineHeight;
     }
     return block;
+}
+
+const TextBlock& FontAtlas::CachedLayout(std::string_view text, float fontSize, bool bold,
+                                         TextAnchor alignment, glm::vec2 rectMin, glm::vec2 rectMax) {
+    Impl& m = *impl_;
+    if (auto it = m.kept.find(text); it != m.kept.end()) {
+        for (KeptLayout& k : it->second) {
+            if (k.fontSize == fontSize && k.bold == bold && k.alignment == alignment &&
+                k.rectMin == rectMin && k.rectMax == rectMax) {
+                k.used = true;
+                return k.block;
+            }
+        }
+    }
+    if (m.keptCount >= kMaxKeptLayouts) {
+        m.kept.clear();
+        m.keptCount = 0;
+    }
+    // Laying out may fill the atlas and start it over, which drops what was kept: look the slot up after.
+    TextBlock block = Layout(text, fontSize, bold, alignment, rectMin, rectMax);
+    KeptLayout k;
+    k.fontSize = fontSize;
+    k.bold = bold;
+    k.alignment = alignment;
+    k.rectMin = rectMin;
+    k.rectMax = rectMax;
+    k.block = std::move(block);
+    auto it = m.kept.find(text);
+    if (it == m.kept.end()) it = m.kept.emplace(std::string(text), std::vector<KeptLayout>()).first;
+    it->second.push_back(std::move(k));
+    ++m.keptCount;
+    return it->second.back().block;
+}
+
+void FontAtlas::ForgetUnusedLayouts() {
+    Impl& m = *impl_;
+    m.keptCount = 0;
+    for (auto it = m.kept.begin(); it != m.kept.end();) {
+        auto& list = it->second;
+        std::erase_if(list, [](const KeptLayout& k) { return !k.used; });
+        for (KeptLayout& k : list) k.used = false;
+        m.keptCount += list.size();
+        it = list.empty() ? m.kept.erase(it) : std::next(it);
+    }
+}
+
+std::size_t FontAtlas::cachedLayouts() const {
+    return impl_->keptCount;
 }
 
 }  // namespace engine

@@ -52,6 +52,15 @@ public:
     // Lays `text` out in the rectangle [rectMin, rectMax] of its own units, `fontSize` units per em.
     TextBlock Layout(std::string_view text, float fontSize, bool bold, TextAnchor alignment,
                      glm::vec2 rectMin, glm::vec2 rectMax);
+    // The same, kept from an earlier call with the same text, size, face, alignment and rectangle:
+    // labels seldom change, so a frame reuses what the last one laid out. The block stays valid until
+    // the next layout call.
+    const TextBlock& CachedLayout(std::string_view text, float fontSize, bool bold, TextAnchor alignment,
+                                  glm::vec2 rectMin, glm::vec2 rectMax);
+    // Drops the kept layouts no call asked for since the last time, so texts that are gone do not
+    // pile up; the renderer calls it once a frame.
+    void ForgetUnusedLayouts();
+    std::size_t cachedLayouts() const;
 
     // The atlas texels; `revision` grows whenever glyphs were added.
     const std::vector<std::uint8_t>& pixels() const;

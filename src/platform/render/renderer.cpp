@@ -1260,6 +1260,7 @@ void Renderer::Impl::Frame(Engine& engine) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     ForgetIdleMeshes();
+    fonts.ForgetUnusedLayouts();
 }
 
 // ---------------------------------------------------------------- the public face

@@ -92,20 +92,22 @@ struct Walker {
     const Sprites* sprites;
     UiDrawList& out;
 
-    void Visit(const GameObject& o, bool isRoot) {
+    // `parentLayout` is null for the root, which is laid out from scratch.
+    void Visit(const GameObject& o, const UiLayout* parentLayout) {
         if (!o.activeSelf()) return;
-        if (!isRoot && o.GetComponent<Canvas>() != nullptr) return;  // drawn on its own turn
+        if (parentLayout != nullptr && o.GetComponent<Canvas>() != nullptr) return;  // drawn on its own turn
+        const UiLayout layout = parentLayout != nullptr ? LayoutInParent(o, *parentLayout, canvasSize)
+                                                        : ComputeLayout(o, canvasSize);
         const auto* image = o.GetComponent<Image>();
         const auto* raw = o.GetComponent<RawImage>();
         const auto* text = o.GetComponent<Text>();
         if (image != nullptr || raw != nullptr || text != nullptr) {
-            const UiLayout layout = ComputeLayout(o, canvasSize);
             Emitter emit(layout, toWorld, out);
             if (image != nullptr) DrawImage(o, *image, layout, emit);
             if (raw != nullptr) DrawRawImage(*raw, layout, emit);
             if (text != nullptr) DrawText(*text, layout, emit);
         }
-        for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), false);
+        for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), &layout);
     }
 
     void DrawImage(const GameObject& o, const Image& image, const UiLayout& layout, Emitter& emit) {
@@ -134,8 +136,8 @@ struct Walker {
 
     void DrawText(const Text& text, const UiLayout& layout, Emitter& emit) {
         if (fonts == nullptr || text.text.empty() || text.color.a <= 0.0f) return;
-        const TextBlock block = fonts->Layout(text.text, static_cast<float>(text.fontSize), text.bold,
-                                              text.alignment, layout.localMin, layout.localMax);
+        const TextBlock& block = fonts->CachedLayout(text.text, static_cast<float>(text.fontSize), text.bold,
+                                                     text.alignment, layout.localMin, layout.localMax);
         for (const GlyphQuad& g : block.glyphs) {
             emit.Quad(g.min, g.max, g.uvMin, g.uvMax, g.min, g.max, text.color, UiShape::Glyph,
                       std::string());
@@ -149,7 +151,7 @@ void AppendCanvas(const GameObject& canvasObject, glm::vec2 canvasSize, const gl
                   FontAtlas* fonts, const Sprites* sprites, UiDrawList& out) {
     if (!canvasObject.activeInHierarchy()) return;
     Walker walker{canvasSize, toWorld, fonts, sprites, out};
-    walker.Visit(canvasObject, true);
+    walker.Visit(canvasObject, nullptr);
 }
 
 }  // namespace engine

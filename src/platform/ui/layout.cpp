@@ -51,7 +51,7 @@ glm::vec2 CanvasSize(glm::vec2 screen) {
     return screen / CanvasScale(screen);
 }
 
-UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize) {
+UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, glm::vec2 canvasSize) {
     const auto* rt = object.GetComponent<RectTransform>();
     // A canvas is the root of its interface whatever lies above it: a screen canvas covers the whole
     // canvas (its own rectangle, position and scale do not move it), a world canvas is its own
@@ -67,12 +67,6 @@ UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize) {
             root.localMax = canvasSize;
         }
         return root;
-    }
-    UiLayout parentLayout;
-    if (object.parent() != nullptr) {
-        parentLayout = ComputeLayout(*object.parent(), canvasSize);
-    } else {
-        parentLayout.localMax = canvasSize;
     }
     if (rt == nullptr) return parentLayout;
 
@@ -91,6 +85,16 @@ UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize) {
     out.toCanvas =
         parentLayout.toCanvas * Translate(pivotPos) * RotateScale(glm::radians(euler.z), {scale.x, scale.y});
     return out;
+}
+
+UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize) {
+    UiLayout parentLayout;
+    if (object.GetComponent<Canvas>() == nullptr && object.parent() != nullptr) {
+        parentLayout = ComputeLayout(*object.parent(), canvasSize);
+    } else {
+        parentLayout.localMax = canvasSize;
+    }
+    return LayoutInParent(object, parentLayout, canvasSize);
 }
 
 }  // namespace engine

@@ -38,5 +38,8 @@ float CanvasScale(glm::vec2 screenPixels);
 // Lays out `object` (which carries a RectTransform) within its screen canvas. Objects without a
 // RectTransform pass their parent's rectangle through unchanged.
 UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize);
+// The same for an object whose parent is already laid out as `parentLayout`, so a walk down the tree
+// lays out each element once instead of climbing to the canvas for every one.
+UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, glm::vec2 canvasSize);
 
 }  // namespace engine
