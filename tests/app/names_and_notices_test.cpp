@@ -40,7 +40,9 @@ bool NoticeTakesTouches(HeadlessGame& game) {
     if (notice == nullptr) return false;
     for (int y = 0; y < e.screen().height; y += 20) {
         for (int x = 0; x < e.screen().width; x += 20) {
-            for (engine::GameObject* o = engine::HitTest(e, glm::vec2(static_cast<float>(x), static_cast<float>(y))).target; o != nullptr; o = o->parent()) {
+            for (engine::GameObject* o =
+                     engine::HitTest(e, glm::vec2(static_cast<float>(x), static_cast<float>(y))).target;
+                 o != nullptr; o = o->parent()) {
                 if (o == notice) return true;
             }
         }
@@ -102,7 +104,8 @@ TEST(MonsterNames, AWildMonsterAndATeamMemberWearTheirNamesOverTheirPanelsAndThe
     game.Run("seconds 1");
     EXPECT_EQ(Shown(game, "Gameplay/Canvas/PetPopup/Panel/Slots/Slot0/Card/Name"), "Zappit")
         << "the team panel's slot";
-    EXPECT_EQ(Shown(game, "Gameplay/Canvas/PetPopup/Panel/Catalogue/Content/Card3/Frame/Content/Name"), "Zappit")
+    EXPECT_EQ(Shown(game, "Gameplay/Canvas/PetPopup/Panel/Catalogue/Content/Card3/Frame/Content/Name"),
+              "Zappit")
         << "the team panel's catalogue";
 }
 
@@ -175,7 +178,8 @@ TEST(Notices, AWholeTeamDownIsToldAsTheScreenFadesToTheCheckpoint) {
     const engine::Json wild = NearestWild(game, 23.9, 7.4);
     ASSERT_TRUE(wild.IsObject());
     const auto& to = wild.Get("position");
-    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " + std::to_string(to[2].AsDouble() - 6));
+    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " +
+             std::to_string(to[2].AsDouble() - 6));
     bool fallen = false;
     for (int i = 0; i < 600 && !fallen; ++i) {
         game.Run("seconds 0.1");
