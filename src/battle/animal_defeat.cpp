@@ -15,6 +15,7 @@
 #include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
+#include "ui/notice_texts.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 
@@ -69,6 +70,7 @@ void Animal::ExperienceStep() {
             db->SetCurrentHPAnimal(idAnimal, hp);
             if (hooks.updateUIAnimalInTeam) hooks.updateUIAnimalInTeam();
             onceTimeLevelUpEffect = true;
+            ShowNotice(LevelUpNotice(nameAnimal, level));
             db->SetCurrentExpAnimal(idAnimal, c - d);
         } else {
             db->SetCurrentExpAnimal(idAnimal, d - 1);
@@ -100,6 +102,7 @@ void Animal::DefeatStep() {
             if (allDown) {
                 if (gm->player) gm->player->isStop = true;
                 gm->TranstationEndScene();
+                ShowNotice(TeamFaintedNotice());
             }
         }
         onceTimeDeath = false;

@@ -8,6 +8,7 @@
 #include "platform/preference_store.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
+#include "ui/notice_texts.h"
 #include "world/game_manager.h"
 #include "world/sound_manager.h"
 
@@ -41,6 +42,7 @@ void GameManager::ButtonEvolveAnimal(int idAnimal) {
     animal->evolve = db->ReturnEvolveAnimal(idAnimal);
     db->SetCurrentHPAnimal(idAnimal, animal->hp);
     UpdateUIAnimalInTeam();
+    ShowNotice(EvolveNotice(animal->nameAnimal));
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
+#include "ui/monster_card.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 
@@ -142,6 +143,8 @@ void GameManager::UpdateUIAnimalInTeam() {
         // 6. Stars.
         engine::GameObject* stars = face->GetChild(9);
         for (int k = 0; k < 3; ++k) SetShown(stars->GetChild(k)->GetChild(0), k <= evolve);
+        // The monster's name, under its avatar.
+        ShowMonsterName(*face, idAnimal);
         // 7. Fainted mark.
         SetShown(card->GetChild(4), hp < 1);
         // 8. Hit points.

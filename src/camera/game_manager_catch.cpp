@@ -1,6 +1,8 @@
 // The game controller's part in catching: the catchable monster of a spawn point, the throw of a
 // catching device with its shake sequence, giving up a catch, and buying devices with gems or for
 // watching an ad.
+#include <string>
+
 #include "ads/reward_ad_request.h"
 #include "battle/animal.h"
 #include "battle/point_spawn_animal.h"
@@ -14,6 +16,7 @@
 #include "profile/checked_values.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
+#include "ui/notice_texts.h"
 #include "ui/popup_catch_animal.h"
 #include "ui/popup_ui.h"
 #include "world/game_manager.h"
@@ -82,6 +85,11 @@ void GameManager::CreateCatchObject(glm::vec3 position, Animal& animal) {
 engine::Routine GameManager::HandleShakeCatchObject() {
     engine::ObjectRef device = catchObjectHandle;
     engine::Ref<CatchObject> thrown = device ? device->GetComponent<CatchObject>() : nullptr;
+    // The name is taken now: the caught monster goes when the device finishes.
+    std::string nameCaught;
+    if (thrown && thrown->animalCatch) {
+        if (auto* caught = thrown->animalCatch->GetComponent<Animal>()) nameCaught = caught->nameAnimal;
+    }
     while (thrown && !thrown->isStartShake) co_await engine::NextFrame{};
     if (!thrown) co_return;
     co_await engine::Seconds{kBeforeShakes};
@@ -93,6 +101,7 @@ engine::Routine GameManager::HandleShakeCatchObject() {
     }
     if (!thrown) co_return;
     thrown->Finish();
+    ShowNotice(CatchNotice(nameCaught));
     if (pointSpawnAnimalHandle) pointSpawnAnimalHandle->isCancelCatch = true;
 }
 

@@ -283,6 +283,8 @@ GameObject& BuildKindTemplate(engine::Engine& e, const engine::Json& panelLayout
     auto& animal = root.AddComponent<Animal>();
     animal.idAnimal = id;
     animal.nameAnimal = nameAnimal;
+    // The whole panel: a player tells the monsters apart by the names over their heads.
+    animal.isLessUI = false;
     animal.typeElement = static_cast<Animal::TypeElement>(element);
     animal.idElement = element;
     root.AddComponent<engine::Animator>().SetController(MonsterAnimatorController());

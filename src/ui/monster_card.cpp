@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/animal.h"
 #include "platform/object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -52,6 +53,18 @@ void FillMonsterCard(engine::GameObject& content, int idAnimal) {
         SetText(level->GetChild(1), std::to_string(db->ReturnLevelAnimal(idAnimal) + 1));
     if (engine::GameObject* stars = content.GetChild(7))
         ShowEvolutionStars(*stars, db->ReturnEvolveAnimal(idAnimal));
+    ShowMonsterName(content, idAnimal);
+}
+
+std::string ReturnNameAnimal(int idAnimal) {
+    const GameManager* gm = GameManager::Instance;
+    const engine::GameObject* kind = gm != nullptr ? gm->ReturnAnimalGOByID(idAnimal) : nullptr;
+    const Animal* animal = kind != nullptr ? kind->GetComponent<Animal>() : nullptr;
+    return animal != nullptr ? animal->nameAnimal : std::string();
+}
+
+void ShowMonsterName(engine::GameObject& card, int idAnimal) {
+    SetText(card.Find("Name"), ReturnNameAnimal(idAnimal));
 }
 
 engine::GameObject* CardContent(engine::GameObject& card) {

@@ -2,8 +2,10 @@
 // team panel's catalogue), all made from the controller's card template. The content object's
 // children, by index: 2 the portrait, 4's child 0 the combat power label, 5's children 0-4 the
 // element icons, 6's child 1 the level label, 7's children 0-2 the evolution stars, each lit by
-// its child 0.
+// its child 0; a child named "Name" shows the monster's name.
 #pragma once
+
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -22,6 +24,12 @@ void FillMonsterCard(engine::GameObject& content, int idAnimal);
 // Lights the stars of stage `evolve`: 0 the first, 1 the first two, 2 all three. Another value
 // leaves them as they are.
 void ShowEvolutionStars(engine::GameObject& stars, int evolve);
+
+// The name of a monster kind, as its template carries it; empty for a kind without one.
+std::string ReturnNameAnimal(int idAnimal);
+
+// Writes the kind's name into the label of the object named "Name" under `card`, if it has one.
+void ShowMonsterName(engine::GameObject& card, int idAnimal);
 
 // The content of a catalogue card made from the card template: its child 0's child 0.
 engine::GameObject* CardContent(engine::GameObject& card);

@@ -3,12 +3,14 @@
 
 #include <string>
 
+#include "battle/animal.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
 #include "world/game_manager.h"
+#include "world/player.h"
 
 namespace game {
 
@@ -31,6 +33,13 @@ void PopupCatchAnimal::UpdateUI() {
     throwButton.onClick.AddListener([] {
         if (GameManager::Instance != nullptr) GameManager::Instance->CatchAnimal();
     });
+
+    // The name of the monster the player stands before.
+    if (auto* name = content.Find("Name")) {
+        const GameManager* gm = GameManager::Instance;
+        const Animal* facing = gm != nullptr && gm->player ? gm->player->animalCatch.get() : nullptr;
+        if (auto* label = name->GetComponent<engine::Text>()) label->text = facing ? facing->nameAnimal : "";
+    }
 }
 
 void PopupCatchAnimal::BindOperations(engine::Operations& ops) {

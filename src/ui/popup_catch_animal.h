@@ -4,7 +4,7 @@
 //
 // Layout the panel keeps: its second child is the body, whose first child holds the content; in the
 // content, child 5's second child is the device count, child 6 the buy button and child 8 the
-// throw button.
+// throw button; its child named "Name" shows the monster's name.
 #pragma once
 
 #include "platform/component.h"

@@ -183,6 +183,7 @@ void PopupPet::FillCard(engine::GameObject& card, int idAnimal) const {
             image->sprite = gm->listAvatarSprite[static_cast<std::size_t>(idAnimal)];
     }
     SetText(card.Find("Power"), std::to_string(CombatPower(db, idAnimal)) + " CP");
+    ShowMonsterName(card, idAnimal);
     ShowOnly(card.Find("Elements"), db.ReturnTypeElement(idAnimal));
     SetText(card.Find("Level"), std::to_string(db.ReturnLevelAnimal(idAnimal) + 1));
     LightStars(card.Find("Stars"), db.ReturnEvolveAnimal(idAnimal) + 1);

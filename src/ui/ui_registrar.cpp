@@ -4,6 +4,7 @@
 #include "ui/face_camera.h"
 #include "ui/frame_animal.h"
 #include "ui/id_animal_ui.h"
+#include "ui/notice_toast.h"
 #include "ui/notification_text.h"
 #include "ui/popup_catch_animal.h"
 #include "ui/popup_character.h"
@@ -31,6 +32,7 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<TeamHint>();
     types.Register<PopupCharacter>();
     types.Register<SaveWarning>();
+    types.Register<NoticeToast>();
 
     PopupUI::BindOperations(ops);
     NotificationText::BindOperations(ops);
@@ -38,6 +40,7 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     PopupCatchAnimal::BindOperations(ops);
     PopupPet::BindOperations(ops);
     PopupCharacter::BindOperations(ops);
+    NoticeToast::BindOperations(ops);
 }
 
 }  // namespace game

@@ -47,8 +47,8 @@ TEST(MonsterTemplateFights, TwoCopiesFightWithTheirOwnPanelsAndShowTheirStage) {
     s.Frames(1);
     ASSERT_NE(a.hpBar.get(), b.hpBar.get()) << "each copy draws its own panel";
     EXPECT_EQ(a.nameText->text, "Emberpup");
-    EXPECT_FALSE(a.gameObject().Find("Canvas")->GetChild(0)->GetChild(4)->activeSelf())
-        << "the reduced panel";
+    EXPECT_TRUE(a.gameObject().Find("Canvas")->GetChild(0)->GetChild(4)->activeSelf())
+        << "the whole panel, with the name box";
     BattleScene::SetStats(a, 4000, 100, 0, 300, 0);
     BattleScene::SetStats(b, 4000, 100, 0, 300, 2);
     a.evolve = 1;
@@ -60,6 +60,19 @@ TEST(MonsterTemplateFights, TwoCopiesFightWithTheirOwnPanelsAndShowTheirStage) {
     EXPECT_FLOAT_EQ(b.hpBar->fillAmount, static_cast<float>(b.hp) / 4000.0f);
     EXPECT_FLOAT_EQ(a.hpBar->fillAmount, static_cast<float>(a.hp) / 4000.0f);
     EXPECT_EQ(a.hpText->text, std::to_string(a.hp) + "/4000");
+}
+
+TEST(MonsterTemplateFights, AReducedCopyHidesItsNameStatsAndElementNameAndKeepsItsBars) {
+    BattleScene s;
+    engine::GameObject& fire = game::BuildMonsterTemplate(s.e, 0, "Emberpup", 0);
+    Animal& a = *s.e.Instantiate(fire, {0, 0, 0}, glm::quat(1, 0, 0, 0)).GetComponent<Animal>();
+    a.isLessUI = true;
+    s.Frames(1);
+    engine::GameObject& panel = *a.gameObject().Find("Canvas")->GetChild(0);
+    for (int k = 0; k < 8; ++k) {
+        const bool hidden = k == 4 || k == 6 || k == 7;
+        EXPECT_EQ(panel.GetChild(k)->activeSelf(), !hidden) << "panel child " << k;
+    }
 }
 
 }  // namespace
