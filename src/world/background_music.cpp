@@ -31,6 +31,7 @@ void BackgroundMusic::Play(const std::string& name) {
     if (!audioSource) return;
     audioSource->Stop();
     const auto* library = engine().GetService<engine::AudioClipLibrary>();
+    audioSource->clipName = name;
     audioSource->clip = library != nullptr && !name.empty() ? library->Find(name) : nullptr;
     audioSource->loop = true;
     if (audioSource->clip) audioSource->Play();
