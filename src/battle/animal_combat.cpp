@@ -22,6 +22,7 @@
 #include "profile/database.h"
 #include "world/game_manager.h"
 #include "world/player.h"
+#include "world/sound_manager.h"
 
 namespace game {
 
@@ -349,6 +350,7 @@ engine::Routine Animal::HandleHit(Hit hit) {
     const int effect = ReturnEffectElement(idElement, foe->idElement);
     const Damage damage = ComputeDamage(atk, effect, hit.isCritical, hit.isSkill);
     ShowHPLoss(*foe, damage.kind, damage.value);
+    SoundManager::GunHit();
     foe->hp -= damage.value;
     entry.defenderKind = foe->idAnimal;
     entry.defenderTeam = foe->idTeam;

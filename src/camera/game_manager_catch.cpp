@@ -71,6 +71,7 @@ void GameManager::CreateCatchObject(glm::vec3 position, Animal& animal) {
     engine::GameObject& device =
         engine().Instantiate(*catchObject, position, catchObject->transform().rotation());
     catchObjectHandle = &device;
+    SoundManager::Jump();
     if (auto* thrown = device.GetComponent<CatchObject>()) thrown->animalCatch = &animal.gameObject();
     // 2. The shakes wait for the device to reach the monster.
     StartRoutine(HandleShakeCatchObject());
@@ -97,6 +98,7 @@ engine::Routine GameManager::HandleShakeCatchObject() {
         if (!thrown) co_return;
         if (auto* animator = thrown->gameObject().GetComponent<engine::Animator>())
             animator->SetBool("Shake", true);
+        SoundManager::Shake();
         co_await engine::Seconds{kBetweenShakes};
     }
     if (!thrown) co_return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "content/music_clips.h"
 #include "platform/audio.h"
 
 namespace game {
@@ -71,6 +72,13 @@ void AddGameSoundClips(engine::AudioClipLibrary& library) {
         coin->samples[i + offset] += second->samples[i];
     }
     library.Add(coin);
+    // The catching device rattling as the monster inside struggles.
+    auto shake = Thud("catch_shake", 0.18f, 0.45f);
+    const auto rattle = Tone("catch_rattle", 0.12f, 700, 520, 25, 0.2f);
+    for (std::size_t i = 0; i < shake->samples.size() && i < rattle->samples.size(); ++i)
+        shake->samples[i] += rattle->samples[i];
+    library.Add(shake);
+    AddGameMusicClips(library);
 }
 
 }  // namespace game

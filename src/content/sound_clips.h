@@ -7,7 +7,7 @@ class AudioClipLibrary;
 
 namespace game {
 
-// Adds "click_right", "click_wrong", "jump", "gun_hit" and "coin".
+// Adds "click_right", "click_wrong", "jump", "gun_hit", "coin" and "catch_shake", and the music.
 void AddGameSoundClips(engine::AudioClipLibrary& library);
 
 }  // namespace game

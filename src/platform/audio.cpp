@@ -1,14 +1,26 @@
 #include "platform/audio.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 
 namespace engine {
 
-int SilentAudioDevice::Start(std::shared_ptr<const AudioClip> clip, float gain) {
-    played_.push_back({clip ? clip->name : std::string(), gain});
+int SilentAudioDevice::Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop) {
+    played_.push_back({clip ? clip->name : std::string(), gain, loop});
     gains_.push_back(gain);
-    current_ = next_++;
-    return current_;
+    const int voice = next_++;
+    if (loop) {
+        loops_.push_back(voice);
+    } else {
+        current_ = voice;
+    }
+    return voice;
+}
+
+bool SilentAudioDevice::IsPlaying(int voice) const {
+    if (voice == 0) return false;
+    return voice == current_ || std::find(loops_.begin(), loops_.end(), voice) != loops_.end();
 }
 
 void SilentAudioDevice::SetGain(int voice, float gain) {
@@ -24,13 +36,14 @@ float SilentAudioDevice::GainOf(int voice) const {
 
 void SilentAudioDevice::Stop(int voice) {
     if (voice == current_) current_ = 0;
+    loops_.erase(std::remove(loops_.begin(), loops_.end(), voice), loops_.end());
 }
 
 void AudioSource::Play() {
     AudioDevice& device = engine().audio();
     if (voice_ != 0) device.Stop(voice_);
     sentGain_ = Gain();
-    voice_ = clip ? device.Start(clip, sentGain_) : 0;
+    voice_ = clip ? device.Start(clip, sentGain_, loop) : 0;
 }
 
 void AudioSource::Awake() {
@@ -65,6 +78,7 @@ void AudioSource::Reflect(Reflector& r) {
     r.Field("mute", mute);
     r.Field("volume", volume);
     r.Field("playOnAwake", playOnAwake);
+    r.Field("loop", loop);
 }
 
 }  // namespace engine

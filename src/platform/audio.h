@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -20,8 +21,11 @@ struct AudioClip {
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    // Starts a clip and returns a voice number (never 0).
-    virtual int Start(std::shared_ptr<const AudioClip> clip, float gain) = 0;
+    // Starts a clip and returns a voice number (never 0). A looping voice plays until stopped.
+    virtual int Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop) = 0;
+    int Start(std::shared_ptr<const AudioClip> clip, float gain) {
+        return Start(std::move(clip), gain, false);
+    }
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;
     // Changes the gain of a voice that is playing (a source muted while it plays goes silent).
@@ -37,10 +41,13 @@ public:
     struct Played {
         std::string clip;
         float gain;
+        bool loop;
     };
-    int Start(std::shared_ptr<const AudioClip> clip, float gain) override;
+    using AudioDevice::Start;
+    int Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop) override;
     void Stop(int voice) override;
-    bool IsPlaying(int voice) const override { return voice != 0 && voice == current_; }
+    // The last clip started plays until another starts; a loop plays until it is stopped.
+    bool IsPlaying(int voice) const override;
     void SetGain(int voice, float gain) override;
     float GainOf(int voice) const;
     void SetListenerVolume(float volume) override { volume_ = volume; }
@@ -51,6 +58,7 @@ public:
 private:
     std::vector<Played> played_;
     std::vector<float> gains_;  // by voice number - 1
+    std::vector<int> loops_;    // looping voices not yet stopped
     int next_ = 1;
     int current_ = 0;
     float volume_ = 1.0f;
@@ -82,6 +90,7 @@ public:
     bool mute = false;
     float volume = 1.0f;
     bool playOnAwake = false;
+    bool loop = false;
 
     void Play();
     void Stop();

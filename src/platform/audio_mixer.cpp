@@ -4,11 +4,11 @@
 
 namespace engine {
 
-int AudioMixer::Start(std::shared_ptr<const AudioClip> clip, float gain) {
+int AudioMixer::Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop) {
     std::lock_guard<std::mutex> lock(mutex_);
     const int id = next_++;
     if (clip && !clip->samples.empty() && clip->sampleRate > 0)
-        voices_.push_back({id, std::move(clip), 0.0, gain});
+        voices_.push_back({id, std::move(clip), 0.0, gain, loop});
     return id;
 }
 
@@ -51,10 +51,12 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
             const double step = static_cast<double>(v.clip->sampleRate) / static_cast<double>(sampleRate);
             const float gain = v.gain * volume_;
             for (int f = 0; f < frames; ++f) {
+                if (v.loop && v.position >= static_cast<double>(s.size()))
+                    v.position -= static_cast<double>(s.size());
                 const auto i = static_cast<std::size_t>(v.position);
                 if (i >= s.size()) break;
                 const float frac = static_cast<float>(v.position - static_cast<double>(i));
-                const float next = i + 1 < s.size() ? s[i + 1] : s[i];
+                const float next = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : s[i]);
                 const float sample = (s[i] + (next - s[i]) * frac) * gain;
                 float* frame = out + static_cast<std::size_t>(f) * static_cast<std::size_t>(channels);
                 for (int c = 0; c < channels; ++c) frame[c] += sample;
@@ -63,8 +65,8 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
         }
         voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                      [](const Voice& v) {
-                                         return static_cast<std::size_t>(v.position) >=
-                                                v.clip->samples.size();
+                                         return !v.loop && static_cast<std::size_t>(v.position) >=
+                                                               v.clip->samples.size();
                                      }),
                       voices_.end());
     }

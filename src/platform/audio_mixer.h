@@ -16,7 +16,8 @@ namespace engine {
 
 class AudioMixer {
 public:
-    int Start(std::shared_ptr<const AudioClip> clip, float gain);
+    // A looping voice starts its clip again at the end, until it is stopped.
+    int Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop = false);
     void Stop(int voice);
     bool IsPlaying(int voice) const;
     void SetGain(int voice, float gain);
@@ -35,6 +36,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         double position;  // in the clip's samples
         float gain;
+        bool loop;
     };
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;

@@ -38,8 +38,8 @@ public:
         return true;
     }
 
-    int Start(std::shared_ptr<const AudioClip> clip, float gain) override {
-        return mixer_.Start(std::move(clip), gain);
+    int Start(std::shared_ptr<const AudioClip> clip, float gain, bool loop) override {
+        return mixer_.Start(std::move(clip), gain, loop);
     }
     void Stop(int voice) override { mixer_.Stop(voice); }
     bool IsPlaying(int voice) const override { return mixer_.IsPlaying(voice); }

@@ -17,6 +17,7 @@ class SdlAudioDevice : public AudioDevice {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
+    using AudioDevice::Start;
     // Frames handed to the sound card so far (grows on the sound card's thread).
     virtual std::int64_t framesMixed() const = 0;
 };

@@ -152,6 +152,7 @@ void ShowGain(GameManager& gm, const engine::ObjectRef& element, const engine::O
 void GameManager::CreateGoldReceiveElement(int gold) {
     Database::Instance->SetGold(SaturatingAdd(Database::Instance->ReturnGold(), gold));
     ShowGain(*this, goldReceiveElement, listGoldReceiveUI, gold, true);
+    if (gold > 0) SoundManager::Coin();
 }
 
 void GameManager::CreateGemReceiveElement(int gem) {

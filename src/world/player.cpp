@@ -9,6 +9,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/dynamic_joystick.h"
 #include "profile/database.h"
+#include "world/footstep_loop.h"
 #include "world/game_manager.h"
 
 namespace game {
@@ -64,6 +65,7 @@ void Player::StartRun() {
         animator->SetInteger("Animation_int", 0);
     }
     if (c2) StopRoutine(c2);
+    FootstepLoop::Running(true);
     c1 = StartRoutine(RunStart());
 }
 
@@ -73,6 +75,7 @@ void Player::StopRun() {
         animator->SetInteger("Animation_int", 1);
     }
     if (c1) StopRoutine(c1);
+    FootstepLoop::Running(false);
     c2 = StartRoutine(RunStop());
 }
 

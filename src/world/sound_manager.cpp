@@ -66,6 +66,7 @@ void SoundManager::Reflect(engine::Reflector& r) {
     r.Field("soundJump", soundJump);
     r.Field("soundGunHit", soundGunHit);
     r.Field("soundCoin", soundCoin);
+    r.Field("soundShake", soundShake);
 }
 
 void SoundManager::BindOperations(engine::Operations& ops) {
@@ -74,6 +75,7 @@ void SoundManager::BindOperations(engine::Operations& ops) {
     ops.Bind("SoundManager.PlaySoundJump", &SoundManager::PlaySoundJump);
     ops.Bind("SoundManager.PlaySoundGunHit", &SoundManager::PlaySoundGunHit);
     ops.Bind("SoundManager.PlaySoundCoin", &SoundManager::PlaySoundCoin);
+    ops.Bind("SoundManager.PlaySoundShake", &SoundManager::PlaySoundShake);
     ops.Bind("SoundManager.Mute", &SoundManager::Mute);
     ops.Bind("SoundManager.Normal", &SoundManager::Normal);
 }

@@ -26,6 +26,7 @@ public:
     std::string clickRight;  // clip names
     std::string clickWrong;
     engine::ObjectRef soundJump, soundGunHit, soundCoin;  // templates that play on creation
+    engine::ObjectRef soundShake;                         // the catching device's rattle
 
     void PlayClickRight();
     void PlayClickWrong();
@@ -36,6 +37,21 @@ public:
     void PlaySoundJump() { PlayCopy(soundJump); }
     void PlaySoundGunHit() { PlayCopy(soundGunHit); }
     void PlaySoundCoin() { PlayCopy(soundCoin); }
+    void PlaySoundShake() { PlayCopy(soundShake); }
+    // The effect sounds of the run's manager, for the game's own moments (a landed hit, gold
+    // gained, the device's throw and shakes); nothing when there is no manager.
+    static void Jump() {
+        if (Instance != nullptr) Instance->PlaySoundJump();
+    }
+    static void GunHit() {
+        if (Instance != nullptr) Instance->PlaySoundGunHit();
+    }
+    static void Coin() {
+        if (Instance != nullptr) Instance->PlaySoundCoin();
+    }
+    static void Shake() {
+        if (Instance != nullptr) Instance->PlaySoundShake();
+    }
     void Mute();
     void Normal();
 

@@ -2,7 +2,9 @@
 
 #include "platform/component_types.h"
 #include "world/background_logo.h"
+#include "world/background_music.h"
 #include "world/checkpoint.h"
+#include "world/footstep_loop.h"
 #include "world/game_manager.h"
 #include "world/manager_trigger.h"
 #include "world/model_motion.h"
@@ -22,6 +24,8 @@ void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<GameManager>();
     types.Register<Player>();
     types.Register<SoundManager>();
+    types.Register<BackgroundMusic>();
+    types.Register<FootstepLoop>();
     types.Register<BackgroundLogo>();
     types.Register<Checkpoint>();
     types.Register<TriggerNPC>();

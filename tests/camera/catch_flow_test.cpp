@@ -12,6 +12,7 @@
 #include "camera/camera_follow.h"
 #include "camera/catch_object.h"
 #include "platform/animation/animator.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "platform/preference_store.h"
@@ -366,6 +367,27 @@ TEST_F(Catching, TheCatchVolumeAnswersOnlyThePlayerAndOnlyOnce) {
              std::to_string(at.z));
     Frames(5);
     EXPECT_FALSE(player().isCatch);
+}
+
+// The throw is heard as the device leaves the hand, and every shake rattles.
+TEST_F(Catching, TheThrowIsHeardAndEachOfTheThreeShakesRattles) {
+    game::PointSpawnAnimal& point = Offer();
+    Enter(point);
+    RunUntil([&] { return Shown(kPanel); }, 2.0);
+    const auto& played = static_cast<engine::SilentAudioDevice&>(e().audio()).played();
+    const auto count = [&](const char* clip, std::size_t from) {
+        int n = 0;
+        for (std::size_t i = from; i < played.size(); ++i) n += played[i].clip == clip ? 1 : 0;
+        return n;
+    };
+    const std::size_t before = played.size();
+    ASSERT_TRUE(Click(kContent + "/ButtonCatch"));
+    EXPECT_EQ(count("jump", before), 1) << "the toss";
+    EXPECT_EQ(count("catch_shake", before), 0) << "no rattle before the device arrives";
+    RunUntil([&] { return count("catch_shake", before) == 3; }, 12.0);
+    EXPECT_EQ(count("catch_shake", before), 3);
+    RunSeconds(4);
+    EXPECT_EQ(count("catch_shake", before), 3) << "three shakes, three rattles";
 }
 
 }  // namespace

@@ -65,6 +65,20 @@ TEST(AudioMixer, AStoppedVoiceIsSilentAndAnotherRateIsResampled) {
     EXPECT_EQ(mixer.Start(nullptr, 1.0f) != 0, true) << "a voice number even for nothing";
 }
 
+TEST(AudioMixer, ALoopComesRoundUntilStoppedWhileAPlainClipEnds) {
+    engine::AudioMixer mixer;
+    const int loop = mixer.Start(Clip({0.1f, 0.2f, 0.3f}), 1.0f, true);
+    const int once = mixer.Start(Clip({0.5f, 0.5f}), 1.0f);
+    const auto out = MixFrames(mixer, 7, 1);
+    EXPECT_EQ(out, (std::vector<float>{0.6f, 0.7f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f}));
+    EXPECT_TRUE(mixer.IsPlaying(loop)) << "round and round";
+    EXPECT_FALSE(mixer.IsPlaying(once));
+    MixFrames(mixer, 100000, 1);
+    EXPECT_TRUE(mixer.IsPlaying(loop));
+    mixer.Stop(loop);
+    EXPECT_EQ(MixFrames(mixer, 3, 1), (std::vector<float>{0, 0, 0}));
+}
+
 // ---------------------------------------------------------------- a real SDL device
 
 // The samples the disk driver wrote: float stereo frames.
