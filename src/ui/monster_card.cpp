@@ -1,12 +1,17 @@
 #include "ui/monster_card.h"
 
 #include <string>
+#include <utility>
 
 #include "battle/animal.h"
+#include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/transform.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
+#include "ui/frame_animal.h"
 #include "world/game_manager.h"
 
 namespace game {
@@ -70,6 +75,24 @@ void ShowMonsterName(engine::GameObject& card, int idAnimal) {
 engine::GameObject* CardContent(engine::GameObject& card) {
     engine::GameObject* frame = card.GetChild(0);
     return frame != nullptr ? frame->GetChild(0) : nullptr;
+}
+
+engine::GameObject& CreateCatalogueCard(engine::Engine& engine, const engine::GameObject& cardTemplate,
+                                        engine::GameObject& parent, int idAnimal, float scale,
+                                        std::function<void()> onChoose) {
+    engine::GameObject& card = engine.Instantiate(cardTemplate, &parent);
+    card.SetName("Card" + std::to_string(idAnimal));
+    if (auto* tag = card.GetComponent<FrameAnimal>()) tag->idAnimal = idAnimal;
+    card.transform().localScale = glm::vec3(scale, scale, scale);
+    // The card's content, under its frame, carries its click control.
+    engine::GameObject* content = CardContent(card);
+    if (content == nullptr) return card;
+    if (auto* button = content->GetComponent<engine::Button>()) {
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener(std::move(onChoose));
+    }
+    FillMonsterCard(*content, idAnimal);
+    return card;
 }
 
 }  // namespace game

@@ -5,11 +5,13 @@
 // its child 0; a child named "Name" shows the monster's name.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
+class Engine;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -33,5 +35,12 @@ void ShowMonsterName(engine::GameObject& card, int idAnimal);
 
 // The content of a catalogue card made from the card template: its child 0's child 0.
 engine::GameObject* CardContent(engine::GameObject& card);
+
+// A catalogue card for the player's monster idAnimal: a copy of the card template under `parent`,
+// named "Card{idAnimal}", tagged with its kind, scaled, and, when it has its content, that content
+// filled and its click control calling `onChoose` in place of any earlier click action.
+engine::GameObject& CreateCatalogueCard(engine::Engine& engine, const engine::GameObject& cardTemplate,
+                                        engine::GameObject& parent, int idAnimal, float scale,
+                                        std::function<void()> onChoose);
 
 }  // namespace game

@@ -121,22 +121,13 @@ void PopupPet::OnEnable() {
     if (listContentAnimal && gm != nullptr && gm->frameAnimalUI) {
         for (int kind = 0; kind < Database::kKindCount; ++kind) {
             if (db->ReturnIsCatchedAnimal(kind) != keys::kFlagOn) continue;
-            engine::GameObject& card = engine().Instantiate(*gm->frameAnimalUI, listContentAnimal.get());
-            card.SetName("Card" + std::to_string(kind));
+            engine::Ref<PopupPet> self(this);
+            engine::GameObject& card = CreateCatalogueCard(engine(), *gm->frameAnimalUI, *listContentAnimal,
+                                                           kind, kCardScale, [self, kind] {
+                                                               if (self) self->ButtonChooseAnimal(kind);
+                                                           });
             listButtonAnimalCatched.emplace_back(&card);
-            if (auto* tag = card.GetComponent<FrameAnimal>()) tag->idAnimal = kind;
-            card.transform().localScale = glm::vec3(kCardScale, kCardScale, kCardScale);
-            // The card's content, under its frame, carries its click control.
-            engine::GameObject* content = CardContent(card);
-            if (content == nullptr) continue;
-            if (auto* button = content->GetComponent<engine::Button>()) {
-                button->onClick.RemoveAllListeners();
-                engine::Ref<PopupPet> self(this);
-                button->onClick.AddListener([self, kind] {
-                    if (self) self->ButtonChooseAnimal(kind);
-                });
-            }
-            FillMonsterCard(*content, kind);
+            if (CardContent(card) == nullptr) continue;
             SetShown(card.Find("InTeam"), InTeam(*db, kind));
         }
     }
