@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/model_parts.h"
+#include "content/island_parts.h"
+#include "content/island_scenery.h"
 #include "platform/engine.h"
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/physics/box_collider.h"
@@ -53,88 +54,9 @@ IslandPalette IslandPaletteOf(int idArea) {
 
 namespace {
 
-// A fixed sequence for placing scenery, so every island looks the same on every start.
-struct Scatter {
-    std::uint32_t state;
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
-
 float Smooth(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
-}
-
-engine::GameObject& Node(engine::Engine& e, engine::GameObject& parent, const std::string& name, glm::vec3 at,
-                         float yaw = 0, float scale = 1) {
-    engine::GameObject& o = e.CreateObject(name, &parent);
-    o.transform().localPosition = at;
-    o.transform().SetLocalEulerAngles({0, yaw, 0});
-    o.transform().localScale = glm::vec3(scale);
-    return o;
-}
-
-engine::MeshRenderer& Part(engine::Engine& e, engine::GameObject& parent, const char* name,
-                           engine::MeshShape shape, glm::vec3 at, glm::vec3 size, glm::vec4 color, bool flat,
-                           int segments = 12) {
-    auto& mr = MeshPart(e, parent, name, shape, at, size, color);
-    mr.flatShading = flat;
-    mr.segments = segments;
-    return mr;
-}
-
-void Tree(engine::Engine& e, engine::GameObject& block, glm::vec3 at, Scatter& rnd, const Palette& p) {
-    engine::GameObject& tree = Node(e, block, "Tree", at, rnd.Range(0, 360), rnd.Range(0.85f, 1.35f));
-    Part(e, tree, "Trunk", engine::MeshShape::Cylinder, {0, 1.0f, 0}, {0.5f, 2.0f, 0.5f}, p.trunk, true, 6);
-    const glm::vec4 leaf = rnd.Next() < 0.5f ? p.leaf : p.leafDark;
-    if (rnd.Next() < 0.55f) {
-        Part(e, tree, "Crown", engine::MeshShape::Cone, {0, 3.1f, 0}, {2.8f, 3.0f, 2.8f}, leaf, true, 7);
-        Part(e, tree, "Top", engine::MeshShape::Cone, {0, 4.4f, 0}, {1.9f, 2.1f, 1.9f}, leaf * 1.08f, true,
-             7);
-    } else {
-        Part(e, tree, "Crown", engine::MeshShape::Sphere, {0, 3.2f, 0}, {3.0f, 2.7f, 3.0f}, leaf, true, 8);
-    }
-    auto& trunk = tree.AddComponent<engine::CapsuleCollider>();
-    trunk.radius = 0.45f;
-    trunk.height = 4.0f;
-    trunk.center = {0, 2.0f, 0};
-}
-
-void Rock(engine::Engine& e, engine::GameObject& block, glm::vec3 at, Scatter& rnd, const Palette& p) {
-    const float s = rnd.Range(0.9f, 2.2f);
-    engine::GameObject& rock = Node(e, block, "Rock", at, rnd.Range(0, 360));
-    const float shade = rnd.Range(0.9f, 1.1f);
-    Part(e, rock, "Stone", engine::MeshShape::Sphere, {0, s * 0.3f, 0}, {s * 1.5f, s * 1.0f, s * 1.2f},
-         glm::vec4(glm::vec3(p.rock) * shade, 1), true, 6);
-    auto& box = rock.AddComponent<engine::BoxCollider>();
-    box.size = {s * 1.3f, s * 1.2f, s * 1.0f};
-    box.center = {0, s * 0.4f, 0};
-}
-
-// Keeps scenery off the paths, the stations and the spawn points.
-bool NearAnyMark(const std::vector<glm::vec2>& marks, glm::vec2 at, float clearance) {
-    for (const glm::vec2& m : marks) {
-        if (glm::distance(m, at) < clearance) return true;
-    }
-    return false;
-}
-
-std::vector<glm::vec2> MarksOf(const engine::Json& area) {
-    std::vector<glm::vec2> marks{{0, 0}};
-    auto add = [&](const engine::Json& p) {
-        marks.emplace_back(static_cast<float>(p[0].AsDouble()), static_cast<float>(p[2].AsDouble()));
-    };
-    for (const engine::Json& group : area.Get("spawnGroups").AsArray()) {
-        for (const engine::Json& point : group.Get("points").AsArray()) add(point.Get("position"));
-    }
-    for (const engine::Json& t : area.Get("trainers").AsArray()) add(t.Get("position"));
-    for (const engine::Json& c : area.Get("checkpoints").AsArray()) add(c);
-    for (const engine::Json& b : area.Get("bridges").AsArray()) add(b.Get("position"));
-    add(area.Get("boat").Get("position"));
-    return marks;
 }
 
 }  // namespace
@@ -159,7 +81,6 @@ float IslandGroundHeight(int idArea, float x, float z) {
 
 void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const engine::Json& area) {
     const Palette p = IslandPaletteOf(idArea);
-    Scatter rnd{static_cast<std::uint32_t>(4242 + idArea * 977)};
 
     // Block 0: the ground itself, the sea and the shore; every block volume keeps it shown.
     engine::GameObject& ground = Node(e, root, "Ground", {0, 0, 0});
@@ -227,33 +148,7 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
     const engine::Json& boat = area.Get("boat").Get("position");
     path({static_cast<float>(boat[0].AsDouble()), static_cast<float>(boat[2].AsDouble())});
 
-    // Blocks 1 onwards: scenery in slices of the island, so block volumes can thin out what is far.
-    const std::vector<glm::vec2> marks = MarksOf(area);
-    const auto& blocks = area.Get("blocks").AsArray();
-    const int sceneryBlocks = std::max(1, static_cast<int>(blocks.size()) - 1);
-    std::vector<engine::GameObject*> slices;
-    for (int b = 1; b <= sceneryBlocks; ++b) {
-        const std::string name = static_cast<std::size_t>(b) < blocks.size()
-                                     ? blocks[static_cast<std::size_t>(b)].Get("name").AsString()
-                                     : "Block" + std::to_string(b);
-        slices.push_back(&Node(e, root, name, {0, 0, 0}));
-    }
-    const float radius = IslandRadius(idArea);
-    for (int i = 0; i < 220; ++i) {
-        const float a = rnd.Range(0, 2 * kPi);
-        const float r = std::sqrt(rnd.Next()) * (radius - 12);
-        const glm::vec2 at(r * std::cos(a), r * std::sin(a));
-        const bool rock = rnd.Next() < 0.3f;
-        if (r < 12 || NearAnyMark(marks, at, rock ? 6.0f : 8.0f)) continue;
-        const int slice = std::min(sceneryBlocks - 1,
-                                   static_cast<int>((a / (2 * kPi)) * static_cast<float>(sceneryBlocks)));
-        const glm::vec3 place(at.x, IslandGroundHeight(idArea, at.x, at.y), at.y);
-        if (rock) {
-            Rock(e, *slices[static_cast<std::size_t>(slice)], place, rnd, p);
-        } else {
-            Tree(e, *slices[static_cast<std::size_t>(slice)], place, rnd, p);
-        }
-    }
+    BuildScenery(e, root, idArea, area);
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include "battle/point_spawn_animal.h"
 #include "camera/trigger_catch.h"
+#include "content/boat_model.h"
+#include "content/bridge_model.h"
 #include "content/figures.h"
 #include "content/island.h"
 #include "content/model_parts.h"
@@ -347,13 +349,7 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
             BuildTrainerStation(e, npc, trainer, 4 * id + s++);
         engine::GameObject& boat = Child(e, npc, "Boat");
         boat.transform().localPosition = OnGround(id, area.Get("boat").Get("position"));
-        Shape(e, boat, "Pier", engine::MeshShape::Box, {0, 0.2f, -3}, {3, 0.4f, 6}, Rgb(160, 120, 80));
-        Shape(e, boat, "Hull", engine::MeshShape::Box, {0, 0.3f, 3}, {3.2f, 1.2f, 6.5f}, Rgb(230, 100, 70));
-        Shape(e, boat, "Deck", engine::MeshShape::Box, {0, 0.95f, 3}, {2.8f, 0.1f, 6.0f}, Rgb(236, 220, 190));
-        Shape(e, boat, "Mast", engine::MeshShape::Cylinder, {0, 3.2f, 3.3f}, {0.2f, 4.5f, 0.2f},
-              Rgb(140, 100, 70));
-        Shape(e, boat, "Sail", engine::MeshShape::Box, {0, 3.6f, 3.1f}, {0.06f, 3.0f, 2.2f},
-              Rgb(250, 250, 245));
+        BuildBoatModel(e, boat);
         engine::GameObject& triggerBoat = Child(e, boat, "TriggerBoat");
         triggerBoat.transform().localPosition = {0, 1, -4};
         Volume(triggerBoat, {3, 2.5f, 2.5f});
@@ -386,12 +382,7 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
             bridgeObject.transform().localPosition = OnGround(id, bridge.Get("position"));
             bridgeObject.transform().SetLocalEulerAngles(
                 {0, static_cast<float>(bridge.Get("yaw").AsDouble()), 0});
-            engine::GameObject& deck = Child(e, bridgeObject, "Deck");
-            Shape(e, deck, "Planks", engine::MeshShape::Box, {0, 0.15f, 0}, {4, 0.3f, 12}, Rgb(170, 124, 82));
-            Shape(e, deck, "RailL", engine::MeshShape::Box, {-2, 0.8f, 0}, {0.15f, 0.9f, 12},
-                  Rgb(140, 100, 66));
-            Shape(e, deck, "RailR", engine::MeshShape::Box, {2, 0.8f, 0}, {0.15f, 0.9f, 12},
-                  Rgb(140, 100, 66));
+            BuildBridgeDeck(e, bridgeObject);
             engine::GameObject& block = Shape(e, bridgeObject, "Block", engine::MeshShape::Box, {0, 1.0f, 0},
                                               {4, 2, 1}, Rgb(200, 80, 60));
             block.AddComponent<engine::BoxCollider>().size = {4, 2, 1};
