@@ -1,5 +1,7 @@
-// The scenery of an island: trees and rocks scattered over its land in slices (the area's scenery
-// blocks 1 onwards), kept off the paths, the stations, the spawn points and the checkpoints.
+// The scenery of an island: its theme's trees, rocks, huts and small things scattered over its dry
+// land in slices (the area's scenery blocks 1 onwards), its landmarks, and a lighthouse by the
+// harbour; all kept off the paths, the stations, the spawn points and the checkpoints. Each slice
+// fades the crowns of its trees that come between the camera and the player.
 #pragma once
 
 #include "platform/json.h"

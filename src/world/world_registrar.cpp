@@ -4,6 +4,7 @@
 #include "world/background_logo.h"
 #include "world/background_music.h"
 #include "world/checkpoint.h"
+#include "world/fade_near_camera.h"
 #include "world/footstep_loop.h"
 #include "world/game_manager.h"
 #include "world/manager_trigger.h"
@@ -38,6 +39,8 @@ void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<TriggerOptimze>();
     types.Register<ManagerTrigger>();
     types.Register<PopupUnlockBridge>();
+    // scenery
+    types.Register<FadeNearCamera>();
 
     GameManager::BindWorldOperations(ops);
     GameManager::BindTriggerOperations(ops);

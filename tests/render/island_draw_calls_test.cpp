@@ -1,0 +1,74 @@
+// Every island drawn by the real renderer stays within its frame budget of draw calls: at its start
+// checkpoint and while the player walks across it. The scenery is built from a few shared meshes,
+// drawn instanced, so more props must not mean more draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/window/window_service.h"
+#include "support/headless_game.h"
+#include "world/game_manager.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::TempDir;
+
+constexpr int kDrawCallBudget = 150;
+
+// Runs until the given area's world is loaded and its controller has seen it.
+bool RunToArea(HeadlessGame& game, int idArea) {
+    const std::string scene = "Area" + std::to_string(idArea + 1);
+    for (int i = 0; i < 60 * 10; ++i) {
+        game.engine().Frame(1.0 / 60);
+        game::GameManager* gm = game::GameManager::Instance;
+        if (gm != nullptr && !gm->isChangingArea && game.engine().FindObjectByName(scene) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkingAcrossIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TempDir dir;
+    HeadlessGame game(dir.path());
+    std::string error;
+    auto window = engine::CreateWindowService(game.engine(), engine::WindowOptions{}, &error);
+    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
+    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    game.RunToWorld();
+    game.Run("seconds 1.6");
+    for (int idArea = 0; idArea < 6; ++idArea) {
+        SCOPED_TRACE("area " + std::to_string(idArea));
+        game.Run("call GameManager.MoveToArea " + std::to_string(idArea));
+        ASSERT_TRUE(RunToArea(game, idArea));
+        game.Run("seconds 1");
+        const engine::RenderStats& stats = window->renderStats();
+        ASSERT_GT(stats.instancesDrawn, 20) << "the island itself is drawn";
+        const int atStart = stats.drawCalls;
+        EXPECT_LE(atStart, kDrawCallBudget) << "at the start checkpoint";
+        // Across the island: a ring of places, a short walk outward from each.
+        int most = 0;
+        for (int k = 0; k < 8; ++k) {
+            const float a = 0.785f * static_cast<float>(k);
+            game.Run("teleport " + std::to_string(55 * std::cos(a)) + " 3 " + std::to_string(55 * std::sin(a)));
+            game.Run("joystick " + std::to_string(std::cos(a)) + " " + std::to_string(std::sin(a)));
+            for (int f = 0; f < 20; ++f) {
+                game.Run("frames 1");
+                most = std::max(most, stats.drawCalls);
+            }
+            game.Run("joystick release");
+        }
+        EXPECT_LE(most, kDrawCallBudget) << "while walking";
+        std::printf("area %d: %d draws at the start, at most %d while walking, %d meshes drawn\n", idArea,
+                    atStart, most, stats.instancesDrawn);
+    }
+    window.reset();
+}
+
+}  // namespace
