@@ -1,13 +1,13 @@
 // The props and landmarks of the islands, each a small set of shaped pieces under one object.
 //
 // Sizes and heights are in units at scale 1; a tree is 5 to 7 units tall, a hut 4, the player 2.
-// All pieces are flat-shaded low-poly meshes of seven kinds only (see Mesh below): the renderer
+// All pieces are flat-shaded low-poly meshes of seven kinds only (content/prop_pieces.h): the renderer
 // draws one instanced batch per kind, so a new prop costs no draw call as long as it keeps to them.
 #include "content/prop_models.h"
 
 #include <cmath>
 
-#include "content/island_parts.h"
+#include "content/prop_pieces.h"
 #include "platform/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -19,38 +19,6 @@ namespace game {
 
 namespace {
 
-// The seven meshes every prop is made of.
-enum class Mesh { Box, Post, Drum, Spire, Pyramid, Ball, Stone };
-
-struct MeshLook {
-    engine::MeshShape shape;
-    int segments;
-};
-
-MeshLook LookOf(Mesh m) {
-    switch (m) {
-        case Mesh::Box:
-            return {engine::MeshShape::Box, 4};
-        case Mesh::Post:
-            return {engine::MeshShape::Cylinder, 6};
-        case Mesh::Drum:
-            return {engine::MeshShape::Cylinder, 10};
-        case Mesh::Spire:
-            return {engine::MeshShape::Cone, 7};
-        case Mesh::Pyramid:
-            return {engine::MeshShape::Cone, 4};
-        case Mesh::Ball:
-            return {engine::MeshShape::Sphere, 8};
-        case Mesh::Stone:
-            return {engine::MeshShape::Sphere, 6};
-    }
-    return {engine::MeshShape::Box, 4};
-}
-
-glm::vec4 Shade(glm::vec4 c, float f) {
-    return {glm::min(glm::vec3(c) * f, glm::vec3(1)), c.a};
-}
-
 // What every builder below works with.
 struct Kit {
     engine::Engine& e;
@@ -60,10 +28,7 @@ struct Kit {
 
     engine::MeshRenderer& Piece(engine::GameObject& parent, const char* name, Mesh mesh, glm::vec3 at,
                                 glm::vec3 size, glm::vec4 colour, glm::vec3 turn = glm::vec3(0)) const {
-        const MeshLook look = LookOf(mesh);
-        engine::MeshRenderer& mr = Part(e, parent, name, look.shape, at, size, colour, true, look.segments);
-        if (turn != glm::vec3(0)) mr.gameObject().transform().SetLocalEulerAngles(turn);
-        return mr;
+        return game::Piece(e, parent, name, mesh, at, size, colour, turn);
     }
     // Leaves that fade out when they stand between the camera and the player.
     engine::MeshRenderer& Crown(engine::GameObject& parent, Mesh mesh, glm::vec3 at, glm::vec3 size,

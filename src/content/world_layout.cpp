@@ -383,8 +383,7 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
             bridgeObject.transform().SetLocalEulerAngles(
                 {0, static_cast<float>(bridge.Get("yaw").AsDouble()), 0});
             BuildBridgeDeck(e, bridgeObject);
-            engine::GameObject& block = Shape(e, bridgeObject, "Block", engine::MeshShape::Box, {0, 1.0f, 0},
-                                              {4, 2, 1}, Rgb(200, 80, 60));
+            engine::GameObject& block = BuildBridgeGate(e, bridgeObject);
             block.AddComponent<engine::BoxCollider>().size = {4, 2, 1};
             const std::pair<const char*, float> ends[] = {{"TriggerBridge1", -4.5f},
                                                           {"TriggerBridge2", 4.5f}};
