@@ -41,7 +41,8 @@ void Boat(engine::Engine& e, engine::GameObject& boat) {
     Piece(e, boat, "Keel", Mesh::Box, {0, -0.35f, 3.6f}, {1.6f, 1.6f, 5.6f}, Shade(paint, 0.7f), {0, 0, 45});
     Piece(e, boat, "Stripe", Mesh::Box, {0, 0.78f, 3.2f}, {3.28f, 0.18f, 5.04f}, trim);
     Piece(e, boat, "BowStripe", Mesh::Box, {0, 0.78f, 5.7f}, {2.3f, 0.18f, 2.3f}, trim, {0, 45, 0});
-    Piece(e, boat, "Deck", Mesh::Box, {0, 0.95f, 3.4f}, {2.9f, 0.1f, 5.6f}, wood);
+    Piece(e, boat, "Deck", Mesh::Box, {0, 0.95f, 3.0f}, {2.9f, 0.1f, 4.6f}, wood);
+    Piece(e, boat, "BowDeck", Mesh::Box, {0, 0.95f, 5.7f}, {2.0f, 0.1f, 2.0f}, wood, {0, 45, 0});
     // A small cabin at the stern with windows and a roof.
     Piece(e, boat, "Cabin", Mesh::Box, {0, 1.65f, 1.9f}, {2.0f, 1.3f, 1.8f}, trim);
     Piece(e, boat, "CabinRoof", Mesh::Box, {0, 2.38f, 1.9f}, {2.3f, 0.16f, 2.1f}, Rgb(200, 70, 56));
@@ -49,10 +50,10 @@ void Boat(engine::Engine& e, engine::GameObject& boat) {
         Piece(e, boat, "Window", Mesh::Box, {x, 1.75f, 1.9f}, {0.04f, 0.5f, 0.9f}, Rgb(130, 200, 240));
     }
     // The mast, a triangular sail behind it and a flag on top.
-    Piece(e, boat, "Mast", Mesh::Post, {0, 3.55f, 4.4f}, {0.2f, 5.2f, 0.2f}, Rgb(140, 100, 70));
-    Piece(e, boat, "Boom", Mesh::Post, {0, 1.6f, 3.5f}, {0.14f, 1.9f, 0.14f}, Rgb(140, 100, 70), {90, 0, 0});
-    Piece(e, boat, "Sail", Mesh::Pyramid, {0, 3.7f, 3.5f}, {0.06f, 4.2f, 1.8f}, Rgb(250, 248, 240));
-    Piece(e, boat, "Flag", Mesh::Box, {0, 5.95f, 4.0f}, {0.04f, 0.4f, 0.75f}, Rgb(230, 70, 60));
+    Piece(e, boat, "Mast", Mesh::Post, {0, 3.55f, 3.9f}, {0.2f, 5.2f, 0.2f}, Rgb(140, 100, 70));
+    Piece(e, boat, "Boom", Mesh::Post, {0, 1.6f, 3.9f}, {0.14f, 2.4f, 0.14f}, Rgb(140, 100, 70), {90, 0, 0});
+    Piece(e, boat, "Sail", Mesh::Pyramid, {0, 3.75f, 3.9f}, {0.06f, 4.2f, 2.3f}, Rgb(252, 246, 232));
+    Piece(e, boat, "Flag", Mesh::Box, {0, 5.95f, 3.55f}, {0.04f, 0.4f, 0.75f}, Rgb(230, 70, 60));
     // The player stands on the pier, never in the boat.
     auto& side = e.CreateObject("Side", &boat);
     side.transform().localPosition = {0, 1.0f, 3.6f};
