@@ -49,7 +49,7 @@ TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkin
         ASSERT_TRUE(RunToArea(game, idArea));
         game.Run("seconds 1");
         const engine::RenderStats& stats = window->renderStats();
-        ASSERT_GT(stats.instancesDrawn, 20) << "the island itself is drawn";
+        ASSERT_GT(stats.meshRenderers, 1500) << "the island and its scenery are there to draw";
         const int atStart = stats.drawCalls;
         EXPECT_LE(atStart, kDrawCallBudget) << "at the start checkpoint";
         // Across the island: a ring of places, a short walk outward from each.
@@ -65,8 +65,8 @@ TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkin
             game.Run("joystick release");
         }
         EXPECT_LE(most, kDrawCallBudget) << "while walking";
-        std::printf("area %d: %d draws at the start, at most %d while walking, %d meshes drawn\n", idArea,
-                    atStart, most, stats.instancesDrawn);
+        std::printf("area %d: %d draws at the start, at most %d while walking, of %d meshes\n", idArea, atStart,
+                    most, stats.meshRenderers);
     }
     window.reset();
 }
