@@ -15,14 +15,15 @@ void Pier(engine::Engine& e, engine::GameObject& boat) {
     engine::GameObject& deck = pier.gameObject();
     // Plank seams across the pier, and posts down into the water at its corners and middle.
     for (int i = 0; i < 6; ++i) {
-        Piece(e, deck, "Seam", Mesh::Box, {0, 0.205f, -2.7f + 1.08f * static_cast<float>(i)}, {3.02f, 0.02f, 0.08f},
-              Shade(plank, 0.75f));
+        Piece(e, deck, "Seam", Mesh::Box, {0, 0.205f, -2.7f + 1.08f * static_cast<float>(i)},
+              {3.02f, 0.02f, 0.08f}, Shade(plank, 0.75f));
     }
     for (const float x : {-1.45f, 1.45f}) {
         for (const float z : {-3.0f, 0.0f, 3.1f}) {
             Piece(e, deck, "Post", Mesh::Post, {x, -0.6f, z}, {0.35f, 2.4f, 0.35f}, post);
         }
-        Piece(e, deck, "Bollard", Mesh::Drum, {x * 0.85f, 0.42f, 2.8f}, {0.32f, 0.45f, 0.32f}, Rgb(60, 60, 66));
+        Piece(e, deck, "Bollard", Mesh::Drum, {x * 0.85f, 0.42f, 2.8f}, {0.32f, 0.45f, 0.32f},
+              Rgb(60, 60, 66));
     }
     // A lamp at the pier's end, for the crossing home after dark.
     Piece(e, deck, "LampPost", Mesh::Post, {1.3f, 1.3f, 2.6f}, {0.14f, 2.2f, 0.14f}, Rgb(60, 60, 66));

@@ -45,7 +45,9 @@ void BuildBridgeDeck(engine::Engine& e, engine::GameObject& bridge) {
             const bool end = p == 0 || p == kPosts - 1;
             const float h = RailTop(z) + (end ? 0.35f : 0.1f);
             Piece(e, deck, "Post", Mesh::Post, {x, 0.3f + h / 2 - 0.2f, z}, {0.28f, h + 0.4f, 0.28f}, beam);
-            if (end) Piece(e, deck, "Cap", Mesh::Pyramid, {x, 0.3f + h + 0.3f, z}, {0.42f, 0.3f, 0.42f}, beam, {0, 45, 0});
+            if (end)
+                Piece(e, deck, "Cap", Mesh::Pyramid, {x, 0.3f + h + 0.3f, z}, {0.42f, 0.3f, 0.42f}, beam,
+                      {0, 45, 0});
         }
         for (int p = 0; p + 1 < kPosts; ++p) {
             const float z0 = -kLength / 2 + kLength * static_cast<float>(p) / (kPosts - 1);
@@ -82,7 +84,8 @@ engine::GameObject& BuildBridgeGate(engine::Engine& e, engine::GameObject& bridg
         const float y = -0.55f + 0.55f * static_cast<float>(bar);
         for (int stripe = 0; stripe < 5; ++stripe) {
             const float x = -1.4f + 0.7f * static_cast<float>(stripe);
-            Piece(e, gate, "Stripe", Mesh::Box, {x, y, 0}, {0.7f, 0.3f, 0.18f}, (stripe + bar) % 2 ? white : red);
+            Piece(e, gate, "Stripe", Mesh::Box, {x, y, 0}, {0.7f, 0.3f, 0.18f},
+                  (stripe + bar) % 2 ? white : red);
         }
     }
     Piece(e, gate, "Sign", Mesh::Box, {0, 1.35f, 0}, {1.5f, 0.6f, 0.1f}, Rgb(250, 210, 80));

@@ -30,7 +30,8 @@ struct Clearings {
 
     explicit Clearings(const engine::Json& area) {
         for (const engine::Json& group : area.Get("spawnGroups").AsArray()) {
-            for (const engine::Json& point : group.Get("points").AsArray()) marks.push_back(Flat(point.Get("position")));
+            for (const engine::Json& point : group.Get("points").AsArray())
+                marks.push_back(Flat(point.Get("position")));
         }
         for (const engine::Json& t : area.Get("trainers").AsArray()) {
             marks.push_back(Flat(t.Get("position")));
@@ -131,7 +132,8 @@ public:
             const float foot = PropFootprint(kind);
             const float start = std::atan2(-boat_.y, -boat_.x) + rnd_.Range(-0.6f, 0.6f);
             for (int tries = 0; tries < 48; ++tries) {
-                const float a = start + 0.37f * static_cast<float>((tries + 1) / 2) * (tries % 2 ? 1.0f : -1.0f);
+                const float a =
+                    start + 0.37f * static_cast<float>((tries + 1) / 2) * (tries % 2 ? 1.0f : -1.0f);
                 const float r = IslandRadius(id_) * (0.5f + 0.05f * static_cast<float>(tries % 4));
                 const glm::vec2 at(r * std::cos(a), r * std::sin(a));
                 if (clearings_.Near(at, foot + 7, foot + 4) || !OnDryLand(id_, at, foot)) continue;
@@ -157,7 +159,8 @@ public:
             // The middle stays open; ground cover may come close to the paths and stations, the rest
             // keeps a walking lane clear.
             if (r < (cover ? 5.0f : 12.0f)) continue;
-            if (cover ? clearings_.Near(at, 3.0f, 0.5f) : clearings_.Near(at, foot + 5.5f, foot + 2.5f)) continue;
+            if (cover ? clearings_.Near(at, 3.0f, 0.5f) : clearings_.Near(at, foot + 5.5f, foot + 2.5f))
+                continue;
             if (!OnDryLand(id_, at, foot) || Crowded(at, foot, cover)) continue;
             Place(kind, at, yaw, scale);
         }
@@ -191,7 +194,8 @@ private:
         float a = std::atan2(at.y, at.x);
         if (a < 0) a += 2 * kPi;
         const int n = static_cast<int>(slices_.size());
-        return slices_[static_cast<std::size_t>(std::min(n - 1, static_cast<int>(a / (2 * kPi) * static_cast<float>(n))))];
+        return slices_[static_cast<std::size_t>(
+            std::min(n - 1, static_cast<int>(a / (2 * kPi) * static_cast<float>(n))))];
     }
 
     void Place(PropKind kind, glm::vec2 at, float yaw, float scale) {

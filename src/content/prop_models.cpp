@@ -75,7 +75,9 @@ void PineTree(const Kit& k, engine::GameObject& o, bool snowy) {
         const float y = 2.3f + 1.25f * static_cast<float>(i);
         k.Crown(o, Mesh::Spire, {0, y, 0}, {widths[i], 2.2f, widths[i]}, Shade(leaf, 1.0f + 0.06f * i));
         // Snow lies on the top of every layer.
-        if (snowy) k.Crown(o, Mesh::Spire, {0, y + 0.55f, 0}, {widths[i] * 0.55f, 1.2f, widths[i] * 0.55f}, k.c.snow);
+        if (snowy)
+            k.Crown(o, Mesh::Spire, {0, y + 0.55f, 0}, {widths[i] * 0.55f, 1.2f, widths[i] * 0.55f},
+                    k.c.snow);
     }
     Trunk(o, 0.4f, 4.5f);
 }
@@ -109,7 +111,8 @@ void PalmTree(const Kit& k, engine::GameObject& o) {
         k.Crown(o, Mesh::Box, base + out, {0.9f, 0.08f, 2.8f}, f % 2 ? k.c.leaf : k.c.leafDark, frondTurn);
     }
     k.Piece(o, "Nut", Mesh::Ball, base + glm::vec3(0.3f, -0.3f, 0), glm::vec3(0.35f), Shade(k.c.trunk, 0.7f));
-    k.Piece(o, "Nut", Mesh::Ball, base + glm::vec3(-0.2f, -0.35f, 0.2f), glm::vec3(0.35f), Shade(k.c.trunk, 0.7f));
+    k.Piece(o, "Nut", Mesh::Ball, base + glm::vec3(-0.2f, -0.35f, 0.2f), glm::vec3(0.35f),
+            Shade(k.c.trunk, 0.7f));
     Trunk(o, 0.4f, 4.0f);
 }
 
@@ -142,7 +145,8 @@ void BareTree(const Kit& k, engine::GameObject& o, bool charred) {
     } branches[] = {{{0.45f, 2.6f, 0}, {0, 0, -48}, 1.6f},
                     {{-0.4f, 3.0f, 0.1f}, {0, 30, 42}, 1.3f},
                     {{0.1f, 3.4f, -0.35f}, {-38, 0, 0}, 1.1f}};
-    for (const auto& b : branches) k.Piece(o, "Branch", Mesh::Post, b.at, {0.2f, b.length, 0.2f}, wood, b.turn);
+    for (const auto& b : branches)
+        k.Piece(o, "Branch", Mesh::Post, b.at, {0.2f, b.length, 0.2f}, wood, b.turn);
     if (charred) k.Piece(o, "Ember", Mesh::Stone, {0, 0.25f, 0}, {0.9f, 0.35f, 0.9f}, k.c.glow);
     Trunk(o, 0.35f, 3.6f);
 }
@@ -168,14 +172,16 @@ void Bush(const Kit& k, engine::GameObject& o) {
     const glm::vec4 leaf = k.rnd.Next() < 0.5f ? k.c.leaf : k.c.leafDark;
     k.Piece(o, "Leaves", Mesh::Ball, {0, 0.5f, 0}, {1.8f, 1.2f, 1.6f}, leaf);
     k.Piece(o, "Leaves", Mesh::Ball, {0.7f, 0.4f, 0.3f}, {1.1f, 0.9f, 1.1f}, Shade(leaf, 1.1f));
-    if (k.rnd.Next() < 0.5f) k.Piece(o, "Berry", Mesh::Ball, {0.2f, 1.05f, 0.5f}, glm::vec3(0.22f), k.c.accent);
+    if (k.rnd.Next() < 0.5f)
+        k.Piece(o, "Berry", Mesh::Ball, {0.2f, 1.05f, 0.5f}, glm::vec3(0.22f), k.c.accent);
 }
 
 void Rock(const Kit& k, engine::GameObject& o) {
     const float s = k.rnd.Range(0.9f, 2.0f);
     const glm::vec4 stone = Shade(k.c.rock, k.rnd.Range(0.9f, 1.1f));
     k.Piece(o, "Stone", Mesh::Stone, {0, s * 0.3f, 0}, {s * 1.5f, s * 1.0f, s * 1.2f}, stone);
-    k.Piece(o, "Pebble", Mesh::Stone, {s * 0.8f, s * 0.1f, s * 0.4f}, glm::vec3(s * 0.5f), Shade(stone, 0.9f));
+    k.Piece(o, "Pebble", Mesh::Stone, {s * 0.8f, s * 0.1f, s * 0.4f}, glm::vec3(s * 0.5f),
+            Shade(stone, 0.9f));
     Solid(o, {s * 1.3f, s * 1.2f, s * 1.0f}, {0, s * 0.4f, 0});
 }
 
@@ -235,7 +241,8 @@ void Crystal(const Kit& k, engine::GameObject& o) {
     const struct {
         glm::vec3 at, turn;
         float h;
-    } shards[] = {{{0, 0, 0}, {0, 0, 0}, 2.2f}, {{0.6f, 0, 0.3f}, {0, 20, -22}, 1.4f},
+    } shards[] = {{{0, 0, 0}, {0, 0, 0}, 2.2f},
+                  {{0.6f, 0, 0.3f}, {0, 20, -22}, 1.4f},
                   {{-0.5f, 0, -0.3f}, {14, 50, 18}, 1.2f}};
     int n = 0;
     for (const auto& s : shards) {
@@ -244,8 +251,8 @@ void Crystal(const Kit& k, engine::GameObject& o) {
         shard.transform().SetLocalEulerAngles(s.turn);
         k.Piece(shard, "Point", Mesh::Pyramid, {0, s.h * 0.75f, 0}, {0.7f, s.h * 0.5f, 0.7f}, colour)
             .receiveShadows = false;
-        k.Piece(shard, "Foot", Mesh::Pyramid, {0, s.h * 0.25f, 0}, {0.7f, s.h * 0.5f, 0.7f}, Shade(colour, 0.8f),
-                {180, 0, 0})
+        k.Piece(shard, "Foot", Mesh::Pyramid, {0, s.h * 0.25f, 0}, {0.7f, s.h * 0.5f, 0.7f},
+                Shade(colour, 0.8f), {180, 0, 0})
             .receiveShadows = false;
     }
     Trunk(o, 0.5f, 2.2f);
@@ -279,7 +286,8 @@ void GrassTuft(const Kit& k, engine::GameObject& o) {
     const glm::vec3 turns[] = {{0, 0, 0}, {14, 0, 10}, {-12, 0, -14}, {8, 0, -20}};
     const glm::vec3 feet[] = {{0, 0, 0}, {0.18f, 0, 0.1f}, {-0.15f, 0, -0.12f}, {0.05f, 0, -0.2f}};
     for (int i = 0; i < 4; ++i) {
-        k.Cover(o, "Blade", Mesh::Spire, feet[i] + glm::vec3(0, 0.35f, 0), {0.22f, 0.7f, 0.22f}, blade, turns[i]);
+        k.Cover(o, "Blade", Mesh::Spire, feet[i] + glm::vec3(0, 0.35f, 0), {0.22f, 0.7f, 0.22f}, blade,
+                turns[i]);
     }
 }
 
@@ -305,11 +313,12 @@ void Lodge(const Kit& k, engine::GameObject& o) {
     // A long log house with a gabled roof and a porch.
     k.Piece(o, "Walls", Mesh::Box, {0, 1.8f, 0}, {7.0f, 3.6f, 5.0f}, k.c.wall);
     for (int i = 0; i < 4; ++i) {
-        k.Piece(o, "Log", Mesh::Post, {0, 0.45f + 0.9f * i, 2.52f}, {0.35f, 7.2f, 0.35f}, Shade(k.c.trunk, 1.1f),
-                {0, 0, 90});
+        k.Piece(o, "Log", Mesh::Post, {0, 0.45f + 0.9f * i, 2.52f}, {0.35f, 7.2f, 0.35f},
+                Shade(k.c.trunk, 1.1f), {0, 0, 90});
     }
     for (const float side : {-1.0f, 1.0f}) {
-        k.Piece(o, "Roof", Mesh::Box, {0, 4.55f, side * 1.45f}, {7.8f, 0.3f, 3.6f}, k.c.roof, {side * 32, 0, 0});
+        k.Piece(o, "Roof", Mesh::Box, {0, 4.55f, side * 1.45f}, {7.8f, 0.3f, 3.6f}, k.c.roof,
+                {side * 32, 0, 0});
     }
     k.Piece(o, "Gable", Mesh::Pyramid, {-3.4f, 4.4f, 0}, {0.2f, 1.7f, 5.0f}, k.c.wall);
     k.Piece(o, "Gable", Mesh::Pyramid, {3.4f, 4.4f, 0}, {0.2f, 1.7f, 5.0f}, k.c.wall);
@@ -377,7 +386,8 @@ void GreatCrystal(const Kit& k, engine::GameObject& o) {
         const float a = 1.57f * static_cast<float>(i) + 0.6f;
         engine::GameObject& shard = Node(k.e, o, "Shard", {2.0f * std::cos(a), 0.6f, 2.0f * std::sin(a)});
         shard.transform().SetLocalEulerAngles({20 * std::sin(a), 0, -20 * std::cos(a)});
-        k.Piece(shard, "Point", Mesh::Pyramid, {0, 1.2f, 0}, {0.9f, 2.4f, 0.9f}, k.c.accent).receiveShadows = false;
+        k.Piece(shard, "Point", Mesh::Pyramid, {0, 1.2f, 0}, {0.9f, 2.4f, 0.9f}, k.c.accent).receiveShadows =
+            false;
     }
     Trunk(o, 1.4f, 7.0f);
 }
@@ -390,7 +400,8 @@ void Lighthouse(const Kit& k, engine::GameObject& o) {
                 i % 2 ? Rgb(236, 236, 232) : Rgb(214, 64, 56));
     }
     k.Piece(o, "Gallery", Mesh::Drum, {0, 8.1f, 0}, {3.0f, 0.25f, 3.0f}, Rgb(60, 60, 68));
-    k.Piece(o, "Lamp", Mesh::Drum, {0, 8.9f, 0}, {1.6f, 1.3f, 1.6f}, Rgb(255, 236, 150)).receiveShadows = false;
+    k.Piece(o, "Lamp", Mesh::Drum, {0, 8.9f, 0}, {1.6f, 1.3f, 1.6f}, Rgb(255, 236, 150)).receiveShadows =
+        false;
     k.Piece(o, "Cap", Mesh::Spire, {0, 10.1f, 0}, {2.2f, 1.2f, 2.2f}, Rgb(214, 64, 56));
     k.Piece(o, "Door", Mesh::Box, {0, 0.8f, 1.45f}, {0.8f, 1.6f, 0.1f}, Rgb(90, 70, 60));
     Trunk(o, 1.5f, 9.0f);
@@ -431,19 +442,15 @@ float PropFootprint(PropKind kind) {
     }
 }
 
-bool IsGroundCover(PropKind kind) {
-    return kind == PropKind::Flowers || kind == PropKind::GrassTuft || kind == PropKind::Mushroom;
-}
-
 engine::GameObject& BuildProp(engine::Engine& e, engine::GameObject& parent, PropKind kind,
                               const PropPlacement& place, const PropColours& colours, Scatter& rnd,
                               CrownList& crowns) {
     const Kit k{e, colours, rnd, crowns};
     static constexpr const char* kNames[] = {
-        "RoundTree", "PineTree", "AutumnTree", "PalmTree", "Cactus",  "SnowyPine", "DeadTree",
-        "CharredTree", "GlowTree", "Bush",    "Rock",     "Hut",      "Fence",   "Lantern",
-        "Snowman",   "LavaVent", "Crystal",  "Mushroom", "Log",      "Flowers", "GrassTuft",
-        "Windmill",  "Lodge",    "Obelisk",  "Igloo",    "Volcano",  "GreatCrystal", "Lighthouse"};
+        "RoundTree",   "PineTree", "AutumnTree", "PalmTree", "Cactus",  "SnowyPine",    "DeadTree",
+        "CharredTree", "GlowTree", "Bush",       "Rock",     "Hut",     "Fence",        "Lantern",
+        "Snowman",     "LavaVent", "Crystal",    "Mushroom", "Log",     "Flowers",      "GrassTuft",
+        "Windmill",    "Lodge",    "Obelisk",    "Igloo",    "Volcano", "GreatCrystal", "Lighthouse"};
     engine::GameObject& o = Node(e, parent, kNames[static_cast<int>(kind)], place.at, place.yaw, place.scale);
     switch (kind) {
         case PropKind::RoundTree:

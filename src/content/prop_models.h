@@ -60,7 +60,7 @@ struct PropColours {
     glm::vec4 leaf, leafDark, trunk, rock, wall, roof, accent, glow, snow;
 };
 
-// Where a prop stands, and what it gives the island around it.
+// Where a prop stands, how it is turned (degrees about y) and how big it is.
 struct PropPlacement {
     glm::vec3 at{0};
     float yaw = 0;
@@ -79,8 +79,5 @@ engine::GameObject& BuildProp(engine::Engine& engine, engine::GameObject& parent
 
 // How much room a prop needs around its foot, in units at scale 1.
 float PropFootprint(PropKind kind);
-
-// True for the props the player walks through (grass, flowers), which may stand close to paths.
-bool IsGroundCover(PropKind kind);
 
 }  // namespace game

@@ -25,10 +25,10 @@ inline engine::MeshRenderer& Piece(engine::Engine& e, engine::GameObject& parent
         engine::MeshShape shape;
         int segments;
     };
-    static constexpr Look kLooks[] = {
-        {engine::MeshShape::Box, 4},  {engine::MeshShape::Cylinder, 6}, {engine::MeshShape::Cylinder, 10},
-        {engine::MeshShape::Cone, 7}, {engine::MeshShape::Cone, 4},     {engine::MeshShape::Sphere, 8},
-        {engine::MeshShape::Sphere, 6}};
+    static constexpr Look kLooks[] = {{engine::MeshShape::Box, 4},       {engine::MeshShape::Cylinder, 6},
+                                      {engine::MeshShape::Cylinder, 10}, {engine::MeshShape::Cone, 7},
+                                      {engine::MeshShape::Cone, 4},      {engine::MeshShape::Sphere, 8},
+                                      {engine::MeshShape::Sphere, 6}};
     const Look look = kLooks[static_cast<int>(mesh)];
     engine::MeshRenderer& mr = Part(e, parent, name, look.shape, at, size, colour, true, look.segments);
     if (turn != glm::vec3(0)) mr.gameObject().transform().SetLocalEulerAngles(turn);

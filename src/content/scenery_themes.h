@@ -21,8 +21,8 @@ struct SceneryTheme {
     int largeTries = 0;             // places tried for them; those near paths or water are skipped
     std::vector<PropChance> cover;  // grass, flowers, small things the player walks through
     int coverTries = 0;
-    // The island's own big things, set in open land at about these distances from its middle; the
-    // lighthouse stands by the harbour instead.
+    // The island's own big things, set in open land halfway out on the side away from the harbour;
+    // the lighthouse stands by the harbour instead.
     std::vector<PropKind> landmarks;
     // What greets the player at the island's first checkpoint: a pair of lanterns, then two things
     // of the theme beside them.

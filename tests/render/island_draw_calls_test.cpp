@@ -56,7 +56,8 @@ TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkin
         int most = 0;
         for (int k = 0; k < 8; ++k) {
             const float a = 0.785f * static_cast<float>(k);
-            game.Run("teleport " + std::to_string(55 * std::cos(a)) + " 3 " + std::to_string(55 * std::sin(a)));
+            game.Run("teleport " + std::to_string(55 * std::cos(a)) + " 3 " +
+                     std::to_string(55 * std::sin(a)));
             game.Run("joystick " + std::to_string(std::cos(a)) + " " + std::to_string(std::sin(a)));
             for (int f = 0; f < 20; ++f) {
                 game.Run("frames 1");
@@ -65,8 +66,8 @@ TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkin
             game.Run("joystick release");
         }
         EXPECT_LE(most, kDrawCallBudget) << "while walking";
-        std::printf("area %d: %d draws at the start, at most %d while walking, of %d meshes\n", idArea, atStart,
-                    most, stats.meshRenderers);
+        std::printf("area %d: %d draws at the start, at most %d while walking, of %d meshes\n", idArea,
+                    atStart, most, stats.meshRenderers);
     }
     window.reset();
 }

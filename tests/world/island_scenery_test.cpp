@@ -70,7 +70,8 @@ bool HasCollider(GameObject& o) {
     bool found = false;
     EachInTree(o, [&](GameObject& x) {
         found = found || x.GetComponent<engine::CapsuleCollider>() != nullptr ||
-                x.GetComponent<engine::BoxCollider>() != nullptr || x.GetComponent<engine::SphereCollider>() != nullptr;
+                x.GetComponent<engine::BoxCollider>() != nullptr ||
+                x.GetComponent<engine::SphereCollider>() != nullptr;
     });
     return found;
 }
@@ -92,7 +93,8 @@ TEST(IslandScenery, EachIslandHasItsOwnTreesAndLandmarkAndALighthouse) {
         SCOPED_TRACE("area " + std::to_string(island.area));
         const std::set<std::string> kinds = IslandScenery(island.area).Kinds();
         for (const std::string& k : island.has) EXPECT_TRUE(kinds.count(k)) << "no " << k;
-        for (const std::string& k : island.hasNot) EXPECT_FALSE(kinds.count(k)) << "a " << k << " out of place";
+        for (const std::string& k : island.hasNot)
+            EXPECT_FALSE(kinds.count(k)) << "a " << k << " out of place";
     }
 }
 
@@ -114,8 +116,8 @@ TEST(IslandScenery, EveryPropStandsOnDryLandAndClearOfTheStationsCheckpointsAndS
         ASSERT_GT(props.size(), 150u) << "the island is dressed";
         for (GameObject* prop : props) {
             const glm::vec3 at = prop->transform().position();
-            EXPECT_TRUE(game::IslandIsDryLand(area, at.x, at.z)) << prop->name() << " in the water at " << at.x
-                                                                  << ", " << at.z;
+            EXPECT_TRUE(game::IslandIsDryLand(area, at.x, at.z))
+                << prop->name() << " in the water at " << at.x << ", " << at.z;
             for (const glm::vec2& m : marks) {
                 EXPECT_GE(glm::distance(m, glm::vec2(at.x, at.z)), 2.5f)
                     << prop->name() << " stands on a station, checkpoint or spawn point";
@@ -125,9 +127,9 @@ TEST(IslandScenery, EveryPropStandsOnDryLandAndClearOfTheStationsCheckpointsAndS
 }
 
 TEST(IslandScenery, TreesRocksAndHutsAreSolidAndGrassAndFlowersAreWalkedThrough) {
-    const std::set<std::string> solid = {"RoundTree", "PineTree", "AutumnTree", "PalmTree", "Cactus",
+    const std::set<std::string> solid = {"RoundTree", "PineTree", "AutumnTree",  "PalmTree", "Cactus",
                                          "SnowyPine", "DeadTree", "CharredTree", "GlowTree", "Rock",
-                                         "Hut",       "Lantern",  "Windmill",   "Lodge",    "Lighthouse"};
+                                         "Hut",       "Lantern",  "Windmill",    "Lodge",    "Lighthouse"};
     const std::set<std::string> walkedThrough = {"Flowers", "GrassTuft", "Mushroom"};
     int checked = 0;
     for (int area = 0; area < 6; ++area) {
@@ -160,7 +162,8 @@ TEST(IslandScenery, EveryCrownIsRegisteredToFadeInTheBlockItStandsIn) {
                 ++crowns;
                 EXPECT_TRUE(registered.count(o.GetComponent<engine::MeshRenderer>())) << "area " << area;
             });
-            EXPECT_EQ(static_cast<std::size_t>(crowns), registered.size()) << "area " << area << " " << slice->name();
+            EXPECT_EQ(static_cast<std::size_t>(crowns), registered.size())
+                << "area " << area << " " << slice->name();
             EXPECT_GT(crowns, 20);
         }
     }
@@ -175,7 +178,8 @@ TEST(IslandScenery, AllTheScenerysPiecesShareSevenMeshes) {
             EachInTree(*slice, [&](GameObject& o) {
                 if (const auto* mr = o.GetComponent<engine::MeshRenderer>()) {
                     const bool box = mr->shape == engine::MeshShape::Box;
-                    meshes.insert({static_cast<int>(mr->shape), box ? 0 : mr->segments, box || mr->flatShading});
+                    meshes.insert(
+                        {static_cast<int>(mr->shape), box ? 0 : mr->segments, box || mr->flatShading});
                 }
             });
         }
