@@ -132,8 +132,9 @@ public:
             const float foot = PropFootprint(kind);
             const float start = std::atan2(-boat_.y, -boat_.x) + rnd_.Range(-0.6f, 0.6f);
             for (int tries = 0; tries < 48; ++tries) {
-                const float a =
-                    start + 0.37f * static_cast<float>((tries + 1) / 2) * (tries % 2 ? 1.0f : -1.0f);
+                // Swinging out to either side of the first angle, one step further each second try.
+                const int swing = (tries + 1) / 2;
+                const float a = start + 0.37f * static_cast<float>(swing) * (tries % 2 ? 1.0f : -1.0f);
                 const float r = IslandRadius(id_) * (0.5f + 0.05f * static_cast<float>(tries % 4));
                 const glm::vec2 at(r * std::cos(a), r * std::sin(a));
                 if (clearings_.Near(at, foot + 7, foot + 4) || !OnDryLand(id_, at, foot)) continue;
@@ -212,7 +213,8 @@ private:
         const glm::vec2 out = glm::length(boat_) > 1 ? glm::normalize(boat_) : glm::vec2(0, 1);
         const glm::vec2 side(-out.y, out.x);
         for (int tries = 0; tries < 40; ++tries) {
-            const float along = (tries % 2 ? 1.0f : -1.0f) * (12.0f + 2.0f * static_cast<float>(tries / 4));
+            const int further = tries / 4;
+            const float along = (tries % 2 ? 1.0f : -1.0f) * (12.0f + 2.0f * static_cast<float>(further));
             const float back = 4.0f + 3.0f * static_cast<float>((tries / 2) % 2);
             const glm::vec2 at = boat_ + side * along - out * back;
             if (clearings_.Near(at, foot + 4, foot + 2) || !OnDryLand(id_, at, foot * 0.8f)) continue;
