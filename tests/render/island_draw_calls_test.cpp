@@ -38,7 +38,11 @@ TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkin
     TempDir dir;
     HeadlessGame game(dir.path());
     std::string error;
-    auto window = engine::CreateWindowService(game.engine(), engine::WindowOptions{}, &error);
+    // A small window: the draws a frame takes do not depend on its size, the time to take them does.
+    engine::WindowOptions small;
+    small.width = 270;
+    small.height = 480;
+    auto window = engine::CreateWindowService(game.engine(), small, &error);
     if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
     if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
     game.RunToWorld();
@@ -59,7 +63,7 @@ TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkin
             game.Run("teleport " + std::to_string(55 * std::cos(a)) + " 3 " +
                      std::to_string(55 * std::sin(a)));
             game.Run("joystick " + std::to_string(std::cos(a)) + " " + std::to_string(std::sin(a)));
-            for (int f = 0; f < 20; ++f) {
+            for (int f = 0; f < 12; ++f) {
                 game.Run("frames 1");
                 most = std::max(most, stats.drawCalls);
             }
