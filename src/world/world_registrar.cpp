@@ -17,6 +17,8 @@
 #include "world/trigger_brigde.h"
 #include "world/trigger_npc.h"
 #include "world/trigger_optimze.h"
+// The desktop's gamepad.
+#include "world/gamepad_joystick.h"
 
 namespace game {
 
@@ -38,6 +40,8 @@ void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<TriggerOptimze>();
     types.Register<ManagerTrigger>();
     types.Register<PopupUnlockBridge>();
+    // The desktop's gamepad.
+    types.Register<GamepadJoystick>();
 
     GameManager::BindWorldOperations(ops);
     GameManager::BindTriggerOperations(ops);
