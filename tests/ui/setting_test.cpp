@@ -305,28 +305,55 @@ TEST_F(Settings, WhenTheStoredVolumeMatchesTheSliderThePlayersFirstMoveIsSwallow
     EXPECT_EQ(E().log().Messages().back(), expected);
 }
 
-TEST_F(Settings, TheResolutionListOffersThePlatformsSizesAndSwitchesToTheChosenOne) {
+TEST_F(Settings, TheResolutionListOffersTheWindowsThatFitTheDisplayAndItsFullScreen) {
     game = std::make_unique<HeadlessGame>(dir.path());
-    Render().resolutions = {{1920, 1080}, {1280, 720}, {800, 600}};
+    Render().display = {1920, 1080};  // a landscape desktop screen
     game->RunToWorld();
     OpenPanel();
     auto* list = At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>();
-    ASSERT_EQ(list->options, (std::vector<std::string>{"1920 x 1080", "1280 x 720", "800 x 600"}));
+    ASSERT_EQ(list->options, (std::vector<std::string>{"360 x 640", "450 x 800", "540 x 960", "FULL SCREEN"}));
+    ASSERT_EQ(Render().resolutions.size(), 4u) << "the platform's list is the one offered";
     const std::size_t clicks = Clicks();
 
+    // A window size: the window takes it (headless, the wish is stored), out of full screen.
+    Render().fullscreen = true;
     ASSERT_TRUE(engine::ClickObject(list->gameObject()));
-    ASSERT_NE(list->item(2), nullptr);
-    EXPECT_TRUE(engine::ClickObject(*list->item(2)));
-    EXPECT_EQ(Prefs().ReadInt("Resolution"), 2);
-    EXPECT_EQ(Render().currentResolution, 2);
+    ASSERT_NE(list->item(1), nullptr);
+    EXPECT_TRUE(engine::ClickObject(*list->item(1)));
+    game->Run("frames 1");
+    EXPECT_EQ(Prefs().ReadInt("Resolution"), 1);
+    EXPECT_EQ(Render().currentResolution, 1);
+    EXPECT_EQ(Render().window.width, 450);
+    EXPECT_EQ(Render().window.height, 800);
+    EXPECT_FALSE(Render().fullscreen);
+    EXPECT_EQ(Prefs().ReadInt("WindowWidth"), 450);
+    EXPECT_EQ(Prefs().ReadInt("WindowHeight"), 800);
+    EXPECT_EQ(Prefs().ReadText("WindowFullScreen"), "");
     EXPECT_EQ(Clicks(), clicks + 1);
-    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown/Label").GetComponent<engine::Text>()->text, "800 x 600");
+    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown/Label").GetComponent<engine::Text>()->text, "450 x 800");
+
+    // The full screen: the window size stays for when it comes back.
+    ASSERT_TRUE(engine::ClickObject(list->gameObject()));
+    EXPECT_TRUE(engine::ClickObject(*list->item(3)));
+    game->Run("frames 1");
+    EXPECT_EQ(Prefs().ReadInt("Resolution"), 3);
+    EXPECT_TRUE(Render().fullscreen);
+    EXPECT_EQ(Prefs().ReadText("WindowFullScreen"), "OK");
+    EXPECT_EQ(Prefs().ReadInt("WindowWidth"), 450);
 
     // The next visit shows the stored choice.
     E().LoadScene("Gameplay");
     game->RunToWorld();
     OpenPanel();
-    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>()->value(), 2);
+    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>()->value(), 3);
+}
+
+TEST_F(Settings, HeadlessTheResolutionListIsAPhonesDisplays) {
+    Start();
+    OpenPanel();
+    auto* list = At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>();
+    EXPECT_EQ(list->options, (std::vector<std::string>{"360 x 640", "450 x 800", "540 x 960", "720 x 1280",
+                                                       "900 x 1600", "1080 x 1920", "FULL SCREEN"}));
 }
 
 }  // namespace
