@@ -87,7 +87,16 @@ void Setting::Awake() {
         if (resolutionDropdown->options.empty()) {
             for (const ResolutionChoice& choice : choices) resolutionDropdown->options.push_back(ResolutionLabel(choice));
         }
-        resolutionDropdown->SetValueWithoutNotify(engine().prefs().ReadInt(keys::kResolution));
+        // The list shows the window as it is (F11 or a dragged border may have changed it since the
+        // last choice), and the stored choice when no entry is the window.
+        int shown = engine().prefs().ReadInt(keys::kResolution);
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            const ResolutionChoice& c = choices[i];
+            const bool isWindow = !settings.fullscreen && !c.fullscreen && c.width == settings.window.width &&
+                                  c.height == settings.window.height;
+            if (isWindow || (settings.fullscreen && c.fullscreen)) shown = static_cast<int>(i);
+        }
+        resolutionDropdown->SetValueWithoutNotify(shown);
         settings.currentResolution = resolutionDropdown->value();
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -348,12 +349,57 @@ TEST_F(Settings, TheResolutionListOffersTheWindowsThatFitTheDisplayAndItsFullScr
     EXPECT_EQ(At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>()->value(), 3);
 }
 
-TEST_F(Settings, HeadlessTheResolutionListIsAPhonesDisplays) {
+TEST_F(Settings, HeadlessTheResolutionListIsAPhonesDisplaysAndShowsTheWindowAsItIs) {
     Start();
     OpenPanel();
     auto* list = At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>();
     EXPECT_EQ(list->options, (std::vector<std::string>{"360 x 640", "450 x 800", "540 x 960", "720 x 1280",
                                                        "900 x 1600", "1080 x 1920", "FULL SCREEN"}));
+    EXPECT_EQ(list->value(), 2) << "the first run's window, 540 x 960";
+
+    // Full screen since (F11): the next visit's list shows it, whatever was chosen last.
+    Render().fullscreen = true;
+    game->Run("frames 1");
+    E().LoadScene("Gameplay");
+    game->RunToWorld();
+    OpenPanel();
+    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>()->value(), 6);
+}
+
+TEST_F(Settings, TheOpenedResolutionListLeavesTheFrameRateInSight) {
+    // Short lists open below the row, long ones above it: both ways the read-out stays clear.
+    struct Case {
+        engine::Resolution display;
+        std::size_t entries;
+    };
+    const Case cases[] = {{{1080, 1920}, 7}, {{1920, 1080}, 4}, {{1280, 720}, 2}};
+    for (const Case& c : cases) {
+        game.reset();
+        game = std::make_unique<HeadlessGame>(dir.path());
+        Render().display = c.display;
+        game->RunToWorld();
+        OpenPanel();
+        auto* list = At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>();
+        ASSERT_EQ(list->options.size(), c.entries);
+        ASSERT_TRUE(engine::ClickObject(list->gameObject()));
+        ASSERT_NE(list->list(), nullptr);
+        game->Run("frames 1");
+        const glm::vec2 canvas = engine::CanvasSize(glm::vec2(E().screen().width, E().screen().height));
+        // Both as rectangles on the canvas (neither is turned).
+        const auto box = [&](const engine::GameObject& o) {
+            const engine::UiLayout l = engine::ComputeLayout(o, canvas);
+            return std::pair(glm::min(l.CanvasPoint(l.localMin), l.CanvasPoint(l.localMax)),
+                             glm::max(l.CanvasPoint(l.localMin), l.CanvasPoint(l.localMax)));
+        };
+        const auto [listLow, listHigh] = box(*list->list());
+        const auto [fpsLow, fpsHigh] = box(At("FPSText"));
+        ASSERT_GE(listHigh.y - listLow.y, static_cast<float>(c.entries) * 60.0f) << "every entry open";
+        const bool apart = listHigh.x <= fpsLow.x || fpsHigh.x <= listLow.x || listHigh.y <= fpsLow.y ||
+                           fpsHigh.y <= listLow.y;
+        EXPECT_TRUE(apart) << c.entries << " entries: list " << listLow.x << "," << listLow.y << " - "
+                           << listHigh.x << "," << listHigh.y << ", FPS " << fpsLow.x << "," << fpsLow.y
+                           << " - " << fpsHigh.x << "," << fpsHigh.y;
+    }
 }
 
 }  // namespace
