@@ -248,6 +248,10 @@ private:
         if (settings.fullscreen != fullscreen_) {
             if (SDL_SetWindowFullscreen(window_, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
                 fullscreen_ = settings.fullscreen;
+                // The sizes the system reports while it changes over are its own, not the player's:
+                // the full screen's size can arrive after the window is back.
+                toggledAt_ = Clock::now();
+                if (!fullscreen_) SDL_SetWindowSize(window_, appliedWindow_.width, appliedWindow_.height);
             } else {
                 settings.fullscreen = fullscreen_;
             }
@@ -267,6 +271,7 @@ private:
     // The player dragged the window's border: the game hears the new size.
     void WindowResized() {
         if (fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+        if (Clock::now() - toggledAt_ < std::chrono::seconds(1)) return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         if (w <= 0 || h <= 0) return;
@@ -374,6 +379,7 @@ private:
     bool mouseDown_ = false;
     bool finishEachFrame_ = false;
     Resolution appliedWindow_;
+    Clock::time_point toggledAt_{};
     double firstFrame_ = -1.0;
     std::map<SDL_FingerID, int> fingers_;
 };
