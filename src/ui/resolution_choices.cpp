@@ -5,7 +5,7 @@ namespace game {
 namespace {
 
 // Every window keeps the 9:16 of the phone screen the interface is laid out for.
-constexpr engine::Resolution kWindowSizes[] = {{360, 640},  {450, 800},   {540, 960},
+constexpr engine::Resolution kWindowSizes[] = {{360, 640},  {450, 800},  {540, 960},
                                                {720, 1280}, {900, 1600}, {1080, 1920}};
 
 }  // namespace

@@ -83,9 +83,11 @@ void Setting::Awake() {
         engine::RenderSettings& settings = engine().renderSettings();
         const std::vector<ResolutionChoice> choices = ResolutionChoices(settings.display);
         settings.resolutions.clear();
-        for (const ResolutionChoice& choice : choices) settings.resolutions.push_back({choice.width, choice.height});
+        for (const ResolutionChoice& choice : choices)
+            settings.resolutions.push_back({choice.width, choice.height});
         if (resolutionDropdown->options.empty()) {
-            for (const ResolutionChoice& choice : choices) resolutionDropdown->options.push_back(ResolutionLabel(choice));
+            for (const ResolutionChoice& choice : choices)
+                resolutionDropdown->options.push_back(ResolutionLabel(choice));
         }
         // The list shows the window as it is (F11 or a dragged border may have changed it since the
         // last choice), and the stored choice when no entry is the window.

@@ -80,7 +80,8 @@ bool TopPanelControl::CloseTopPanel() {
 }
 
 bool TopPanelControl::AdCardUp() const {
-    const auto* network = dynamic_cast<const engine::OfflineAdNetwork*>(engine().GetService<engine::AdNetwork>());
+    const auto* network =
+        dynamic_cast<const engine::OfflineAdNetwork*>(engine().GetService<engine::AdNetwork>());
     return network != nullptr && network->card() != nullptr;
 }
 
@@ -102,7 +103,8 @@ void TopPanelControl::Update() {
     const engine::Input& input = engine().input();
     // The Escape that closed an ad card this frame was the card's (it closes in the frame's input).
     const bool adCard = adCardWasUp_ || AdCardUp();
-    const bool back = input.GetKeyDown(engine::Key::Escape) || input.GetGamepadButtonDown(engine::GamepadButton::B);
+    const bool back =
+        input.GetKeyDown(engine::Key::Escape) || input.GetGamepadButtonDown(engine::GamepadButton::B);
     if (back && !adCard) {
         bool listClosed = false;
         for (engine::Dropdown* list : engine().FindObjectsOfType<engine::Dropdown>()) {
@@ -144,8 +146,9 @@ void TopPanelControl::PlaceFocusMark() {
     const engine::UiLayout layout = engine::ComputeLayout(button->gameObject(), canvas);
     glm::vec2 low(std::numeric_limits<float>::max());
     glm::vec2 high(std::numeric_limits<float>::lowest());
-    for (const glm::vec2 corner : {layout.localMin, layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y),
-                                   glm::vec2(layout.localMax.x, layout.localMin.y)}) {
+    for (const glm::vec2 corner :
+         {layout.localMin, layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y),
+          glm::vec2(layout.localMax.x, layout.localMin.y)}) {
         const glm::vec2 p = layout.CanvasPoint(corner);
         low = glm::min(low, p);
         high = glm::max(high, p);

@@ -75,12 +75,9 @@ TEST_F(Gamepad, TheLeftStickHoldsTheJoystickBeyondTheDeadZoneOnly) {
     };
     // Dead zone 0.2 (the scene's): the length counts from the zone's edge, the direction stays.
     const Case cases[] = {
-        {{0.1f, 0.1f}, false, {0.0f, 0.0f}},
-        {{0.0f, -0.19f}, false, {0.0f, 0.0f}},
-        {{0.6f, 0.0f}, true, {0.5f, 0.0f}},
-        {{0.0f, -1.0f}, true, {0.0f, -1.0f}},
-        {{-0.6f, 0.8f}, true, {-0.6f, 0.8f}},
-        {{0.3f, 0.4f}, true, {0.225f, 0.3f}},
+        {{0.1f, 0.1f}, false, {0.0f, 0.0f}},  {{0.0f, -0.19f}, false, {0.0f, 0.0f}},
+        {{0.6f, 0.0f}, true, {0.5f, 0.0f}},   {{0.0f, -1.0f}, true, {0.0f, -1.0f}},
+        {{-0.6f, 0.8f}, true, {-0.6f, 0.8f}}, {{0.3f, 0.4f}, true, {0.225f, 0.3f}},
     };
     for (const Case& c : cases) {
         pad.SetStick(c.stick);
@@ -97,8 +94,8 @@ TEST_F(Gamepad, TheStickWalksTheCharacterAndLetsGoWhenItRests) {
     game->Run("seconds 1.5");
     EXPECT_TRUE(Shown("Gameplay/Canvas/Joystick/Background")) << "held as a finger holds it";
     const auto during = game->Run("player").Get("position");
-    const double moved = std::hypot(during[0].AsDouble() - before[0].AsDouble(),
-                                    during[2].AsDouble() - before[2].AsDouble());
+    const double moved =
+        std::hypot(during[0].AsDouble() - before[0].AsDouble(), during[2].AsDouble() - before[2].AsDouble());
     EXPECT_GT(moved, 1.0);
 
     pad.SetStick({0.0f, 0.0f});
@@ -184,8 +181,8 @@ TEST_F(Gamepad, AWithNothingFocusedClicksThePanelsFirstButton) {
 TEST_F(Gamepad, TheButtonsDoNothingWithNoPanelOpen) {
     ASSERT_EQ(Control().TopPanel(), nullptr);
     const auto gold = game->Run("pref get Gold").Get("value").AsInt();
-    for (const GamepadButton b : {GamepadButton::A, GamepadButton::B, GamepadButton::LeftShoulder,
-                                  GamepadButton::RightShoulder}) {
+    for (const GamepadButton b :
+         {GamepadButton::A, GamepadButton::B, GamepadButton::LeftShoulder, GamepadButton::RightShoulder}) {
         Tap(b);
     }
     Frames(3);

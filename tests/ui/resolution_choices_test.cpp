@@ -11,9 +11,9 @@ namespace {
 std::vector<std::string> Labels(engine::Resolution display) {
     std::vector<std::string> labels;
     for (const game::ResolutionChoice& c : game::ResolutionChoices(display)) {
-        labels.push_back(game::ResolutionLabel(c) + (c.fullscreen ? " " + std::to_string(c.width) + "x" +
-                                                                        std::to_string(c.height)
-                                                                  : ""));
+        labels.push_back(
+            game::ResolutionLabel(c) +
+            (c.fullscreen ? " " + std::to_string(c.width) + "x" + std::to_string(c.height) : ""));
     }
     return labels;
 }
@@ -29,7 +29,8 @@ TEST(ResolutionChoices, AreTheWindowsThatFitTheDisplayThenItsFullScreen) {
           "FULL SCREEN 1080x1920"}},
         {{1920, 1080}, {"360 x 640", "450 x 800", "540 x 960", "FULL SCREEN 1920x1080"}},
         {{1280, 720}, {"360 x 640", "FULL SCREEN 1280x720"}},
-        {{2560, 1600}, {"360 x 640", "450 x 800", "540 x 960", "720 x 1280", "900 x 1600", "FULL SCREEN 2560x1600"}},
+        {{2560, 1600},
+         {"360 x 640", "450 x 800", "540 x 960", "720 x 1280", "900 x 1600", "FULL SCREEN 2560x1600"}},
         // A size one pixel short of a window's leaves that window out.
         {{539, 959}, {"360 x 640", "450 x 800", "FULL SCREEN 539x959"}},
         {{320, 480}, {"FULL SCREEN 320x480"}},
@@ -46,9 +47,9 @@ TEST(ResolutionChoices, AWindowFitsWhenBothSidesArePositiveAndWithinTheDisplay) 
     };
     const engine::Resolution display{1920, 1080};
     const Case cases[] = {
-        {{540, 960}, true},   {{720, 1280}, false}, {{450, 800}, true},   {{1920, 1080}, true}, {{1921, 1080}, false},
-        {{0, 500}, false},    {{500, 0}, false},    {{-450, 800}, false}, {{450, -800}, false},
-        {{1, 1}, true},
+        {{540, 960}, true},    {{720, 1280}, false}, {{450, 800}, true}, {{1920, 1080}, true},
+        {{1921, 1080}, false}, {{0, 500}, false},    {{500, 0}, false},  {{-450, 800}, false},
+        {{450, -800}, false},  {{1, 1}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(game::WindowFits(c.size, display), c.fits) << c.size.width << "x" << c.size.height;

@@ -312,7 +312,8 @@ TEST_F(Settings, TheResolutionListOffersTheWindowsThatFitTheDisplayAndItsFullScr
     game->RunToWorld();
     OpenPanel();
     auto* list = At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>();
-    ASSERT_EQ(list->options, (std::vector<std::string>{"360 x 640", "450 x 800", "540 x 960", "FULL SCREEN"}));
+    ASSERT_EQ(list->options,
+              (std::vector<std::string>{"360 x 640", "450 x 800", "540 x 960", "FULL SCREEN"}));
     ASSERT_EQ(Render().resolutions.size(), 4u) << "the platform's list is the one offered";
     const std::size_t clicks = Clicks();
 

@@ -75,8 +75,8 @@ TEST_F(WindowKept, AStoredSizeThatCannotBeAWindowOnTheDisplayFallsBackToTheDefau
         int width, height;
     };
     // The headless display is 1080 x 1920.
-    const Case cases[] = {{0, 960}, {540, 0}, {-540, 960}, {540, -960}, {1081, 1920},
-                          {1080, 1921}, {INT_MAX, INT_MAX}, {INT_MIN, 960}};
+    const Case cases[] = {{0, 960},     {540, 0},     {-540, 960},        {540, -960},
+                          {1081, 1920}, {1080, 1921}, {INT_MAX, INT_MAX}, {INT_MIN, 960}};
     for (const Case& c : cases) {
         Start([&](engine::PreferenceStore& store) {
             store.WriteInt("WindowWidth", c.width);

@@ -246,7 +246,8 @@ private:
     void ApplyWindowSettings() {
         RenderSettings& settings = engine_.renderSettings();
         if (settings.fullscreen != fullscreen_) {
-            if (SDL_SetWindowFullscreen(window_, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+            if (SDL_SetWindowFullscreen(window_, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+                0) {
                 fullscreen_ = settings.fullscreen;
                 // The sizes the system reports while it changes over are its own, not the player's:
                 // the full screen's size can arrive after the window is back.
