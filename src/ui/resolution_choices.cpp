@@ -23,6 +23,15 @@ std::vector<ResolutionChoice> ResolutionChoices(engine::Resolution display) {
     return choices;
 }
 
+engine::Resolution DefaultWindow(engine::Resolution display) {
+    if (WindowFits(kDefaultWindow, display)) return kDefaultWindow;
+    engine::Resolution best = kDefaultWindow;
+    for (const ResolutionChoice& choice : ResolutionChoices(display)) {
+        if (!choice.fullscreen) best = {choice.width, choice.height};
+    }
+    return best;
+}
+
 std::string ResolutionLabel(const ResolutionChoice& choice) {
     if (choice.fullscreen) return "FULL SCREEN";
     return std::to_string(choice.width) + " x " + std::to_string(choice.height);

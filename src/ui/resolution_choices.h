@@ -20,6 +20,9 @@ struct ResolutionChoice {
 // The game's window when nothing (or nothing usable) is stored.
 inline constexpr engine::Resolution kDefaultWindow{540, 960};
 
+// The window to open when nothing usable is stored: kDefaultWindow, or on a display too small for
+// it the largest of the list's windows that fits (kDefaultWindow again when none does).
+engine::Resolution DefaultWindow(engine::Resolution display);
 // The windows that fit `display`, smallest first, then the full screen.
 std::vector<ResolutionChoice> ResolutionChoices(engine::Resolution display);
 // What the list shows for a choice: "540 x 960", or "FULL SCREEN".

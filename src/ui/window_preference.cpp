@@ -31,6 +31,7 @@ void WindowPreference::Start() {
     engine::RenderSettings& settings = engine().renderSettings();
     const engine::Resolution stored{store.ReadInt(keys::kWindowWidth), store.ReadInt(keys::kWindowHeight)};
     const bool nothingStored = stored.width == 0 && stored.height == 0;
+    const engine::Resolution fallback = DefaultWindow(settings.display);
     if (WindowFits(stored, settings.display)) {
         settings.window = stored;
     } else {
@@ -39,10 +40,9 @@ void WindowPreference::Start() {
                                    std::to_string(stored.height) + " does not fit the display " +
                                    std::to_string(settings.display.width) + " x " +
                                    std::to_string(settings.display.height) + ": the window opens at " +
-                                   std::to_string(kDefaultWindow.width) + " x " +
-                                   std::to_string(kDefaultWindow.height));
+                                   std::to_string(fallback.width) + " x " + std::to_string(fallback.height));
         }
-        settings.window = kDefaultWindow;
+        settings.window = fallback;
     }
     settings.fullscreen = store.ReadText(keys::kWindowFullScreen) == keys::kFlagOn;
     Store();

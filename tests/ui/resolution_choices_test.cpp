@@ -56,4 +56,20 @@ TEST(ResolutionChoices, AWindowFitsWhenBothSidesArePositiveAndWithinTheDisplay) 
     }
 }
 
+TEST(ResolutionChoices, TheDefaultWindowIsTheLargestThatFitsWhenThePhonesHalfDoesNot) {
+    struct Case {
+        engine::Resolution display;
+        engine::Resolution window;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, {540, 960}}, {{1920, 1080}, {540, 960}}, {{1366, 768}, {360, 640}},
+        {{1280, 800}, {450, 800}},  {{320, 480}, {540, 960}},
+    };
+    for (const Case& c : cases) {
+        const engine::Resolution w = game::DefaultWindow(c.display);
+        EXPECT_EQ(w.width, c.window.width) << c.display.width << "x" << c.display.height;
+        EXPECT_EQ(w.height, c.window.height) << c.display.width << "x" << c.display.height;
+    }
+}
+
 }  // namespace

@@ -102,4 +102,16 @@ TEST_F(WindowKept, ASizeAsLargeAsTheDisplayIsAWindow) {
     EXPECT_EQ(Render().window.height, 1920);
 }
 
+TEST_F(WindowKept, OnADisplayTooSmallForTheDefaultTheLargestWindowThatFitsOpens) {
+    // A laptop's 1366 x 768: 540 x 960 is taller than the screen.
+    game = std::make_unique<HeadlessGame>(dir.path());
+    Render().display = {1366, 768};
+    Prefs().WriteInt("WindowWidth", 540);
+    Prefs().WriteInt("WindowHeight", 960);
+    game->RunToWorld();
+    EXPECT_EQ(Render().window.width, 360);
+    EXPECT_EQ(Render().window.height, 640);
+    EXPECT_EQ(Prefs().ReadInt("WindowHeight"), 640);
+}
+
 }  // namespace
