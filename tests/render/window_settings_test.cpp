@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/preference_store.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
 #include "platform/window/event_injection.h"
@@ -21,12 +23,14 @@ using testing_support::TempDir;
 
 class GameWindow : public ::testing::Test {
 protected:
-    // One run of the game in a window on the test's data directory.
-    void Start() {
+    // One run of the game in a window on the test's data directory; `before` writes the store first,
+    // as an earlier run would have.
+    void Start(const std::function<void(engine::PreferenceStore&)>& before = {}) {
         window.reset();
         game.reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         game = std::make_unique<HeadlessGame>(dir.path());
+        if (before) before(game->prefs());
         std::string error;
         window = engine::CreateWindowService(game->engine(), engine::WindowOptions{}, &error);
         if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
@@ -68,9 +72,13 @@ TEST_F(GameWindow, F11TogglesFullScreenAndTheStoreFollows) {
 }
 
 TEST_F(GameWindow, TheResolutionListResizesTheWindowAndTheNextStartKeepsIt) {
-    Start();
-    EXPECT_EQ(Screen().width, 540);
-    EXPECT_EQ(Screen().height, 960);
+    // A window left at a size of the player's own (dragged, not from the list) opens at that size.
+    Start([](engine::PreferenceStore& store) {
+        store.WriteInt("WindowWidth", 300);
+        store.WriteInt("WindowHeight", 500);
+    });
+    EXPECT_EQ(Screen().width, 300);
+    EXPECT_EQ(Screen().height, 500);
     game->Run("call GameManager.ShowSettingPopup");
     game->Run("seconds 1");
     auto* list = game->engine()
