@@ -14,6 +14,7 @@
 #include "app/script_protocol.h"
 #include "platform/audio_sdl.h"
 #include "platform/store_links.h"
+#include "platform/window/gamepad_service.h"
 #include "platform/window/window_service.h"
 
 namespace {
@@ -60,6 +61,13 @@ int RunWindowed(const app::Options& options) {
     if (options.script.empty()) {
         std::shared_ptr<engine::LinkOpener> links = engine::CreateSystemLinkOpener(e.log());
         e.SetService(std::move(links));
+    }
+    // A gamepad plays the player's game; a script plays alone, whatever is plugged in.
+    std::unique_ptr<engine::GamepadService> pads;
+    if (options.script.empty()) {
+        std::string why;
+        pads = engine::GamepadService::Create(e, &why);
+        if (!pads) e.log().Warning("no gamepads: " + why);
     }
 
     if (!options.script.empty()) {

@@ -112,15 +112,12 @@ void ScriptProtocol::AddInspectionCommands() {
         j.Set("shadows", ShadowModeName(r.shadows));
         j.Set("shadowResolution", ShadowResolutionName(r.shadowResolution));
         j.Set("shadowDistance", r.shadowDistance);
-        const bool known =
-            r.currentResolution >= 0 && r.currentResolution < static_cast<int>(r.resolutions.size());
         j.Set("resolutionIndex", r.currentResolution);
-        if (known) {
-            const engine::Resolution& res = r.resolutions[static_cast<std::size_t>(r.currentResolution)];
-            j.Set("resolution", Json(Json::Array{res.width, res.height}));
-        } else {
-            j.Set("resolution", Json());
-        }
+        // The size the game draws at (the window's drawable, headless the phone's screen), and the
+        // window as asked for: its size while not full screen, and full screen.
+        j.Set("resolution", Json(Json::Array{engine_.screen().width, engine_.screen().height}));
+        j.Set("window", Json(Json::Array{r.window.width, r.window.height}));
+        j.Set("fullscreen", r.fullscreen);
         Json fog = Json::MakeObject();
         fog.Set("enabled", r.fog);
         fog.Set("color", Vec3(r.fogColor));

@@ -36,6 +36,17 @@ void Input::SetKey(Key k, bool held) {
     }
 }
 
+void Input::SetGamepadButton(GamepadButton b, bool held) {
+    const std::size_t i = PadIndex(b);
+    if (i >= kPadButtons || padHeld_[i] == held) return;
+    padHeld_[i] = held;
+    if (held) {
+        padDown_[i] = true;
+    } else {
+        padUp_[i] = true;
+    }
+}
+
 void Input::PointerDown(int id, glm::vec2 position) {
     auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == id; });
     if (it != pointers_.end()) pointers_.erase(it);
@@ -63,6 +74,8 @@ void Input::PointerUp(int id, glm::vec2 position) {
 void Input::EndFrame() {
     down_.fill(false);
     up_.fill(false);
+    padDown_.fill(false);
+    padUp_.fill(false);
     pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
                                    [](const Pointer& p) { return p.phase == PointerPhase::Ended; }),
                     pointers_.end());

@@ -49,9 +49,17 @@ struct RenderSettings {
     int qualityLevel = 1;
     PostProcessing post;
 
-    // The screen resolutions a player may pick; the window fills it, headless keeps one entry.
+    // The screen resolutions a player may pick (the game fills it), and which one is in use.
     std::vector<Resolution> resolutions{{1080, 1920}};
     int currentResolution = 0;
+
+    // The window as it should be: its size while not full screen, and whether it fills the screen.
+    // The window follows changes at the next frame, and writes back what the player does to it
+    // (dragging its border, F11). `display` is the size of the screen it is on; headless, with no
+    // screen, a phone's.
+    Resolution display{1080, 1920};
+    Resolution window{540, 960};
+    bool fullscreen = false;
 };
 
 }  // namespace engine

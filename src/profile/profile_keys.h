@@ -172,6 +172,10 @@ inline constexpr std::string_view kSound = "Sound";
 inline constexpr std::string_view kSoundSlider = "SoundSlider";
 inline constexpr std::string_view kResolution = "Resolution";
 inline constexpr std::string_view kScaleRender = "ScaleRender";
+// The game's window on a desktop: its size while not full screen (pixels), and full screen (flag).
+inline constexpr std::string_view kWindowWidth = "WindowWidth";
+inline constexpr std::string_view kWindowHeight = "WindowHeight";
+inline constexpr std::string_view kWindowFullScreen = "WindowFullScreen";
 
 // ---- first-run guards, each written once its step has completed
 inline constexpr std::string_view kFirstCreateDatabase = "FirstCreateDatabase";

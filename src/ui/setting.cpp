@@ -13,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "profile/checked_values.h"
 #include "profile/profile_keys.h"
+#include "ui/resolution_choices.h"
 #include "world/sound_manager.h"
 
 namespace game {
@@ -77,14 +78,28 @@ void Setting::Awake() {
     // The panel's controls reach this instance through the calls the scene binds to them, each
     // naming this object as its target (the other Setting has no controls).
     if (resolutionDropdown) {
-        // The list offers exactly the platform's resolutions, so every index it gives exists.
+        // The platform's resolutions are the windows that fit the display and its full screen; the
+        // list offers exactly those, so every index it gives exists.
+        engine::RenderSettings& settings = engine().renderSettings();
+        const std::vector<ResolutionChoice> choices = ResolutionChoices(settings.display);
+        settings.resolutions.clear();
+        for (const ResolutionChoice& choice : choices)
+            settings.resolutions.push_back({choice.width, choice.height});
         if (resolutionDropdown->options.empty()) {
-            for (const engine::Resolution& r : engine().renderSettings().resolutions) {
-                resolutionDropdown->options.push_back(std::to_string(r.width) + " x " +
-                                                      std::to_string(r.height));
-            }
+            for (const ResolutionChoice& choice : choices)
+                resolutionDropdown->options.push_back(ResolutionLabel(choice));
         }
-        resolutionDropdown->SetValueWithoutNotify(engine().prefs().ReadInt(keys::kResolution));
+        // The list shows the window as it is (F11 or a dragged border may have changed it since the
+        // last choice), and the stored choice when no entry is the window.
+        int shown = engine().prefs().ReadInt(keys::kResolution);
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            const ResolutionChoice& c = choices[i];
+            const bool isWindow = !settings.fullscreen && !c.fullscreen && c.width == settings.window.width &&
+                                  c.height == settings.window.height;
+            if (isWindow || (settings.fullscreen && c.fullscreen)) shown = static_cast<int>(i);
+        }
+        resolutionDropdown->SetValueWithoutNotify(shown);
+        settings.currentResolution = resolutionDropdown->value();
     }
 }
 
@@ -257,9 +272,19 @@ void Setting::OnValueChangeResolution() {
     const int chosen = store.ReadInt(keys::kResolution);
     resolutionDropdown->SetValue(chosen);
     engine::RenderSettings& settings = engine().renderSettings();
-    // The window goes full screen at the chosen size when the chosen entry changes.
-    if (chosen >= 0 && chosen < static_cast<int>(settings.resolutions.size()))
+    // A window entry resizes the window (leaving full screen), the last one fills the screen; the
+    // window follows at the next frame, and headless the wish is only stored.
+    const std::vector<ResolutionChoice> choices = ResolutionChoices(settings.display);
+    if (chosen >= 0 && chosen < static_cast<int>(choices.size())) {
+        const ResolutionChoice& choice = choices[static_cast<std::size_t>(chosen)];
         settings.currentResolution = chosen;
+        if (choice.fullscreen) {
+            settings.fullscreen = true;
+        } else {
+            settings.window = {choice.width, choice.height};
+            settings.fullscreen = false;
+        }
+    }
     SoundManager::ClickRight();
 }
 

@@ -9,7 +9,8 @@
 // Quality levels 0-4 set the post-processing volume and its effects, multisample anti-aliasing and
 // the shadow map resolution; levels 1-4 switch shadows on and level 0 off, and the shadow switch can
 // change them on its own until the next level is chosen. The sound switch and the volume slider set
-// the listener volume; the resolution list picks one of the platform's screen resolutions.
+// the listener volume; the resolution list picks one of the windows that fit the display, or its
+// full screen (see resolution_choices.h).
 #pragma once
 
 #include <vector>

@@ -15,6 +15,9 @@
 #include "ui/setting.h"
 #include "ui/show_fps.h"
 #include "ui/team_hint.h"
+// The desktop's keys, gamepad and window.
+#include "ui/top_panel_control.h"
+#include "ui/window_preference.h"
 
 namespace game {
 
@@ -33,6 +36,9 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<PopupCharacter>();
     types.Register<SaveWarning>();
     types.Register<NoticeToast>();
+    // The desktop's keys, gamepad and window.
+    types.Register<TopPanelControl>();
+    types.Register<WindowPreference>();
 
     PopupUI::BindOperations(ops);
     NotificationText::BindOperations(ops);

@@ -18,6 +18,8 @@
 #include "world/trigger_brigde.h"
 #include "world/trigger_npc.h"
 #include "world/trigger_optimze.h"
+// The desktop's gamepad.
+#include "world/gamepad_joystick.h"
 
 namespace game {
 
@@ -41,6 +43,8 @@ void RegisterWorld(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<PopupUnlockBridge>();
     // scenery
     types.Register<FadeNearCamera>();
+    // The desktop's gamepad.
+    types.Register<GamepadJoystick>();
 
     GameManager::BindWorldOperations(ops);
     GameManager::BindTriggerOperations(ops);

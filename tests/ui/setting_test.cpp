@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -305,28 +306,101 @@ TEST_F(Settings, WhenTheStoredVolumeMatchesTheSliderThePlayersFirstMoveIsSwallow
     EXPECT_EQ(E().log().Messages().back(), expected);
 }
 
-TEST_F(Settings, TheResolutionListOffersThePlatformsSizesAndSwitchesToTheChosenOne) {
+TEST_F(Settings, TheResolutionListOffersTheWindowsThatFitTheDisplayAndItsFullScreen) {
     game = std::make_unique<HeadlessGame>(dir.path());
-    Render().resolutions = {{1920, 1080}, {1280, 720}, {800, 600}};
+    Render().display = {1920, 1080};  // a landscape desktop screen
     game->RunToWorld();
     OpenPanel();
     auto* list = At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>();
-    ASSERT_EQ(list->options, (std::vector<std::string>{"1920 x 1080", "1280 x 720", "800 x 600"}));
+    ASSERT_EQ(list->options,
+              (std::vector<std::string>{"360 x 640", "450 x 800", "540 x 960", "FULL SCREEN"}));
+    ASSERT_EQ(Render().resolutions.size(), 4u) << "the platform's list is the one offered";
     const std::size_t clicks = Clicks();
 
+    // A window size: the window takes it (headless, the wish is stored), out of full screen.
+    Render().fullscreen = true;
     ASSERT_TRUE(engine::ClickObject(list->gameObject()));
-    ASSERT_NE(list->item(2), nullptr);
-    EXPECT_TRUE(engine::ClickObject(*list->item(2)));
-    EXPECT_EQ(Prefs().ReadInt("Resolution"), 2);
-    EXPECT_EQ(Render().currentResolution, 2);
+    ASSERT_NE(list->item(1), nullptr);
+    EXPECT_TRUE(engine::ClickObject(*list->item(1)));
+    game->Run("frames 1");
+    EXPECT_EQ(Prefs().ReadInt("Resolution"), 1);
+    EXPECT_EQ(Render().currentResolution, 1);
+    EXPECT_EQ(Render().window.width, 450);
+    EXPECT_EQ(Render().window.height, 800);
+    EXPECT_FALSE(Render().fullscreen);
+    EXPECT_EQ(Prefs().ReadInt("WindowWidth"), 450);
+    EXPECT_EQ(Prefs().ReadInt("WindowHeight"), 800);
+    EXPECT_EQ(Prefs().ReadText("WindowFullScreen"), "");
     EXPECT_EQ(Clicks(), clicks + 1);
-    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown/Label").GetComponent<engine::Text>()->text, "800 x 600");
+    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown/Label").GetComponent<engine::Text>()->text, "450 x 800");
+
+    // The full screen: the window size stays for when it comes back.
+    ASSERT_TRUE(engine::ClickObject(list->gameObject()));
+    EXPECT_TRUE(engine::ClickObject(*list->item(3)));
+    game->Run("frames 1");
+    EXPECT_EQ(Prefs().ReadInt("Resolution"), 3);
+    EXPECT_TRUE(Render().fullscreen);
+    EXPECT_EQ(Prefs().ReadText("WindowFullScreen"), "OK");
+    EXPECT_EQ(Prefs().ReadInt("WindowWidth"), 450);
 
     // The next visit shows the stored choice.
     E().LoadScene("Gameplay");
     game->RunToWorld();
     OpenPanel();
-    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>()->value(), 2);
+    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>()->value(), 3);
+}
+
+TEST_F(Settings, HeadlessTheResolutionListIsAPhonesDisplaysAndShowsTheWindowAsItIs) {
+    Start();
+    OpenPanel();
+    auto* list = At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>();
+    EXPECT_EQ(list->options, (std::vector<std::string>{"360 x 640", "450 x 800", "540 x 960", "720 x 1280",
+                                                       "900 x 1600", "1080 x 1920", "FULL SCREEN"}));
+    EXPECT_EQ(list->value(), 2) << "the first run's window, 540 x 960";
+
+    // Full screen since (F11): the next visit's list shows it, whatever was chosen last.
+    Render().fullscreen = true;
+    game->Run("frames 1");
+    E().LoadScene("Gameplay");
+    game->RunToWorld();
+    OpenPanel();
+    EXPECT_EQ(At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>()->value(), 6);
+}
+
+TEST_F(Settings, TheOpenedResolutionListLeavesTheFrameRateInSight) {
+    // Short lists open below the row, long ones above it: both ways the read-out stays clear.
+    struct Case {
+        engine::Resolution display;
+        std::size_t entries;
+    };
+    const Case cases[] = {{{1080, 1920}, 7}, {{1920, 1080}, 4}, {{1280, 720}, 2}};
+    for (const Case& c : cases) {
+        game.reset();
+        game = std::make_unique<HeadlessGame>(dir.path());
+        Render().display = c.display;
+        game->RunToWorld();
+        OpenPanel();
+        auto* list = At("ResolutionRow/ResolutionDropdown").GetComponent<engine::Dropdown>();
+        ASSERT_EQ(list->options.size(), c.entries);
+        ASSERT_TRUE(engine::ClickObject(list->gameObject()));
+        ASSERT_NE(list->list(), nullptr);
+        game->Run("frames 1");
+        const glm::vec2 canvas = engine::CanvasSize(glm::vec2(E().screen().width, E().screen().height));
+        // Both as rectangles on the canvas (neither is turned).
+        const auto box = [&](const engine::GameObject& o) {
+            const engine::UiLayout l = engine::ComputeLayout(o, canvas);
+            return std::pair(glm::min(l.CanvasPoint(l.localMin), l.CanvasPoint(l.localMax)),
+                             glm::max(l.CanvasPoint(l.localMin), l.CanvasPoint(l.localMax)));
+        };
+        const auto [listLow, listHigh] = box(*list->list());
+        const auto [fpsLow, fpsHigh] = box(At("FPSText"));
+        ASSERT_GE(listHigh.y - listLow.y, static_cast<float>(c.entries) * 60.0f) << "every entry open";
+        const bool apart = listHigh.x <= fpsLow.x || fpsHigh.x <= listLow.x || listHigh.y <= fpsLow.y ||
+                           fpsHigh.y <= listLow.y;
+        EXPECT_TRUE(apart) << c.entries << " entries: list " << listLow.x << "," << listLow.y << " - "
+                           << listHigh.x << "," << listHigh.y << ", FPS " << fpsLow.x << "," << fpsLow.y
+                           << " - " << fpsHigh.x << "," << fpsHigh.y;
+    }
 }
 
 }  // namespace

@@ -154,8 +154,9 @@ public:
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
         finishEachFrame_ = options.finishEachFrame;
         fullscreen_ = options.fullscreen;
-        FillResolutions();
-        appliedResolution_ = engine_.renderSettings().currentResolution;
+        appliedWindow_ = {options.width, options.height};
+        ReadDisplay();
+        // What the game asked for before the window was there applies at the first frame.
         UpdateScreen();
         engine_.AddService(this);
         return true;
@@ -166,7 +167,7 @@ public:
     void BeginFrame(Engine& engine) override {
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) Handle(engine, e);
-        ApplyChosenResolution();
+        ApplyWindowSettings();
         UpdateScreen();
     }
 
@@ -202,7 +203,8 @@ public:
     double TimeToFirstFrame() const override { return firstFrame_; }
 
     void SetFullscreen(bool on) override {
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+        engine_.renderSettings().fullscreen = on;
+        ApplyWindowSettings();
         UpdateScreen();
     }
     bool fullscreen() const override { return fullscreen_; }
@@ -231,47 +233,51 @@ private:
         }
     }
 
-    // The display's modes, largest first, each size once; the window's own size where there are none.
-    void FillResolutions() {
-        std::vector<Resolution> list;
+    // The size of the screen the window is on (its desktop mode); left as it was when SDL has none.
+    void ReadDisplay() {
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-        const int modes = SDL_GetNumDisplayModes(display);
-        for (int i = 0; i < modes; ++i) {
-            SDL_DisplayMode mode{};
-            if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
-            const bool seen = std::any_of(list.begin(), list.end(), [&](const Resolution& r) {
-                return r.width == mode.w && r.height == mode.h;
-            });
-            if (!seen && mode.w > 0 && mode.h > 0) list.push_back({mode.w, mode.h});
-        }
-        if (list.empty()) {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            list.push_back({w, h});
-        }
-        RenderSettings& settings = engine_.renderSettings();
-        settings.resolutions = list;
-        settings.currentResolution =
-            std::clamp(settings.currentResolution, 0, static_cast<int>(list.size()) - 1);
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0)
+            engine_.renderSettings().display = {mode.w, mode.h};
     }
 
-    void ApplyChosenResolution() {
+    // Follows the game's wishes for the window: full screen on or off (the desktop's own mode, so
+    // that nothing flickers), and the window's size while not full screen.
+    void ApplyWindowSettings() {
         RenderSettings& settings = engine_.renderSettings();
-        if (settings.currentResolution == appliedResolution_) return;
-        appliedResolution_ = settings.currentResolution;
-        if (appliedResolution_ < 0 || appliedResolution_ >= static_cast<int>(settings.resolutions.size()))
-            return;
-        const Resolution r = settings.resolutions[static_cast<std::size_t>(appliedResolution_)];
-        SDL_DisplayMode mode{};
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-        SDL_DisplayMode wanted{};
-        wanted.w = r.width;
-        wanted.h = r.height;
-        SDL_SetWindowSize(window_, r.width, r.height);
-        if (SDL_GetClosestDisplayMode(display, &wanted, &mode) != nullptr) {
-            SDL_SetWindowDisplayMode(window_, &mode);
-            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) fullscreen_ = true;
+        if (settings.fullscreen != fullscreen_) {
+            if (SDL_SetWindowFullscreen(window_, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+                0) {
+                fullscreen_ = settings.fullscreen;
+                // The sizes the system reports while it changes over are its own, not the player's:
+                // the full screen's size can arrive after the window is back.
+                toggledAt_ = Clock::now();
+                if (!fullscreen_) SDL_SetWindowSize(window_, appliedWindow_.width, appliedWindow_.height);
+            } else {
+                settings.fullscreen = fullscreen_;
+            }
         }
+        const Resolution wanted = settings.window;
+        if (wanted.width <= 0 || wanted.height <= 0) {
+            settings.window = appliedWindow_;
+            return;
+        }
+        if (wanted.width == appliedWindow_.width && wanted.height == appliedWindow_.height) return;
+        appliedWindow_ = wanted;
+        // Full screen keeps its size; the window takes the new one when it comes back.
+        SDL_SetWindowSize(window_, wanted.width, wanted.height);
+        if (!fullscreen_) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+
+    // The player dragged the window's border: the game hears the new size.
+    void WindowResized() {
+        if (fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+        if (Clock::now() - toggledAt_ < std::chrono::seconds(1)) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        appliedWindow_ = {w, h};
+        engine_.renderSettings().window = appliedWindow_;
     }
 
     glm::vec2 FingerPixels(float x, float y) const {
@@ -311,8 +317,11 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
-                if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) FillResolutions();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    WindowResized();
+                    UpdateScreen();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) ReadDisplay();
                 // Losing the focus pauses the application (a phone's game sent to the background).
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.RaiseApplicationPause(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.RaiseApplicationPause(false);
@@ -324,7 +333,7 @@ private:
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && e.key.repeat != 0) break;
                 input.SetKey(key, down);
-                if (down && key == Key::F11) SetFullscreen(!fullscreen_);
+                if (down && key == Key::F11) SetFullscreen(!engine.renderSettings().fullscreen);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -370,7 +379,8 @@ private:
     bool fullscreen_ = false;
     bool mouseDown_ = false;
     bool finishEachFrame_ = false;
-    int appliedResolution_ = 0;
+    Resolution appliedWindow_;
+    Clock::time_point toggledAt_{};
     double firstFrame_ = -1.0;
     std::map<SDL_FingerID, int> fingers_;
 };

@@ -6,9 +6,10 @@
 //
 // Each frame's BeginFrame reads the window's events into `engine.input()`: keys as engine::Key, the
 // mouse as pointer 0 (while its left button is held), fingers as pointers 1, 2, ...; positions are
-// in pixels with the origin at the BOTTOM left. It keeps `engine.screen()` at the drawable size and
-// fills `renderSettings().resolutions` with the display's modes; when the game picks another entry
-// (`currentResolution`), the window goes full screen at that size. F11 toggles full screen. Closing
+// in pixels with the origin at the BOTTOM left. It keeps `engine.screen()` at the drawable size,
+// `renderSettings().display` at the size of the screen it is on, and follows
+// `renderSettings().window` and `.fullscreen` (the game's wishes) at the next frame; the player's
+// own changes (dragging the border, F11, which toggles full screen) are written back there. Closing
 // the window sets quitRequested (whoever runs the loop then raises the application's quit); losing
 // and regaining the focus raise the application's pause and resume.
 //
