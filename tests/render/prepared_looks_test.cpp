@@ -59,9 +59,10 @@ void AddLogoScreen(Engine& e) {
     text.fontSize = 80;
 }
 
-// The richest look the game has: multisampling, soft shadows and every pass it uses.
-engine::RenderSettings RichLook() {
-    engine::RenderSettings look;
+// The richest look the game has, on the engine's settings: multisampling, soft shadows and every
+// pass it uses.
+engine::RenderSettings RichLook(Engine& e) {
+    engine::RenderSettings look = e.renderSettings();
     look.antiAliasing = 4;
     look.shadows = engine::ShadowMode::Soft;
     look.post.enabled = true;
@@ -71,8 +72,8 @@ engine::RenderSettings RichLook() {
     return look;
 }
 
-engine::RenderSettings ScaledPlainLook() {
-    engine::RenderSettings look;
+engine::RenderSettings ScaledPlainLook(Engine& e) {
+    engine::RenderSettings look = e.renderSettings();
     look.post.enabled = false;
     look.renderScale = 0.65f;
     return look;
@@ -95,8 +96,8 @@ TEST_F(PreparedLooks, ThoseDrawnWhileNoCameraShowsLeaveTheScreenExactlyAsItWasAn
     ASSERT_FALSE(before.empty());
 
     engine::LookPreparation& preparation = engine::LookPreparation::Of(e);
-    preparation.Prepare(RichLook());
-    preparation.Prepare(ScaledPlainLook());
+    preparation.Prepare(RichLook(e));
+    preparation.Prepare(ScaledPlainLook(e));
     // Each drawing of the screen while looks are being prepared, the screenshot's own included.
     for (int i = 0; i < 8; ++i) {
         e.Frame(1.0 / 60);
@@ -114,7 +115,7 @@ std::vector<unsigned char> WorldUnderRichLook(bool prepared, bool& skipped) {
     skipped = !window;
     if (!window) return {};
     AddLogoScreen(e);
-    if (prepared) engine::LookPreparation::Of(e).Prepare(RichLook());
+    if (prepared) engine::LookPreparation::Of(e).Prepare(RichLook(e));
     for (int i = 0; i < 4; ++i) e.Frame(1.0 / 60);
 
     GameObject& ground = e.CreateObject("Ground");
@@ -132,7 +133,7 @@ std::vector<unsigned char> WorldUnderRichLook(bool prepared, bool& skipped) {
     camera.transform().localPosition = {0, 4, -8};
     camera.transform().LookAt({0, 1, 0});
     camera.AddComponent<engine::Camera>();
-    e.renderSettings() = RichLook();
+    e.renderSettings() = RichLook(e);
     e.Frame(1.0 / 60);
     return Shoot(*window, prepared ? "prepared.png" : "fresh.png");
 }

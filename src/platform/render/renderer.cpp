@@ -1087,9 +1087,9 @@ int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
     return key;
 }
 
-// One look asked for ahead, drawn out of sight over three frames, so that no frame compiles too
-// much at once: first without its post-processing, then with the ambient occlusion alone, then
-// whole. Each time a box that casts a shadow, a see-through one and a panel hanging in the world,
+// One look asked for ahead, drawn out of sight over a few frames, so that no frame compiles too
+// much at once: first without its post-processing, then with the ambient occlusion alone, the bloom
+// alone, and whole (a stage already drawn for an earlier look is skipped). Each time a box that casts a shadow, a see-through one and a panel hanging in the world,
 // under a sun and seen by a stand-in camera. The panel has no text: glyphs drawn here would take
 // places in the font atlas ahead of the game's own. The screen is cleared again by the frame's own drawing,
 // so nothing of it shows; the frame's scene is gathered again.
@@ -1099,12 +1099,13 @@ void Renderer::Impl::PrepareNextLook(Engine& engine, const Sprites* sprites) {
     if (stagedLooks.empty() && preparation != nullptr && preparation->TakeNext(look)) {
         RenderSettings bare = look;
         bare.post.enabled = false;
-        RenderSettings occlusionOnly = look;
-        occlusionOnly.post.bloom = false;
-        occlusionOnly.post.depthOfField = false;
-        occlusionOnly.post.motionBlur = false;
         stagedLooks.push_back(bare);
-        stagedLooks.push_back(occlusionOnly);
+        RenderSettings alone = look;
+        alone.post.bloom = alone.post.depthOfField = alone.post.motionBlur = false;
+        stagedLooks.push_back(alone);  // the ambient occlusion alone
+        alone.post.ambientOcclusion = false;
+        alone.post.bloom = look.post.bloom;
+        stagedLooks.push_back(alone);  // the bloom alone
         stagedLooks.push_back(look);
     }
     bool found = false;
