@@ -1089,10 +1089,11 @@ int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
 
 // One look asked for ahead, drawn out of sight over a few frames, so that no frame compiles too
 // much at once: first without its post-processing, then with the ambient occlusion alone, the bloom
-// alone, and whole (a stage already drawn for an earlier look is skipped). Each time a box that casts a shadow, a see-through one and a panel hanging in the world,
-// under a sun and seen by a stand-in camera. The panel has no text: glyphs drawn here would take
-// places in the font atlas ahead of the game's own. The screen is cleared again by the frame's own drawing,
-// so nothing of it shows; the frame's scene is gathered again.
+// alone, and whole (a stage already drawn for an earlier look is skipped). Each time a box that
+// casts a shadow, a see-through one and a panel hanging in the world, under a sun and seen by a
+// stand-in camera. The panel has no text: glyphs drawn here would take places in the font atlas
+// ahead of the game's own. The screen is cleared again by the frame's own drawing, so nothing of it
+// shows; the frame's scene is gathered again.
 void Renderer::Impl::PrepareNextLook(Engine& engine, const Sprites* sprites) {
     auto* preparation = engine.GetService<LookPreparation>();
     RenderSettings look;
