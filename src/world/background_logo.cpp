@@ -10,6 +10,8 @@
 namespace game {
 
 void BackgroundLogo::Start() {
+    // The looks come from the player's stored choices; without a profile there is nothing to read.
+    if (!engine().hasPrefs()) return;
     engine::LookPreparation& preparation = engine::LookPreparation::Of(engine());
     for (const engine::RenderSettings& look : Setting::LooksAtStart(engine())) preparation.Prepare(look);
 }
