@@ -27,7 +27,7 @@ using engine::Engine;
 using engine::GameObject;
 
 std::filesystem::path ShotDir() {
-    const std::filesystem::path p =
+    std::filesystem::path p =
         std::filesystem::temp_directory_path() / ("monster-isles-prepared-" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     return p;
