@@ -7,12 +7,15 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/game_session.h"
+#include "bench_window.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/preference_store.h"
 
@@ -67,9 +70,19 @@ BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 
 // From the first frame to the open world, each frame's own time, as a player would see the start:
 // the logo, the fade and the area's load. "worst_ms" is the dearest frame after the first,
-// "second_ms" the next dearest, "over_50ms" how many frames after the first took longer than 50 ms.
-void BM_StartUpFrames(benchmark::State& state) {
+// "worst_frame" which frame that was, "second_ms" the next dearest, "over_50ms" how many frames after
+// the first took longer than 50 ms, "worst_cpu_ms" the most time the game's own thread spent on a
+// frame after the first (what a loaded machine inflates least). Rendered, each frame is drawn off
+// screen and finished before the clock stops.
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void StartUpFrames(benchmark::State& state, bool rendered) {
     std::vector<double> frames;
+    std::vector<double> cpu;
     for (auto _ : state) {
         const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                           ("monster-isles-start-bench-" + std::to_string(::getpid()));
@@ -80,10 +93,18 @@ void BM_StartUpFrames(benchmark::State& state) {
         {
             app::GameSession session = app::StartGameSession(options);
             session.engine->log().SetEcho(false);
+            std::unique_ptr<engine::WindowService> window;
+            if (rendered) {
+                window = bench::OpenBenchWindow(state, *session.engine);
+                if (!window) return;
+            }
             frames.clear();
+            cpu.clear();
             for (int i = 0; i < 600; ++i) {
                 const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = ThreadMilliseconds();
                 session.engine->Frame(1.0 / 60);
+                cpu.push_back(ThreadMilliseconds() - cpuStart);
                 frames.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                         .count());
@@ -93,13 +114,23 @@ void BM_StartUpFrames(benchmark::State& state) {
         std::filesystem::remove_all(dir, ignored);
     }
     std::vector<double> later(frames.begin() + 1, frames.end());
+    const auto dearest = std::max_element(later.begin(), later.end());
+    state.counters["worst_frame"] = static_cast<double>(dearest - later.begin() + 1);
     std::sort(later.begin(), later.end(), std::greater<>());
+    state.counters["worst_cpu_ms"] = *std::max_element(cpu.begin() + 1, cpu.end());
     state.counters["first_ms"] = frames.front();
     state.counters["worst_ms"] = later[0];
     state.counters["second_ms"] = later[1];
     state.counters["over_50ms"] =
         static_cast<double>(std::count_if(later.begin(), later.end(), [](double ms) { return ms > 50.0; }));
 }
+void BM_StartUpFrames(benchmark::State& state) {
+    StartUpFrames(state, false);
+}
 BENCHMARK(BM_StartUpFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_StartUpFramesRendered(benchmark::State& state) {
+    StartUpFrames(state, true);
+}
+BENCHMARK(BM_StartUpFramesRendered)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

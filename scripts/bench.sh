@@ -45,10 +45,13 @@ for name, b in runs.items():
     elif name.startswith("BM_PhysicsStep100Bodies/"):
         row(f"physics step, 100 bodies, {name.split('/')[1]} triggers", f"{ms(b) * 1000:.0f} us")
     elif name.startswith("BM_StartUpFrames"):
-        row("start-up, first frame", f"{b['first_ms']:.1f} ms")
-        row("start-up, dearest frame after the first", f"{b['worst_ms']:.1f} ms")
-        row("start-up, second dearest frame", f"{b['second_ms']:.1f} ms")
-        row("start-up, frames over 50 ms after the first", f"{b['over_50ms']:.0f}")
+        how = "rendered" if name.startswith("BM_StartUpFramesRendered") else "headless"
+        row(f"start-up {how}, first frame", f"{b['first_ms']:.1f} ms")
+        row(f"start-up {how}, dearest frame after the first", f"{b['worst_ms']:.1f} ms")
+        row(f"start-up {how}, its frame number", f"{b['worst_frame']:.0f}")
+        row(f"start-up {how}, second dearest frame", f"{b['second_ms']:.1f} ms")
+        row(f"start-up {how}, most game-thread time in a frame", f"{b['worst_cpu_ms']:.1f} ms")
+        row(f"start-up {how}, frames over 50 ms after the first", f"{b['over_50ms']:.0f}")
 PY
 
 # ---- the rendered world: the same start twice, once with five more seconds; the difference is the

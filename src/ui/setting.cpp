@@ -41,6 +41,9 @@ constexpr QualityLevel kLevels[5] = {
     {true, 4, Res::Medium, true, true, true, 0.5f, true},
 };
 
+// The 3D picture's scale on a first run.
+constexpr float kFirstRunRenderScale = 0.65f;
+
 bool IsLevel(int q) {
     return q >= 0 && q <= 4;
 }
@@ -53,6 +56,37 @@ void ShowSwitch(const engine::ObjectRef& on, const engine::ObjectRef& off, bool 
 void SetSamples(engine::RenderSettings& settings, int samples) {
     // Changing the sample count rebuilds the renderer's targets: only when it differs.
     if (settings.antiAliasing != samples) settings.antiAliasing = samples;
+}
+
+void ApplyLevelTo(engine::RenderSettings& settings, int level, float scale) {
+    const QualityLevel& row = kLevels[level];
+    settings.qualityLevel = level;
+    settings.post.enabled = row.volume;
+    SetSamples(settings, row.samples);
+    settings.shadowResolution = row.shadowResolution;
+    // The effects are switched in the volume's profile even while the volume is off.
+    settings.post.ambientOcclusion = row.ambientOcclusion;
+    settings.post.vignette = row.vignette;
+    settings.post.vignetteSmoothness = row.vignetteSmoothness;
+    settings.post.bloom = row.bloom;
+    settings.post.depthOfField = false;
+    settings.post.chromaticAberration = false;
+    settings.post.motionBlur = false;
+    // The stored render scale sizes the 3D picture; none stored (or nonsense) draws it full size.
+    settings.renderScale = std::isfinite(scale) && scale > 0.0f ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+void ApplyHighestTo(engine::RenderSettings& settings) {
+    settings.post.enabled = true;
+    SetSamples(settings, 4);
+    settings.shadows = engine::ShadowMode::Soft;
+    settings.shadowResolution = engine::ShadowResolution::Medium;
+    settings.post.ambientOcclusion = true;
+    settings.post.vignette = true;
+    settings.post.bloom = true;
+    settings.post.depthOfField = false;
+    settings.post.chromaticAberration = false;
+    settings.post.motionBlur = false;
 }
 
 // A volume as the debug log shows it: up to seven significant digits ("0.5", "0.3333333").
@@ -109,7 +143,7 @@ void Setting::Start() {
     if (store.ReadText(keys::kFirstQuality).empty()) {
         store.WriteInt(keys::kQuality, 1);
         HandleQualitySetting();
-        store.WriteFloat(keys::kScaleRender, 0.65f);
+        store.WriteFloat(keys::kScaleRender, kFirstRunRenderScale);
         store.WriteText(keys::kFirstQuality, keys::kFlagOn);
     }
     // 2. The first run's sound: on.
@@ -152,37 +186,27 @@ engine::Routine Setting::StartUpQuality() {
 // ---------------------------------------------------------------- quality
 
 void Setting::ApplyLevel(int level) {
-    engine::RenderSettings& settings = engine().renderSettings();
-    const QualityLevel& row = kLevels[level];
-    settings.qualityLevel = level;
-    settings.post.enabled = row.volume;
-    SetSamples(settings, row.samples);
-    settings.shadowResolution = row.shadowResolution;
-    // The effects are switched in the volume's profile even while the volume is off.
-    settings.post.ambientOcclusion = row.ambientOcclusion;
-    settings.post.vignette = row.vignette;
-    settings.post.vignetteSmoothness = row.vignetteSmoothness;
-    settings.post.bloom = row.bloom;
-    settings.post.depthOfField = false;
-    settings.post.chromaticAberration = false;
-    settings.post.motionBlur = false;
-    // The stored render scale sizes the 3D picture; none stored (or nonsense) draws it full size.
-    const float scale = engine().prefs().ReadFloat(keys::kScaleRender);
-    settings.renderScale = std::isfinite(scale) && scale > 0.0f ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+    ApplyLevelTo(engine().renderSettings(), level, engine().prefs().ReadFloat(keys::kScaleRender));
 }
 
 void Setting::ApplyHighest() {
-    engine::RenderSettings& settings = engine().renderSettings();
-    settings.post.enabled = true;
-    SetSamples(settings, 4);
-    settings.shadows = engine::ShadowMode::Soft;
-    settings.shadowResolution = engine::ShadowResolution::Medium;
-    settings.post.ambientOcclusion = true;
-    settings.post.vignette = true;
-    settings.post.bloom = true;
-    settings.post.depthOfField = false;
-    settings.post.chromaticAberration = false;
-    settings.post.motionBlur = false;
+    ApplyHighestTo(engine().renderSettings());
+}
+
+std::vector<engine::RenderSettings> Setting::LooksAtStart(engine::Engine& e) {
+    const engine::PreferenceStore& store = e.prefs();
+    // Before the first run's choices are written, they are level 1 with shadows at 0.65 scale.
+    const bool firstRun = store.ReadText(keys::kFirstQuality).empty();
+    const int quality = firstRun ? 1 : store.ReadInt(keys::kQuality);
+    const bool shadow = firstRun || store.ReadText(keys::kShadow) == keys::kFlagOn;
+    const float scale = firstRun ? kFirstRunRenderScale : store.ReadFloat(keys::kScaleRender);
+    std::vector<engine::RenderSettings> looks(2, e.renderSettings());
+    ApplyHighestTo(looks[0]);
+    // The stored level is applied over the highest; a level outside the table leaves it.
+    looks[1] = looks[0];
+    if (IsLevel(quality)) ApplyLevelTo(looks[1], quality <= 1 ? 0 : quality, scale);
+    looks[1].shadows = shadow ? engine::ShadowMode::Soft : engine::ShadowMode::Off;
+    return looks;
 }
 
 void Setting::ApplyShadowChoice() {

@@ -17,6 +17,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/render_settings.h"
 #include "platform/routine.h"
 
 namespace engine {
@@ -51,6 +52,10 @@ public:
     void LoadQualitySetting();
     // Applies the stored level and writes the shadow choice that goes with it.
     void HandleQualitySetting();
+
+    // The looks the game may show as it opens: the highest one it starts on, then the stored level
+    // (or the first run's), for the renderer to prepare while the logo shows.
+    static std::vector<engine::RenderSettings> LooksAtStart(engine::Engine& e);
 
     void Awake() override;
     void Start() override;

@@ -3,9 +3,18 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/render/look_preparation.h"
 #include "platform/ui/image.h"
+#include "ui/setting.h"
 
 namespace game {
+
+void BackgroundLogo::Start() {
+    // The looks come from the player's stored choices; without a profile there is nothing to read.
+    if (!engine().hasPrefs()) return;
+    engine::LookPreparation& preparation = engine::LookPreparation::Of(engine());
+    for (const engine::RenderSettings& look : Setting::LooksAtStart(engine())) preparation.Prepare(look);
+}
 
 void BackgroundLogo::Update() {
     time += engine().time().deltaTime();

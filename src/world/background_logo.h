@@ -1,4 +1,5 @@
-// The logo screen: white fading to black, then the logo brightening in, then the open world.
+// The logo screen: white fading to black, then the logo brightening in, then the open world. While
+// it shows, the renderer prepares the looks the world opens with.
 #pragma once
 
 #include "platform/component.h"
@@ -20,6 +21,7 @@ public:
     float color = 0;
     bool onceTime = true;
 
+    void Start() override;
     void Update() override;
     void Reflect(engine::Reflector& r) override;
 };

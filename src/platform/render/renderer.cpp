@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <epoxy/gl.h>  // Required for: every OpenGL call, whichever library the context comes from
 
@@ -15,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/light.h"
+#include "platform/render/look_preparation.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -22,6 +25,7 @@
 #include "platform/render/sprites.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/scene.h"
+#include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
 
@@ -1014,6 +1018,13 @@ struct Renderer::Impl {
     // ------------------------------------------------------------ the frame
 
     void Frame(Engine& engine);
+    // The camera's view of the gathered scene at the given settings, resolved and post-processed
+    // onto the screen; with no camera only the screen cleared to the horizon.
+    void DrawWorld(const RenderSettings& settings, const Sprites* sprites);
+    void PrepareNextLook(Engine& engine, const Sprites* sprites);
+    static int LookSignature(const RenderSettings& look, int maxSamples);
+    std::unordered_set<int> preparedLooks;
+    std::deque<RenderSettings> stagedLooks;
 };
 
 void Renderer::Impl::Frame(Engine& engine) {
@@ -1022,9 +1033,126 @@ void Renderer::Impl::Frame(Engine& engine) {
     Gather(engine);
     const RenderSettings& settings = engine.renderSettings();
     const Sprites* sprites = engine.GetService<Sprites>();
+    if (camera == nullptr) PrepareNextLook(engine, sprites);
+    for (const CameraItem& c : targetCameras) DrawIntoTexture(c, settings);
+    DrawWorld(settings, sprites);
+
+    // The screen's interface on top.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    std::vector<const CanvasItem*> screen;
+    for (const CanvasItem& c : canvases) {
+        if (c.canvas->renderMode == Canvas::RenderMode::ScreenSpace) screen.push_back(&c);
+    }
+    std::stable_sort(screen.begin(), screen.end(), [](const CanvasItem* a, const CanvasItem* b) {
+        if (a->canvas->sortingOrder != b->canvas->sortingOrder)
+            return a->canvas->sortingOrder < b->canvas->sortingOrder;
+        return a->serial < b->serial;
+    });
+    const glm::vec2 pixels(static_cast<float>(width), static_cast<float>(height));
+    const glm::vec2 canvasSize = CanvasSize(pixels);
+    uiList.Clear();
+    for (const CanvasItem* c : screen) {
+        AppendCanvas(*c->object, canvasSize, nullptr, fontsLoaded ? &fonts : nullptr, sprites, uiList);
+    }
+    DrawUiList(glm::ortho(0.0f, canvasSize.x, 0.0f, canvasSize.y, -1.0f, 1.0f), sprites);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    ForgetIdleMeshes();
+    fonts.ForgetUnusedLayouts();
+}
+
+// What of a look decides which shaders a software renderer compiles: the multisample count, which
+// passes run and what they read, and where the picture is drawn. Colours, strengths and distances
+// are uniforms and need nothing new.
+int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
+    int samples = look.antiAliasing >= 4 ? 4 : (look.antiAliasing >= 2 ? 2 : 0);
+    samples = std::min(samples, maxSamples);
+    const PostProcessing& post = look.post;
+    const bool anyPost = post.enabled && (post.ambientOcclusion || post.vignette || post.bloom ||
+                                          post.depthOfField || post.chromaticAberration || post.motionBlur);
+    const bool scaled = std::isfinite(look.renderScale) && look.renderScale < 0.999f;
+    int key = samples;
+    key = key * 2 + (anyPost ? 1 : 0);
+    key = key * 2 + (anyPost && post.ambientOcclusion ? 1 : 0);
+    key = key * 2 + (anyPost && post.bloom ? 1 : 0);
+    key = key * 2 + (anyPost && post.depthOfField ? 1 : 0);
+    key = key * 2 + (anyPost && post.motionBlur ? 1 : 0);
+    key = key * 2 + (look.shadows != ShadowMode::Off ? 1 : 0);
+    key = key * 2 + (scaled ? 1 : 0);
+    return key;
+}
+
+// One look asked for ahead, drawn out of sight over a few frames, so that no frame compiles too
+// much at once: first without its post-processing, then with the ambient occlusion alone, the bloom
+// alone, and whole (a stage already drawn for an earlier look is skipped). Each time a box that
+// casts a shadow, a see-through one and a panel hanging in the world, under a sun and seen by a
+// stand-in camera. The panel has no text: glyphs drawn here would take places in the font atlas
+// ahead of the game's own. The screen is cleared again by the frame's own drawing, so nothing of it
+// shows; the frame's scene is gathered again.
+void Renderer::Impl::PrepareNextLook(Engine& engine, const Sprites* sprites) {
+    auto* preparation = engine.GetService<LookPreparation>();
+    RenderSettings look;
+    if (stagedLooks.empty() && preparation != nullptr && preparation->TakeNext(look)) {
+        RenderSettings bare = look;
+        bare.post.enabled = false;
+        stagedLooks.push_back(bare);
+        RenderSettings alone = look;
+        alone.post.bloom = alone.post.depthOfField = alone.post.motionBlur = false;
+        stagedLooks.push_back(alone);  // the ambient occlusion alone
+        alone.post.ambientOcclusion = false;
+        alone.post.bloom = look.post.bloom;
+        stagedLooks.push_back(alone);  // the bloom alone
+        stagedLooks.push_back(look);
+    }
+    bool found = false;
+    while (!found && !stagedLooks.empty()) {
+        look = stagedLooks.front();
+        stagedLooks.pop_front();
+        found = preparedLooks.insert(LookSignature(look, maxSamples)).second;
+    }
+    if (!found) return;
+
+    GameObject viewer(engine, "PreparedLookCamera");
+    viewer.transform().localPosition = {0.0f, 2.0f, -6.0f};
+    viewer.transform().LookAt({0.0f, 0.5f, 0.0f});
+    const Camera& standInCamera = viewer.AddComponent<Camera>();
+    GameObject sun(engine, "PreparedLookSun");
+    sun.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    const Light& standInLight = sun.AddComponent<Light>();
+    GameObject boxes(engine, "PreparedLookBoxes");
+    MeshRenderer& solid = boxes.AddComponent<MeshRenderer>();
+    MeshRenderer& seeThrough = boxes.AddComponent<MeshRenderer>();
+    seeThrough.color.a = 0.5f;
+    GameObject label(engine, "PreparedLookLabel");
+    Canvas& canvas = label.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    label.AddComponent<RectTransform>().sizeDelta = {100.0f, 40.0f};
+    label.AddComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.5f};
+    items.clear();
+    items.push_back({&solid, glm::mat4(1.0f), 0});
+    items.push_back({&seeThrough, glm::translate(glm::mat4(1.0f), {1.5f, 0.0f, 0.0f}), 0});
+    emitters.clear();
+    canvases.clear();
+    canvases.push_back({&label, &canvas, 0, glm::scale(glm::mat4(1.0f), glm::vec3(0.01f))});
+    camera = &standInCamera;
+    cameraObject = &viewer;
+    light = &standInLight;
+    lightObject = &sun;
+    DrawWorld(look, sprites);
+
+    historyValid = false;
+    stats = {};
+    Gather(engine);
+}
+
+void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sprites) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const PostProcessing& post = settings.post;
-    for (const CameraItem& c : targetCameras) DrawIntoTexture(c, settings);
     // The stack as a whole can be switched off (the lowest quality levels) whatever its effects say.
     const bool anyPost = post.enabled && (post.ambientOcclusion || post.vignette || post.bloom ||
                                           post.depthOfField || post.chromaticAberration || post.motionBlur);
@@ -1233,34 +1361,6 @@ void Renderer::Impl::Frame(Engine& engine) {
     }
     width = screenWidth;
     height = screenHeight;
-
-    // The screen's interface on top.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    std::vector<const CanvasItem*> screen;
-    for (const CanvasItem& c : canvases) {
-        if (c.canvas->renderMode == Canvas::RenderMode::ScreenSpace) screen.push_back(&c);
-    }
-    std::stable_sort(screen.begin(), screen.end(), [](const CanvasItem* a, const CanvasItem* b) {
-        if (a->canvas->sortingOrder != b->canvas->sortingOrder)
-            return a->canvas->sortingOrder < b->canvas->sortingOrder;
-        return a->serial < b->serial;
-    });
-    const glm::vec2 pixels(static_cast<float>(width), static_cast<float>(height));
-    const glm::vec2 canvasSize = CanvasSize(pixels);
-    uiList.Clear();
-    for (const CanvasItem* c : screen) {
-        AppendCanvas(*c->object, canvasSize, nullptr, fontsLoaded ? &fonts : nullptr, sprites, uiList);
-    }
-    DrawUiList(glm::ortho(0.0f, canvasSize.x, 0.0f, canvasSize.y, -1.0f, 1.0f), sprites);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    ForgetIdleMeshes();
-    fonts.ForgetUnusedLayouts();
 }
 
 // ---------------------------------------------------------------- the public face
