@@ -15,6 +15,10 @@
 #include "ui/setting.h"
 #include "ui/show_fps.h"
 #include "ui/team_hint.h"
+// What hides what on the screen: world labels kept out of the HUD and apart, the catch offer marker.
+#include "ui/animal_panel_spread.h"
+#include "ui/catch_offer_marker.h"
+#include "ui/world_label_clearance.h"
 
 namespace game {
 
@@ -33,6 +37,9 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     types.Register<PopupCharacter>();
     types.Register<SaveWarning>();
     types.Register<NoticeToast>();
+    types.Register<WorldLabelClearance>();
+    types.Register<AnimalPanelSpread>();
+    types.Register<CatchOfferMarker>();
 
     PopupUI::BindOperations(ops);
     NotificationText::BindOperations(ops);
