@@ -5,14 +5,16 @@
 #include "battle/animal.h"
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "ui/world_label_clearance.h"
 #include "world/game_manager.h"
 
 namespace game {
 
 namespace {
 
-// Enough rounds for eight panels in a heap to come apart; each round only moves overlapping pairs.
-constexpr int kRounds = 24;
+// Enough rounds for eight panels in one heap to come apart (a pile settles slowly, a pair at a
+// time); the rounds stop as soon as nothing overlaps, which for a fight of a few panels is at once.
+constexpr int kRounds = 200;
 
 struct Panel {
     engine::GameObject* canvas = nullptr;
@@ -36,10 +38,20 @@ std::vector<engine::GameObject*> FieldPanels(const GameManager& gm) {
 
 }  // namespace
 
-std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBox>& boxes, float margin) {
+std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBox>& boxes, float margin,
+                                                      const std::vector<ScreenBox>& fixed,
+                                                      const ScreenBox& screen) {
     std::vector<glm::vec2> shift(boxes.size(), glm::vec2(0.0f));
     for (int round = 0; round < kRounds; ++round) {
         bool moved = false;
+        // Off the HUD first, clear of all of it at once (a corner between two elements has one way out).
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const glm::vec2 out =
+                WorldLabelClearance::ClearShift(boxes[i].Moved(shift[i]), fixed, screen, margin + 0.01f);
+            if (out.x == 0.0f && out.y == 0.0f) continue;
+            shift[i] += out;
+            moved = true;
+        }
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const ScreenBox a = boxes[i].Moved(shift[i]);
@@ -69,7 +81,7 @@ std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBo
 }
 
 void AnimalPanelSpread::LateUpdate() {
-    nudges_.Undo();
+    LabelNudges::Of(engine()).StartFrame(engine().time().frameCount());
     const std::optional<ScreenView> view = MainScreenView(engine());
     if (!view || GameManager::Instance == nullptr) {
         last_.clear();
@@ -83,7 +95,13 @@ void AnimalPanelSpread::LateUpdate() {
             boxes.push_back(at->box);
         }
     }
-    const std::vector<glm::vec2> goal = SpreadApart(boxes, margin);
+    std::vector<ScreenBox> huds;
+    if (const auto* clearance = gameObject().GetComponent<WorldLabelClearance>()) {
+        for (const engine::ObjectRef& hud : clearance->listHudPanel) {
+            if (hud && hud->activeInHierarchy()) huds.push_back(HudBox(*hud, view->canvasSize));
+        }
+    }
+    const std::vector<glm::vec2> goal = SpreadApart(boxes, margin, huds, {glm::vec2(0.0f), view->canvasSize});
     std::vector<Spread> now;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         glm::vec2 from(0.0f);
@@ -93,13 +111,13 @@ void AnimalPanelSpread::LateUpdate() {
         const glm::vec2 shift = from + (goal[i] - from) * std::clamp(smoothing, 0.0f, 1.0f);
         now.push_back({engine::ObjectRef(panels[i].canvas), shift});
         if (shift.x != 0.0f || shift.y != 0.0f)
-            nudges_.Nudge(*panels[i].canvas, view->ShiftToWorld(shift, panels[i].at.depth));
+            LabelNudges::Of(engine()).Nudge(*panels[i].canvas, view->ShiftToWorld(shift, panels[i].at.depth));
     }
     last_ = std::move(now);
 }
 
 void AnimalPanelSpread::OnDisable() {
-    nudges_.Undo();
+    LabelNudges::Of(engine()).Undo();
     last_.clear();
 }
 

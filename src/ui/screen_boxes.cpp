@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "camera/camera_follow.h"
 #include "platform/engine.h"
@@ -132,9 +133,22 @@ ScreenBox HudBox(const engine::GameObject& element, glm::vec2 canvasSize) {
     return box;
 }
 
+LabelNudges& LabelNudges::Of(engine::Engine& engine) {
+    if (LabelNudges* nudges = engine.GetService<LabelNudges>()) return *nudges;
+    return engine.SetService(std::make_shared<LabelNudges>());
+}
+
+void LabelNudges::StartFrame(std::int64_t frame) {
+    if (frame == frame_) return;
+    frame_ = frame;
+    Undo();
+}
+
 void LabelNudges::Undo() {
-    for (const Entry& e : moved_) {
-        if (e.label) e.label->transform().localPosition -= e.localDelta;
+    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
+        const Entry& e = *it;
+        if (e.label && e.label->transform().localPosition == e.leftAt)
+            e.label->transform().localPosition -= e.localDelta;
     }
     moved_.clear();
 }
@@ -144,7 +158,7 @@ void LabelNudges::Nudge(engine::GameObject& label, const glm::vec3& worldOffset)
     if (const engine::GameObject* parent = label.parent())
         local = glm::vec3(glm::inverse(parent->transform().WorldMatrix()) * glm::vec4(worldOffset, 0.0f));
     label.transform().localPosition += local;
-    moved_.push_back({engine::ObjectRef(&label), local});
+    moved_.push_back({engine::ObjectRef(&label), local, label.transform().localPosition});
 }
 
 }  // namespace game

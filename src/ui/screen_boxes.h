@@ -4,6 +4,7 @@
 // The HUD behaviours that keep labels readable (out of the HUD, apart from each other) share it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -59,11 +60,18 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
 // The box a screen-space element covers, in canvas units.
 ScreenBox HudBox(const engine::GameObject& element, glm::vec2 canvasSize);
 
-// Moves world labels by world offsets until the next Undo, in their parents' space, so that the
-// label's own motion (a monster walking) carries on undisturbed and undoing is exact.
+// Moves world labels by world offsets for one frame, in their parents' space, so that the label's
+// own motion (a monster walking) carries on undisturbed and undoing is exact. One set per engine,
+// shared by every behaviour that moves labels, so that the moves of a frame add up and are all
+// undone, newest first, before the first move of the next frame. A label that its owner has placed
+// anew since is left where the owner put it.
 class LabelNudges {
 public:
-    // Puts every label moved since the last Undo back where it was; destroyed ones are dropped.
+    static LabelNudges& Of(engine::Engine& engine);
+
+    // Undoes the last frame's moves, once per frame: the first caller of the frame does it.
+    void StartFrame(std::int64_t frame);
+    // Puts every label moved so far back where it was; destroyed ones are dropped.
     void Undo();
     void Nudge(engine::GameObject& label, const glm::vec3& worldOffset);
 
@@ -71,8 +79,10 @@ private:
     struct Entry {
         engine::ObjectRef label;
         glm::vec3 localDelta{0.0f};
+        glm::vec3 leftAt{0.0f};  // the local position the nudge left
     };
     std::vector<Entry> moved_;
+    std::int64_t frame_ = -1;
 };
 
 }  // namespace game

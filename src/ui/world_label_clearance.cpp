@@ -73,7 +73,7 @@ glm::vec2 WorldLabelClearance::ClearShift(const ScreenBox& label, const std::vec
 }
 
 void WorldLabelClearance::LateUpdate() {
-    nudges_.Undo();
+    LabelNudges::Of(engine()).StartFrame(engine().time().frameCount());
     timeRefresh += engine().time().deltaTime();
     if (labels_.empty() || timeRefresh >= kRefreshSeconds) {
         timeRefresh = 0;
@@ -101,12 +101,12 @@ void WorldLabelClearance::LateUpdate() {
         if (!drawn) continue;
         const glm::vec2 shift = ClearShift(drawn->box, huds, screen, margin);
         if (shift.x == 0.0f && shift.y == 0.0f) continue;
-        nudges_.Nudge(*label, view->ShiftToWorld(shift, at->depth));
+        LabelNudges::Of(engine()).Nudge(*label, view->ShiftToWorld(shift, at->depth));
     }
 }
 
 void WorldLabelClearance::OnDisable() {
-    nudges_.Undo();
+    LabelNudges::Of(engine()).Undo();
 }
 
 void WorldLabelClearance::Reflect(engine::Reflector& r) {

@@ -35,7 +35,6 @@ public:
 
 private:
     std::vector<engine::ObjectRef> labels_;
-    LabelNudges nudges_;
 };
 
 }  // namespace game
