@@ -35,12 +35,15 @@ const Animal* OfferedMonster(const PointSpawnAnimal& point) {
 
 }  // namespace
 
-CatchOfferMarker::Placement CatchOfferMarker::Place(glm::vec3 point, glm::vec2 canvasSize, glm::vec4 insets) {
+CatchOfferMarker::Placement CatchOfferMarker::Place(glm::vec3 point, glm::vec2 canvasSize, glm::vec4 insets,
+                                                    float sightMargin) {
     const glm::vec2 low(insets.x, insets.w);
     const glm::vec2 high(canvasSize.x - insets.y, canvasSize.y - insets.z);
     Placement out;
     const bool inFront = point.z > 0.0f;
-    if (inFront && point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y) return out;
+    if (inFront && point.x >= sightMargin && point.x <= canvasSize.x - sightMargin && point.y >= low.y &&
+        point.y <= high.y)
+        return out;
     const glm::vec2 centre = (low + high) * 0.5f;
     const glm::vec2 half = glm::max((high - low) * 0.5f, glm::vec2(1.0f));
     glm::vec2 d = glm::vec2(point) - centre;
@@ -98,7 +101,8 @@ void CatchOfferMarker::LateUpdate() {
         return;
     }
     const glm::vec3 at = view->ToCanvas(nearest->transform().position() + glm::vec3(0.0f, kAimHeight, 0.0f));
-    const Placement place = Place(at, view->canvasSize, {insetLeft, insetRight, insetTop, insetBottom});
+    const Placement place =
+        Place(at, view->canvasSize, {insetLeft, insetRight, insetTop, insetBottom}, sightMargin);
     Show(place.visible);
     if (!place.visible || !marker) return;
     if (auto* rect = marker->GetComponent<engine::RectTransform>()) rect->anchoredPosition = place.position;
@@ -110,6 +114,7 @@ void CatchOfferMarker::Reflect(engine::Reflector& r) {
     r.Field("arrow", arrow);
     r.Field("insetLeft", insetLeft);
     r.Field("insetRight", insetRight);
+    r.Field("sightMargin", sightMargin);
     r.Field("insetTop", insetTop);
     r.Field("insetBottom", insetBottom);
     r.Field("timeRefresh", timeRefresh);

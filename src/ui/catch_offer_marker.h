@@ -20,9 +20,11 @@ public:
 
     engine::ObjectRef marker;  // shown while it points; anchored at the canvas's bottom left
     engine::ObjectRef arrow;   // drawn pointing right; turned toward the offer
-    // The play area inside the HUD, in canvas units from each edge (the side buttons stand right).
+    // The play area the marker stands in, inside the HUD, in canvas units from each edge (the side
+    // buttons stand right), and how near the left or right edge an offer counts as out of sight.
     float insetLeft = 90;
     float insetRight = 260;
+    float sightMargin = 90;
     float insetTop = 340;
     float insetBottom = 430;
     float timeRefresh = 0;  // seconds since the spawn points were last looked up
@@ -39,9 +41,10 @@ public:
     };
     // Where the marker goes for an offer at `point` (canvas x, y and its distance in front of the
     // camera), the play area lying `insets` (left, right, top, bottom) inside the screen: nowhere
-    // while the point lies inside the play area, else on the play area's border, on the line from
-    // its centre toward the point (mirrored when the point is behind the camera).
-    static Placement Place(glm::vec3 point, glm::vec2 canvasSize, glm::vec4 insets);
+    // while the point is in sight (between the HUD's top and bottom bars and at least `sightMargin`
+    // from the sides), else on the play area's border, on the line from its centre toward the point
+    // (mirrored when the point is behind the camera).
+    static Placement Place(glm::vec3 point, glm::vec2 canvasSize, glm::vec4 insets, float sightMargin);
 
 private:
     void Show(bool on);
