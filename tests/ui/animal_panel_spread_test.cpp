@@ -116,6 +116,7 @@ TEST(PanelSpreading, InAFourAgainstFourFightNoTwoFloatingPanelsOverlap) {
     game.engine().FindObjectOfType<AnimalPanelSpread>()->gameObject().SetActive(false);
     game.engine().Frame(1.0 / 60);
     std::vector<ScreenBox> piled;
+    piled.reserve(panels.size());
     for (engine::GameObject* canvas : panels)
         piled.push_back(game::WorldCanvasContentBox(*canvas, *view)->box);
     EXPECT_TRUE(AnyTwoOverlap(piled));
