@@ -154,8 +154,30 @@ bool CameraFollow::BattleFramingEnded() {
 
 void CameraFollow::FixedUpdate() {
     if (isInStadium || isCatch) return;
+    UpdateLead();
     transform().SetPosition(
-        SmoothDamp(transform().position(), positionTarget - offset, velocity, smoothTime, kStep));
+        SmoothDamp(transform().position(), positionTarget + leadAhead - offset, velocity, smoothTime, kStep));
+}
+
+void CameraFollow::UpdateLead() {
+    glm::vec3 goal(0.0f);
+    if (target) {
+        const glm::vec3 now = target->transform().position();
+        const glm::vec3 motion =
+            hasLastTargetPosition_ ? (now - lastTargetPosition_) / kStep : glm::vec3(0.0f);
+        lastTargetPosition_ = now;
+        hasLastTargetPosition_ = true;
+        // Toward the bottom of the screen is toward the camera, along the ground.
+        glm::vec3 down = -transform().forward();
+        down.y = 0.0f;
+        // Only free following leads: battle framing has its own point to look at.
+        if (!isInBattle && glm::length(down) > 1e-4f) {
+            down = glm::normalize(down);
+            const float speed = glm::dot(glm::vec3(motion.x, 0.0f, motion.z), down);
+            goal = down * leadDistance * std::clamp(speed / std::max(leadSpeed, 1e-3f), 0.0f, 1.0f);
+        }
+    }
+    leadAhead += (goal - leadAhead) * std::min(1.0f, kStep / std::max(leadTime, kStep));
 }
 
 // ---------------------------------------------------------------- zooms
@@ -276,6 +298,10 @@ void CameraFollow::Reflect(engine::Reflector& r) {
     r.Field("onceTimeReturnNormal", onceTimeReturnNormal);
     r.Field("isInStadium", isInStadium);
     r.Field("isDoneFirstMoveCamera", isDoneFirstMoveCamera);
+    r.Field("leadAhead", leadAhead);
+    r.Field("leadDistance", leadDistance);
+    r.Field("leadSpeed", leadSpeed);
+    r.Field("leadTime", leadTime);
     float focal = camera ? camera->focalLength : 0.0f;
     r.Field("focalLength", focal);
 }

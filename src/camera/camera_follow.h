@@ -3,6 +3,10 @@
 // boat, and changes its zoom (the lens's focal length) and pitch in short sequences when the player
 // starts or stops running or a battle starts. In the stadium it makes one opening move from low to
 // high and then frames the fighting monsters of both teams.
+//
+// While it follows the player freely and the player runs toward the bottom of the screen, the
+// followed point leads ahead of the player's motion (eased in and out), so that the player stays
+// clear of the joystick and the team bar instead of running into them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -41,6 +45,12 @@ public:
     bool isInStadium = false;
     bool isDoneFirstMoveCamera = false;
     engine::RoutineHandle c1, c2, c3, c4;
+    // The lead toward the bottom of the screen: its present offset, its length at full running
+    // speed, the speed that gives the full lead, and the time it takes to ease in or out.
+    glm::vec3 leadAhead{0.0f};
+    float leadDistance = 4;
+    float leadSpeed = 4;
+    float leadTime = 0.5f;
 
     void ZoomOut();
     void ZoomIn();
@@ -68,6 +78,9 @@ private:
     void FollowInCloseUp();
     void FollowNormally();
     bool BattleFramingEnded();
+    void UpdateLead();
+    glm::vec3 lastTargetPosition_{0.0f};
+    bool hasLastTargetPosition_ = false;
 
     engine::Routine ZoomOutSequence();
     engine::Routine ZoomInSequence();

@@ -18,6 +18,10 @@
 // The desktop's keys, gamepad and window.
 #include "ui/top_panel_control.h"
 #include "ui/window_preference.h"
+// What hides what on the screen: world labels kept out of the HUD and apart, the catch offer marker.
+#include "ui/animal_panel_spread.h"
+#include "ui/catch_offer_marker.h"
+#include "ui/world_label_clearance.h"
 
 namespace game {
 
@@ -39,6 +43,9 @@ void RegisterUi(engine::ComponentTypes& types, engine::Operations& ops) {
     // The desktop's keys, gamepad and window.
     types.Register<TopPanelControl>();
     types.Register<WindowPreference>();
+    types.Register<WorldLabelClearance>();
+    types.Register<AnimalPanelSpread>();
+    types.Register<CatchOfferMarker>();
 
     PopupUI::BindOperations(ops);
     NotificationText::BindOperations(ops);

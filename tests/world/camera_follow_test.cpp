@@ -114,6 +114,40 @@ TEST_F(CameraZoom, BattleFramingWithNoLivingTeamEndsAtTheFirstCount) {
     EXPECT_FALSE(follow->isInBattle) << "the count holds until the next one";
 }
 
+TEST_F(CameraZoom, RunningTowardTheScreensBottomTheFollowedPointLeadsAheadSoThePlayerStaysAboveTheMiddle) {
+    struct Case {
+        const char* what;
+        glm::vec3 velocity;
+        float lead;  // along z, once the run has settled
+    };
+    const Case cases[] = {
+        {"down the screen at full speed", {0, 0, -4}, -4},
+        {"down the screen at half speed", {0, 0, -2}, -2},
+        {"up the screen", {0, 0, 4}, 0},
+        {"across the screen", {4, 0, 0}, 0},
+    };
+    const float aspect = 1080.0f / 1920.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target->transform().localPosition = {0, 0, 0};
+        Steps(150);  // at rest, the lead eases away
+        ASSERT_NEAR(glm::length(follow->leadAhead), 0.0f, 0.02f);
+        target->transform().localPosition += c.velocity * 0.02f;
+        Steps(1);
+        EXPECT_LT(glm::length(follow->leadAhead), 0.2f) << "it eases in";
+        for (int i = 0; i < 150; ++i) {
+            target->transform().localPosition += c.velocity * 0.02f;
+            Steps(1);
+        }
+        EXPECT_NEAR(follow->leadAhead.z, c.lead, 0.05f);
+        EXPECT_NEAR(follow->leadAhead.x, 0.0f, 0.05f);
+        const float onScreen = lens->WorldToViewportPoint(target->transform().position(), aspect).y;
+        if (c.lead < 0) {
+            EXPECT_GT(onScreen, 0.5f) << "the player runs above the middle, clear of the team bar";
+        }
+    }
+}
+
 TEST(CameraStadium, TheOpeningMoveEndsAsSoonAsTheCameraReaches38Point8) {
     engine::Engine e;
     auto& manager = e.CreateTemplate("GameManager").AddComponent<game::GameManager>();

@@ -1,0 +1,129 @@
+#include "ui/animal_panel_spread.h"
+
+#include <algorithm>
+
+#include "battle/animal.h"
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "ui/world_label_clearance.h"
+#include "world/game_manager.h"
+
+namespace game {
+
+namespace {
+
+// Enough rounds for eight panels in one heap to come apart (a pile settles slowly, a pair at a
+// time); the rounds stop as soon as nothing overlaps, which for a fight of a few panels is at once.
+constexpr int kRounds = 200;
+
+struct Panel {
+    engine::GameObject* canvas = nullptr;
+    WorldLabelBox at;
+};
+
+// The floating panels of the monsters on the field, each once.
+std::vector<engine::GameObject*> FieldPanels(const GameManager& gm) {
+    std::vector<engine::GameObject*> out;
+    for (const auto* list :
+         {&gm.myAnimals, &gm.listAnimalInBattle, &gm.listAnimalTeam1, &gm.listAnimalTeam2}) {
+        for (const engine::Ref<Animal>& a : *list) {
+            if (!a || a->isDeath) continue;
+            engine::GameObject* canvas = a->gameObject().Find("Canvas");
+            if (canvas == nullptr || !canvas->activeInHierarchy()) continue;
+            if (std::find(out.begin(), out.end(), canvas) == out.end()) out.push_back(canvas);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBox>& boxes, float margin,
+                                                      const std::vector<ScreenBox>& fixed,
+                                                      const ScreenBox& screen) {
+    std::vector<glm::vec2> shift(boxes.size(), glm::vec2(0.0f));
+    for (int round = 0; round < kRounds; ++round) {
+        bool moved = false;
+        // Off the HUD first, clear of all of it at once (a corner between two elements has one way out).
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const glm::vec2 out =
+                WorldLabelClearance::ClearShift(boxes[i].Moved(shift[i]), fixed, screen, margin + 0.01f);
+            if (out.x == 0.0f && out.y == 0.0f) continue;
+            shift[i] += out;
+            moved = true;
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const ScreenBox a = boxes[i].Moved(shift[i]);
+                const ScreenBox b = boxes[j].Moved(shift[j]);
+                if (!a.Overlaps(b, margin)) continue;
+                const float overlapX = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) + margin;
+                const float overlapY = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) + margin;
+                // A tiny extra keeps rounding from leaving the two touching.
+                if (overlapY <= overlapX) {
+                    const float half = overlapY * 0.5f + 0.01f;
+                    const bool aAbove =
+                        a.Center().y > b.Center().y || (a.Center().y == b.Center().y && i < j);
+                    shift[i].y += aAbove ? half : -half;
+                    shift[j].y += aAbove ? -half : half;
+                } else {
+                    const float half = overlapX * 0.5f + 0.01f;
+                    const bool aLeft = a.Center().x < b.Center().x || (a.Center().x == b.Center().x && i < j);
+                    shift[i].x += aLeft ? -half : half;
+                    shift[j].x += aLeft ? half : -half;
+                }
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return shift;
+}
+
+void AnimalPanelSpread::LateUpdate() {
+    LabelNudges::Of(engine()).StartFrame(engine().time().frameCount());
+    const std::optional<ScreenView> view = MainScreenView(engine());
+    if (!view || GameManager::Instance == nullptr) {
+        last_.clear();
+        return;
+    }
+    std::vector<Panel> panels;
+    std::vector<ScreenBox> boxes;
+    for (engine::GameObject* canvas : FieldPanels(*GameManager::Instance)) {
+        if (const std::optional<WorldLabelBox> at = WorldCanvasContentBox(*canvas, *view)) {
+            panels.push_back({canvas, *at});
+            boxes.push_back(at->box);
+        }
+    }
+    std::vector<ScreenBox> huds;
+    if (const auto* clearance = gameObject().GetComponent<WorldLabelClearance>()) {
+        for (const engine::ObjectRef& hud : clearance->listHudPanel) {
+            if (hud && hud->activeInHierarchy()) huds.push_back(HudBox(*hud, view->canvasSize));
+        }
+    }
+    const std::vector<glm::vec2> goal = SpreadApart(boxes, margin, huds, {glm::vec2(0.0f), view->canvasSize});
+    std::vector<Spread> now;
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        glm::vec2 from(0.0f);
+        for (const Spread& s : last_) {
+            if (s.panel.get() == panels[i].canvas) from = s.shift;
+        }
+        const glm::vec2 shift = from + (goal[i] - from) * std::clamp(smoothing, 0.0f, 1.0f);
+        now.push_back({engine::ObjectRef(panels[i].canvas), shift});
+        if (shift.x != 0.0f || shift.y != 0.0f)
+            LabelNudges::Of(engine()).Nudge(*panels[i].canvas, view->ShiftToWorld(shift, panels[i].at.depth));
+    }
+    last_ = std::move(now);
+}
+
+void AnimalPanelSpread::OnDisable() {
+    LabelNudges::Of(engine()).Undo();
+    last_.clear();
+}
+
+void AnimalPanelSpread::Reflect(engine::Reflector& r) {
+    r.Field("margin", margin);
+    r.Field("smoothing", smoothing);
+}
+
+}  // namespace game

@@ -1,0 +1,164 @@
+#include "ui/screen_boxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "camera/camera_follow.h"
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/render/camera.h"
+#include "platform/transform.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "world/game_manager.h"
+
+namespace game {
+
+bool ScreenBox::Overlaps(const ScreenBox& other, float margin) const {
+    return min.x - margin < other.max.x && other.min.x < max.x + margin && min.y - margin < other.max.y &&
+           other.min.y < max.y + margin;
+}
+
+glm::vec3 ScreenView::ToCanvas(const glm::vec3& world) const {
+    const glm::vec3 v = camera->WorldToViewportPoint(world, aspect);
+    return {v.x * canvasSize.x, v.y * canvasSize.y, v.z};
+}
+
+glm::vec3 ScreenView::ShiftToWorld(glm::vec2 shift, float depth) const {
+    // The screen's height spans 2 · depth · tan(fov / 2) world units at that depth.
+    const float worldPerUnit =
+        2.0f * depth * std::tan(glm::radians(camera->fieldOfView()) * 0.5f) / std::max(canvasSize.y, 1.0f);
+    const engine::Transform& t = camera->transform();
+    return (t.right() * shift.x + t.up() * shift.y) * worldPerUnit;
+}
+
+std::optional<ScreenView> MainScreenView(engine::Engine& engine) {
+    const engine::Camera* camera = nullptr;
+    if (GameManager::Instance != nullptr && GameManager::Instance->cameraFollow) {
+        camera = GameManager::Instance->cameraFollow->gameObject().GetComponent<engine::Camera>();
+    } else if (engine::GameObject* o = engine.FindObjectByName("Main Camera")) {
+        camera = o->GetComponent<engine::Camera>();
+    }
+    if (camera == nullptr || !camera->gameObject().activeInHierarchy()) return std::nullopt;
+    const glm::vec2 pixels(static_cast<float>(engine.screen().width),
+                           static_cast<float>(engine.screen().height));
+    ScreenView view;
+    view.camera = camera;
+    view.canvasSize = engine::CanvasSize(pixels);
+    view.aspect = pixels.x / std::max(pixels.y, 1.0f);
+    return view;
+}
+
+std::optional<WorldLabelBox> WorldCanvasBox(const engine::GameObject& canvas, const ScreenView& view) {
+    // Laid out as the renderer lays out a world canvas: its own size, mapped by its world matrix.
+    const auto* rect = canvas.GetComponent<engine::RectTransform>();
+    const glm::vec2 size = rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f);
+    const engine::UiLayout layout = engine::ComputeLayout(canvas, size);
+    const glm::mat4 world = canvas.transform().WorldMatrix();
+    const glm::vec2 corners[4] = {layout.localMin,
+                                  {layout.localMax.x, layout.localMin.y},
+                                  layout.localMax,
+                                  {layout.localMin.x, layout.localMax.y}};
+    WorldLabelBox out;
+    out.box.min = glm::vec2(1e30f);
+    out.box.max = glm::vec2(-1e30f);
+    for (const glm::vec2& c : corners) {
+        const glm::vec3 p = view.ToCanvas(glm::vec3(world * glm::vec4(layout.CanvasPoint(c), 0.0f, 1.0f)));
+        if (p.z <= 0.0f) return std::nullopt;
+        out.box.min = glm::min(out.box.min, glm::vec2(p));
+        out.box.max = glm::max(out.box.max, glm::vec2(p));
+    }
+    out.depth = view.ToCanvas(glm::vec3(world * glm::vec4(layout.CanvasCenter(), 0.0f, 1.0f))).z;
+    return out;
+}
+
+namespace {
+
+struct ContentWalk {
+    const ScreenView& view;
+    glm::vec2 size;
+    glm::mat4 world;
+    ScreenBox box{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    bool any = false;
+    bool behind = false;
+
+    void Visit(const engine::GameObject& o, const engine::UiLayout& layout) {
+        const auto* image = o.GetComponent<engine::Image>();
+        const auto* text = o.GetComponent<engine::Text>();
+        if ((image != nullptr && image->color.a > 0.0f) || (text != nullptr && !text->text.empty())) {
+            for (const glm::vec2& c : {layout.localMin, glm::vec2(layout.localMax.x, layout.localMin.y),
+                                       layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y)}) {
+                const glm::vec3 p =
+                    view.ToCanvas(glm::vec3(world * glm::vec4(layout.CanvasPoint(c), 0.0f, 1.0f)));
+                behind = behind || p.z <= 0.0f;
+                box.min = glm::min(box.min, glm::vec2(p));
+                box.max = glm::max(box.max, glm::vec2(p));
+            }
+            any = true;
+        }
+        for (int i = 0; i < o.childCount(); ++i) {
+            const engine::GameObject& child = *o.GetChild(i);
+            // A canvas inside is a label of its own.
+            if (!child.activeSelf() || child.GetComponent<engine::Canvas>() != nullptr) continue;
+            Visit(child, engine::LayoutInParent(child, layout, size));
+        }
+    }
+};
+
+}  // namespace
+
+std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& canvas, const ScreenView& view) {
+    const std::optional<WorldLabelBox> whole = WorldCanvasBox(canvas, view);
+    if (!whole) return std::nullopt;
+    const auto* rect = canvas.GetComponent<engine::RectTransform>();
+    ContentWalk walk{view, rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f),
+                     canvas.transform().WorldMatrix()};
+    walk.Visit(canvas, engine::ComputeLayout(canvas, walk.size));
+    if (!walk.any || walk.behind) return whole;
+    return WorldLabelBox{walk.box, whole->depth};
+}
+
+ScreenBox HudBox(const engine::GameObject& element, glm::vec2 canvasSize) {
+    const engine::UiLayout layout = engine::ComputeLayout(element, canvasSize);
+    ScreenBox box{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (const glm::vec2& c : {layout.localMin, glm::vec2(layout.localMax.x, layout.localMin.y),
+                               layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y)}) {
+        const glm::vec2 p = layout.CanvasPoint(c);
+        box.min = glm::min(box.min, p);
+        box.max = glm::max(box.max, p);
+    }
+    return box;
+}
+
+LabelNudges& LabelNudges::Of(engine::Engine& engine) {
+    if (LabelNudges* nudges = engine.GetService<LabelNudges>()) return *nudges;
+    return engine.SetService(std::make_shared<LabelNudges>());
+}
+
+void LabelNudges::StartFrame(std::int64_t frame) {
+    if (frame == frame_) return;
+    frame_ = frame;
+    Undo();
+}
+
+void LabelNudges::Undo() {
+    for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
+        const Entry& e = *it;
+        if (e.label && e.label->transform().localPosition == e.leftAt)
+            e.label->transform().localPosition -= e.localDelta;
+    }
+    moved_.clear();
+}
+
+void LabelNudges::Nudge(engine::GameObject& label, const glm::vec3& worldOffset) {
+    glm::vec3 local = worldOffset;
+    if (const engine::GameObject* parent = label.parent())
+        local = glm::vec3(glm::inverse(parent->transform().WorldMatrix()) * glm::vec4(worldOffset, 0.0f));
+    label.transform().localPosition += local;
+    moved_.push_back({engine::ObjectRef(&label), local, label.transform().localPosition});
+}
+
+}  // namespace game

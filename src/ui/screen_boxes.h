@@ -1,0 +1,88 @@
+// Where things lie on the phone's screen, in canvas units (1080x1920 portrait, origin bottom left):
+// the box a label hanging in the world covers as the main camera sees it, the box of a HUD element,
+// and the small bookkeeping that moves a world label by a screen offset for one frame at a time.
+// The HUD behaviours that keep labels readable (out of the HUD, apart from each other) share it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/handle.h"
+
+namespace engine {
+class Camera;
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+struct ScreenBox {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+
+    glm::vec2 Center() const { return (min + max) * 0.5f; }
+    glm::vec2 Size() const { return max - min; }
+    // Whether the two boxes share more than a line, with `margin` of room kept around this one.
+    bool Overlaps(const ScreenBox& other, float margin = 0.0f) const;
+    ScreenBox Moved(glm::vec2 by) const { return {min + by, max + by}; }
+};
+
+// The main camera as the screen shows it: the follow camera of the playing scene, or the object
+// named "Main Camera" in a scene without a game controller. Empty while it is hidden (the map view).
+struct ScreenView {
+    const engine::Camera* camera = nullptr;
+    glm::vec2 canvasSize{0.0f};
+    float aspect = 1.0f;
+
+    // A world point on the screen: x, y in canvas units, z its distance in front of the camera.
+    glm::vec3 ToCanvas(const glm::vec3& world) const;
+    // The world offset, at `depth` in front of the camera, that moves a point by `shift` canvas units.
+    glm::vec3 ShiftToWorld(glm::vec2 shift, float depth) const;
+};
+std::optional<ScreenView> MainScreenView(engine::Engine& engine);
+
+// The box a world-space canvas (a monster's floating panel, a board) covers on the screen, and the
+// distance of its centre; empty when any corner lies behind the camera.
+struct WorldLabelBox {
+    ScreenBox box;
+    float depth = 0.0f;
+};
+std::optional<WorldLabelBox> WorldCanvasBox(const engine::GameObject& canvas, const ScreenView& view);
+// The same for what the canvas shows: its visible pictures and texts only (a catchable monster's
+// panel shows just its tag), so a label is moved no further than its drawing needs. Dearer: it lays
+// out the whole panel.
+std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& canvas, const ScreenView& view);
+
+// The box a screen-space element covers, in canvas units.
+ScreenBox HudBox(const engine::GameObject& element, glm::vec2 canvasSize);
+
+// Moves world labels by world offsets for one frame, in their parents' space, so that the label's
+// own motion (a monster walking) carries on undisturbed and undoing is exact. One set per engine,
+// shared by every behaviour that moves labels, so that the moves of a frame add up and are all
+// undone, newest first, before the first move of the next frame. A label that its owner has placed
+// anew since is left where the owner put it.
+class LabelNudges {
+public:
+    static LabelNudges& Of(engine::Engine& engine);
+
+    // Undoes the last frame's moves, once per frame: the first caller of the frame does it.
+    void StartFrame(std::int64_t frame);
+    // Puts every label moved so far back where it was; destroyed ones are dropped.
+    void Undo();
+    void Nudge(engine::GameObject& label, const glm::vec3& worldOffset);
+
+private:
+    struct Entry {
+        engine::ObjectRef label;
+        glm::vec3 localDelta{0.0f};
+        glm::vec3 leftAt{0.0f};  // the local position the nudge left
+    };
+    std::vector<Entry> moved_;
+    std::int64_t frame_ = -1;
+};
+
+}  // namespace game
