@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>  // Required for: the window, its GL context and events
@@ -234,7 +235,11 @@ private:
     }
 
     // The size of the screen the window is on (its desktop mode); left as it was when SDL has none.
+    // The off-screen driver has no screen: the 1024 x 768 it reports is made up, and taking it
+    // would shrink every picture drawn off screen below the game's own size.
     void ReadDisplay() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && std::string_view(driver) == "offscreen") return;
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
         SDL_DisplayMode mode{};
         if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0)
