@@ -22,7 +22,7 @@ const std::string kResult = "StadiumOffline/Canvas/ResultPanel";
 // How often the player looks at the game and decides, in game seconds.
 constexpr double kDecisionSeconds = 0.2;
 // The team is taken to heal below this share of its hit points.
-constexpr float kWeakShare = 0.45f;
+constexpr float kWeakShare = 0.6f;
 // A trainer is challenged when the team's power is this share of its team's or more; each lost match
 // asks for a tenth more.
 constexpr float kCloseEnough = 0.95f;
@@ -80,6 +80,7 @@ void AutoplayPlanner::Tick(double now) {
 
     // An ad on screen: watch it to the end of its countdown, then close it for the reward.
     if (!hands_.AdCard().empty()) {
+        goal_ = "watch an ad";
         if (adSince_ < 0) adSince_ = now;
         walker_.Stop();
         if (now - adSince_ > kAdCardSeconds) {
@@ -191,6 +192,7 @@ bool AutoplayPlanner::HandlePanels(double now) {
         return true;
     }
     if (sight_.Shown(kCanvas + "PetPopup")) {
+        goal_ = "close the team panel";
         Later(0.2, [this] { hands_.Click(kPet + "ButtonClose"); });
         Later(1.0, [] {});
         return true;
@@ -534,6 +536,7 @@ void AutoplayPlanner::Decide(double now) {
     const auto island = sight_.Island();
     const auto at = sight_.PlayerPosition();
     if (!island || !at) {
+        goal_ = "between scenes";
         walker_.Stop();
         return;
     }
@@ -574,6 +577,7 @@ void AutoplayPlanner::Decide(double now) {
     }
     teamWasDown_ = allDown;
     if (sight_.PlayerHeld()) {
+        goal_ = "stopped in front of something";
         walker_.Stop();
         return;  // a panel is about to open
     }

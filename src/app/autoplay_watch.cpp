@@ -31,7 +31,8 @@ void AutoplayWatch::Look(double now) {
         if (engine_.prefs().ReadInt(keys::kGem) < 0) Breach(now, "gems below 0");
     }
     for (const game::Animal* a : engine_.FindObjectsOfType<game::Animal>()) {
-        if (a->hp > a->maxHP) {
+        // A monster takes its totals before its first frame; one made this frame has none yet.
+        if (a->started() && a->hp > a->maxHP) {
             Breach(now, "a monster of kind " + std::to_string(a->idAnimal) + " on side " +
                             std::to_string(a->idTeam) + " has more hit points than its total (" +
                             std::to_string(a->hp) + " of " + std::to_string(a->maxHP) + ")");
