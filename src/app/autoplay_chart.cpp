@@ -145,6 +145,8 @@ void Write(PictureCanvas& c, float x, float y, const std::string& text, glm::vec
 }
 
 void Line(PictureCanvas& c, glm::vec2 a, glm::vec2 b, glm::vec3 colour, float r = 1.5f) {
+    // A stroke of no length has no direction to measure along (and a step that does not rise is one).
+    if (glm::length(b - a) < 1e-3f) return;
     const glm::vec2 lo = glm::min(a, b) - glm::vec2(r + 1);
     const glm::vec2 hi = glm::max(a, b) + glm::vec2(r + 1);
     c.Fill(
@@ -183,7 +185,7 @@ struct Plot {
         for (int i = 0; i <= 6; ++i) {
             const float x = kLeft + (kRight - kLeft) * static_cast<float>(i) / 6.0f;
             Line(c, {x, top}, {x, top + kPlotHeight}, kGrid, 0.5f);
-            Write(c, x - 30, top + kPlotHeight + 8, Clock(span * i / 6.0), kInk, 2);
+            Write(c, i == 6 ? x - 62 : x - 30, top + kPlotHeight + 8, Clock(span * i / 6.0), kInk, 2);
         }
     }
 

@@ -111,7 +111,18 @@ void AutoplayPlanner::Tick(double now) {
 }
 
 void AutoplayPlanner::Head(const std::string& goal, const glm::vec3& target, float reach) {
-    if (goal != goal_) walker_.Stop();
+    if (goal != goal_) {
+        walker_.Stop();
+        goalSince_ = now_;
+    }
+    // A walk to a wild monster that has led nowhere for two minutes (it keeps out of reach, or the
+    // way round goes back and forth) is given up for a while.
+    if (goal.rfind("fight ", 0) == 0 && now_ - goalSince_ > 120) {
+        ignored_[goal.substr(6)] = now_ + 300;
+        walker_.Stop();
+        goal_.clear();
+        return;
+    }
     goal_ = goal;
     walker_.WalkTo(target, reach);
 }

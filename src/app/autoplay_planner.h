@@ -85,6 +85,7 @@ private:
     std::deque<Chore> chores_;
     double choreAt_ = 0;
     double now_ = 0;
+    double goalSince_ = 0;
     double nextDecision_ = 0;
     double adSince_ = -1;
     std::string goal_ = "start";
