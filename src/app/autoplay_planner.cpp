@@ -92,7 +92,7 @@ void AutoplayPlanner::Tick(double now) {
     adSince_ = -1;
 
     if (!chores_.empty()) {
-        walker_.Stop();
+        if (walker_.state() != AutoplayWalker::State::Idle) walker_.Stop();
         if (now >= choreAt_) {
             Chore chore = std::move(chores_.front());
             chores_.pop_front();
@@ -186,17 +186,20 @@ bool AutoplayPlanner::HandlePanels(double now) {
         return true;
     }
     if (sight_.Shown(kCanvas + "NPCPopup")) {
+        goal_ = "trainer panel";
         walker_.Stop();
         Later(0.6, [this, now] { FillTrainerSlots(now); });
         return true;
     }
     if (sight_.Shown(kCanvas + "UnlockBridgePopup")) {
+        goal_ = "bridge panel";
         walker_.Stop();
         Later(0.4, [this] { BridgePanel(); });
         Later(1.0, [] {});
         return true;
     }
     if (sight_.Shown(kCanvas + "AreaPopup")) {
+        goal_ = "area panel";
         walker_.Stop();
         Later(0.6, [this] { Travel(); });
         Later(2.0, [] {});
@@ -286,10 +289,19 @@ void AutoplayPlanner::FillTrainerSlots(double now) {
         Later(3.0, [] {});  // the way to the stadium
         return;
     }
-    // Not strong enough yet: train first, and come back when the team has grown.
+    // Not strong enough yet: train first, and come back when the team has grown. The player steps
+    // back out of the station's volume, which would stop it again as soon as the panel is closed.
     trainerRest_[trainer] = now + 30;
+    goal_ = "leave trainer " + std::to_string(trainer);
     hands_.Click(kTrainerPanel + "ButtonClose");
-    Later(1.0, [] {});  // the panel closing
+    const auto at = sight_.PlayerPosition();
+    const auto station =
+        sight_.Position(Stations(island) + "Trainer" + std::to_string(trainer % 4) + "/TriggerNPC");
+    glm::vec3 away(0, 0, -1);
+    if (at && station && Flat(*at, *station) > 0.1f)
+        away = glm::normalize(glm::vec3(at->x - station->x, 0, at->z - station->z));
+    Later(0.8, [this, away] { hands_.Steer(away.x, away.z); });
+    Later(1.5, [this] { hands_.LetGo(); });
 }
 
 void AutoplayPlanner::ArrangeTeam() {
