@@ -57,6 +57,10 @@ void AutoplayHands::LetGo() {
     holding_ = false;
 }
 
+void AutoplayHands::Key(const std::string& name, bool down) {
+    Send(std::string("key ") + (down ? "down " : "up ") + name);
+}
+
 std::string AutoplayHands::AdCard() {
     const engine::Json answer = Send("ad");
     if (!answer.IsObject() || !answer.Has("card") || !answer.Get("card").IsString()) return {};

@@ -20,6 +20,8 @@ public:
     // Holds the joystick toward world direction (x, z); the joystick's axes are the world's.
     void Steer(float x, float z);
     void LetGo();
+    // A key of the keyboard pressed or let go ("Escape", ...).
+    void Key(const std::string& name, bool down);
     bool holding() const { return holding_; }
     // The ad card on screen, if any (its path), and closing it as its close button does.
     std::string AdCard();

@@ -19,7 +19,8 @@ namespace app {
 
 struct Milestone {
     double time = 0;
-    std::string kind;  // "catch", "level", "evolve", "rune", "bridge", "medal", "boat", "island", "defeat"
+    std::string kind;  // "catch", "level", "evolve", "rune", "bridge", "medal", "boat", "island", "defeat",
+                       // "rescue" (the player was held in place and travelled back)
     int island = 0;
     std::string what;
 };

@@ -83,9 +83,11 @@ void AutoplayPlanner::Tick(double now) {
         goal_ = "watch an ad";
         if (adSince_ < 0) adSince_ = now;
         walker_.Stop();
-        if (now - adSince_ > kAdCardSeconds) {
-            hands_.CloseAdCard();
-            adSince_ = -1;
+        // Closed once the countdown has run; a card that stays up is put away with Escape.
+        if (now - adSince_ > kAdCardSeconds) hands_.CloseAdCard();
+        if (now - adSince_ > 3 * kAdCardSeconds) {
+            hands_.Key("Escape", true);
+            hands_.Key("Escape", false);
         }
         return;
     }
@@ -266,6 +268,7 @@ void AutoplayPlanner::FillTrainerSlots(double now) {
     std::map<int, int> power;
     ReadCards(kTrainerPanel + "Catalogue/Content", &power, nullptr);
     std::vector<std::pair<int, int>> best;  // power, kind
+    best.reserve(power.size());
     for (const auto& [kind, p] : power) best.emplace_back(p, kind);
     std::sort(best.rbegin(), best.rend());
     std::size_t next = 0;
@@ -310,6 +313,7 @@ void AutoplayPlanner::ArrangeTeam() {
     std::map<int, std::string> names;
     ReadCards(kPet + "Catalogue/Content", &power, &names);
     std::vector<std::pair<int, int>> ranked;
+    ranked.reserve(power.size());
     for (const auto& [kind, p] : power) ranked.emplace_back(p, kind);
     std::sort(ranked.rbegin(), ranked.rend());
     std::vector<int> wanted;
@@ -565,6 +569,30 @@ void AutoplayPlanner::Decide(double now) {
     }
     if (*island > wantedIsland_) wantedIsland_ = *island;
     if (HandlePanels(now)) return;
+    // Held in place for a minute and a half out of battle (the character no longer answers the
+    // joystick): travel to this same island from the map's area panel, as a player would, which
+    // brings the island back afresh.
+    if (glm::length(*at - lastSpot_) > 1.0f || sight_.PlayerInBattle() || sight_.PlayerHeld()) {
+        lastSpot_ = *at;
+        lastMoveAt_ = now;
+    }
+    if (now - lastMoveAt_ > 90) {
+        lastMoveAt_ = now;
+        goal_ = "travel back to the island";
+        walker_.Stop();
+        journal_.Note(now, "rescue", "held in place: travelled back to the island");
+        const std::string map = "Gameplay/Map Camera";
+        hands_.Click(kCanvas + "SideButtons/ButtonMap");
+        Later(1.5, [this, map] { hands_.Click(FindButton(map, "ButtonAreas")); });
+        Later(1.5, [this, map, island] {
+            const std::string panel = FindButton(map, "AreaPopup");
+            if (panel.empty()) return;
+            hands_.Click(FindButton(panel, "Area" + std::to_string(*island + 1)));
+            hands_.Click(FindButton(panel, "ButtonTravel"));
+        });
+        Later(3.0, [] {});
+        return;
+    }
     const std::vector<SeenMonster> monsters = sight_.Monsters();
 
     // The team as the team bar shows it: alive, hurt or fallen.

@@ -86,6 +86,8 @@ private:
     double choreAt_ = 0;
     double now_ = 0;
     double goalSince_ = 0;
+    glm::vec3 lastSpot_{0.0f};
+    double lastMoveAt_ = 0;
     double nextDecision_ = 0;
     double adSince_ = -1;
     std::string goal_ = "start";

@@ -96,7 +96,7 @@ TEST(Autoplay, AFreshProfileIsPlayedThroughTheFirstIslandWithoutGettingStuckOrBr
     const engine::RgbImage picture = engine::ReadPng((dir.path() / "report" / "balance.png").string());
     ASSERT_GT(picture.width, 0);
     std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += 3 * 97) {
+    for (std::size_t i = 0; i + 2 < picture.rgb.size(); i += std::size_t{3} * 97) {
         colours.insert(picture.rgb[i] << 16 | picture.rgb[i + 1] << 8 | picture.rgb[i + 2]);
     }
     EXPECT_GT(colours.size(), 4U) << "plots and text, not a blank picture";
