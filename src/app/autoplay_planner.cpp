@@ -78,12 +78,12 @@ void AutoplayPlanner::Tick(double now) {
     const auto island = sight_.Island();
     if (island) journal_.Look(now, *island);
 
-    // An ad on screen: watch it to the end of its countdown, then close it for the reward.
-    if (!hands_.AdCard().empty()) {
+    // An ad on screen: watch it to the end of its countdown, then close it for the reward; a card
+    // that stays up is put away with Escape, and after half a minute the player plays on beside it.
+    if (!hands_.AdCard().empty() && (adSince_ < 0 || now - adSince_ < 30)) {
         goal_ = "watch an ad";
         if (adSince_ < 0) adSince_ = now;
         walker_.Stop();
-        // Closed once the countdown has run; a card that stays up is put away with Escape.
         if (now - adSince_ > kAdCardSeconds) hands_.CloseAdCard();
         if (now - adSince_ > 3 * kAdCardSeconds) {
             hands_.Key("Escape", true);
@@ -91,7 +91,13 @@ void AutoplayPlanner::Tick(double now) {
         }
         return;
     }
-    adSince_ = -1;
+    if (adSince_ >= 0 && !hands_.AdCard().empty()) {
+        if (!adStuckNoted_) journal_.Note(now, "rescue", "an ad card stayed up; played on beside it");
+        adStuckNoted_ = true;
+    } else {
+        adSince_ = -1;
+        adStuckNoted_ = false;
+    }
 
     if (!chores_.empty()) {
         if (walker_.state() != AutoplayWalker::State::Idle) walker_.Stop();

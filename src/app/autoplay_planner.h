@@ -90,6 +90,7 @@ private:
     double lastMoveAt_ = 0;
     double nextDecision_ = 0;
     double adSince_ = -1;
+    bool adStuckNoted_ = false;
     std::string goal_ = "start";
 
     // What the player remembers.
