@@ -403,10 +403,11 @@ void AutoplayPlanner::Stadium(double now) {
 
 // ------------------------------------------------------------------ the goals in the world
 
-bool AutoplayPlanner::GoToHeal(double now, int island, const glm::vec3& at) {
-    // The HEAL button while an ad is ready, else onto the nearest checkpoint's pad: off it first if
-    // the player stands on it, since only walking onto it heals.
-    if (hands_.Click(kCanvas + "ButtonFullHP")) {
+bool AutoplayPlanner::GoToHeal(double now, int island, const glm::vec3& at, bool fainted) {
+    // The HEAL button while an ad is ready (it heals those who stand), else, and always for a fainted
+    // member, onto the nearest checkpoint's pad: off it first if the player stands on it, since only
+    // walking onto it heals.
+    if (!fainted && hands_.Click(kCanvas + "ButtonFullHP")) {
         goal_ = "heal by ad";
         return true;
     }
@@ -686,7 +687,7 @@ void AutoplayPlanner::Decide(double now) {
     }
 
     if (members > 0 && (down > 0 || static_cast<float>(hp) < kWeakShare * static_cast<float>(maxHP))) {
-        if (GoToHeal(now, *island, *at)) return;
+        if (GoToHeal(now, *island, *at, down > 0)) return;
     } else {
         healStep_ = 0;
     }

@@ -65,7 +65,7 @@ private:
 
     bool GoToTrainer(double now, int island, const glm::vec3& at);
     bool GoToBridge(double now, int island, const glm::vec3& at);
-    bool GoToHeal(double now, int island, const glm::vec3& at);
+    bool GoToHeal(double now, int island, const glm::vec3& at, bool fainted);
     bool GoToWild(double now, const glm::vec3& at, const std::vector<SeenMonster>& monsters);
     void Head(const std::string& goal, const glm::vec3& target, float reach);
 
