@@ -26,7 +26,7 @@ struct AutoplaySettings {
     // Game seconds to play at most; 0 plays to the end.
     double budgetSeconds = 0;
     // Without a milestone for this long the player counts as stuck and the game ends.
-    double stuckSeconds = 1800;
+    double stuckSeconds = 3600;
     // Ends once this island is reached (1 to 6; 0: never), e.g. 2 for the first island's boat.
     int stopAtIsland = 0;
 };
