@@ -123,10 +123,11 @@ void AutoplayPlanner::Head(const std::string& goal, const glm::vec3& target, flo
         walker_.Stop();
         goalSince_ = now_;
     }
-    // A walk to a wild monster that has led nowhere for two minutes (it keeps out of reach, or the
-    // way round goes back and forth) is given up for a while.
-    if (goal.rfind("fight ", 0) == 0 && now_ - goalSince_ > 120) {
-        ignored_[goal.substr(6)] = now_ + 300;
+    // A walk that has led nowhere for two minutes (a monster that keeps out of reach, a bridge end
+    // or a station the way round never gets to) is given up for a while.
+    if (now_ - goalSince_ > 120) {
+        ignored_[goal] = now_ + 600;
+        if (goal.rfind("fight ", 0) == 0) ignored_[goal.substr(6)] = now_ + 300;
         walker_.Stop();
         goal_.clear();
         return;
@@ -482,7 +483,7 @@ bool AutoplayPlanner::GoToBridge(double now, int island, const glm::vec3& at) {
     const std::string bridges = "Gameplay/World/BridgeAreas/BridgeArea" + std::to_string(island + 1) + "/";
     for (const std::string& bridge : sight_.ChildNames(bridges)) {
         const engine::GameObject* block = sight_.Object(bridges + bridge + "/Block");
-        if (block == nullptr || !block->activeSelf()) continue;
+        if (block == nullptr || !block->activeSelf() || ignored_["bridge " + bridge] > now) continue;
         for (const char* end : {"TriggerBridge1", "TriggerBridge2"}) {
             const std::string path = bridges + bridge + "/" + end;
             if (ignored_[path] > now || !sight_.Shown(path)) continue;
