@@ -252,6 +252,9 @@ void AutoplayPlanner::BridgePanel() {
     if (!sight_.Shown(kCanvas + "UnlockBridgePopup")) return;
     if (hands_.Click(kBridgePanel + "ButtonGold")) return;
     if (hands_.Click(kBridgePanel + "ButtonAd")) return;
+    // Neither gold enough nor an ad: earn more before coming back to this bridge.
+    if (goal_.rfind("bridge ", 0) == 0) ignored_[goal_] = now_ + 600;
+    if (!lastBridge_.empty()) ignored_[lastBridge_] = now_ + 600;
     hands_.Click(kBridgePanel + "ButtonClose");
 }
 
@@ -490,6 +493,7 @@ bool AutoplayPlanner::GoToBridge(double now, int island, const glm::vec3& at) {
             const auto p = sight_.Position(path);
             if (!p || !walker_.WayLength(at, *p)) continue;
             Head("bridge " + bridge, *p, 0.3f);
+            lastBridge_ = "bridge " + bridge;
             if (walker_.state() == AutoplayWalker::State::Stuck ||
                 walker_.state() == AutoplayWalker::State::Arrived) {
                 // Arrived and no panel, or no headway: try another end later.
@@ -666,8 +670,13 @@ void AutoplayPlanner::Decide(double now) {
         Later(1.0, [this] { ArrangeTeam(); });
         return;
     }
+    // An evolution once per card in ten minutes: when its ad's reward did not come, the card's
+    // button would ask again and again.
     for (int c = 0; c < 4; ++c) {
+        const std::string key = "evolve " + std::to_string(c);
+        if (ignored_[key] > now) continue;
         if (hands_.Click(kCanvas + "TeamBar/Card" + std::to_string(c) + "/EvolveButton")) {
+            ignored_[key] = now + 600;
             goal_ = "evolve";
             return;
         }

@@ -101,6 +101,7 @@ private:
     std::map<int, int> trainerLosses_;   // trainer: matches lost
     std::map<int, double> trainerRest_;  // trainer: not before this time
     int currentTrainer_ = -1;
+    std::string lastBridge_;  // the goal of the last walk to a bridge
     int wantedIsland_ = -1;
     std::map<std::string, double> ignored_;  // targets given up on, until a time
     struct Danger {
