@@ -21,8 +21,9 @@ namespace {
 // Headless runs answer to the runner's `ad` command; the player's game shows its own ad cards.
 void InstallAdNetwork(engine::Engine& e, const Options& options) {
     Options::Ads ads = options.ads;
+    // The autoplay player watches the offline network's cards, headless too.
     if (ads == Options::Ads::Automatic)
-        ads = options.headless ? Options::Ads::Scripted : Options::Ads::Offline;
+        ads = options.headless && !options.autoplay ? Options::Ads::Scripted : Options::Ads::Offline;
     if (ads == Options::Ads::Scripted) {
         e.SetService<engine::AdNetwork>(std::make_shared<engine::ScriptedAdNetwork>());
         return;

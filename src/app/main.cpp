@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autoplay_game.h"
 #include "app/game_session.h"
 #include "app/options.h"
 #include "app/script_protocol.h"
@@ -18,6 +19,19 @@
 #include "platform/window/window_service.h"
 
 namespace {
+
+app::AutoplaySettings AutoplaySettingsOf(const app::Options& options) {
+    app::AutoplaySettings settings;
+    settings.budgetSeconds = options.autoplaySeconds;
+    return settings;
+}
+
+bool AnyKeyDown(engine::Engine& e) {
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
+        if (e.input().GetKeyDown(static_cast<engine::Key>(k))) return true;
+    }
+    return false;
+}
 
 // Answers every line of a script, printing each answer on its own line; the end of the script is
 // the end of the run, and the game hears that it quits.
@@ -82,6 +96,14 @@ int RunWindowed(const app::Options& options) {
         return RunScript(e, protocol, options.script);
     }
 
+    // The demo: the game plays itself at normal speed until a key is pressed.
+    std::unique_ptr<app::ScriptProtocol> hands;
+    std::unique_ptr<app::AutoplayGame> demo;
+    if (options.autoplay) {
+        hands = std::make_unique<app::ScriptProtocol>(e, options.frameTime, session.clock);
+        demo = std::make_unique<app::AutoplayGame>(e, *hands, AutoplaySettingsOf(options));
+    }
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!window->quitRequested()) {
@@ -89,6 +111,10 @@ int RunWindowed(const app::Options& options) {
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         e.Frame(dt);
+        if (demo && !demo->over()) {
+            if (AnyKeyDown(e)) demo->Stop("stopped by a key");
+            demo->Tick();
+        }
         // Pace to the game's frame-rate target where the display does not (no vsync, off-screen).
         const int target = e.time().targetFrameRate;
         if (target > 0) {
@@ -102,7 +128,33 @@ int RunWindowed(const app::Options& options) {
     return 0;
 }
 
+// Plays the whole game headless as fast as the machine allows, says how it went on standard output,
+// and writes the balance report when asked.
+int RunAutoplay(const app::Options& options) {
+    app::GameSession session = app::StartGameSession(options);
+    engine::Engine& e = *session.engine;
+    e.log().SetEcho(false);
+    app::ScriptProtocol protocol(e, options.frameTime, session.clock);
+    app::AutoplayGame game(e, protocol, AutoplaySettingsOf(options));
+    game.Play(options.frameTime);
+    e.RaiseApplicationQuit();
+    std::printf(
+        "{\"end\":%s,\"finished\":%s,\"gameSeconds\":%.1f,\"wallSeconds\":%.2f,\"medals\":%d,"
+        "\"islandsReached\":%d,\"breaches\":%zu}\n",
+        engine::Json(game.end()).Dump().c_str(), game.finished() ? "true" : "false", game.gameSeconds(),
+        game.wallSeconds(), game.journal().medals(), game.journal().highestIsland() + 1,
+        game.watch().breaches().size());
+    for (const auto& b : game.watch().breaches()) std::fprintf(stderr, "monster-isles: %s\n", b.c_str());
+    if (!options.report.empty() && !game.WriteReport(options.report)) {
+        std::fprintf(stderr, "monster-isles: cannot write the report to %s\n",
+                     options.report.string().c_str());
+        return 1;
+    }
+    return game.finished() && game.watch().breaches().empty() ? 0 : 3;
+}
+
 int RunHeadless(const app::Options& options) {
+    if (options.autoplay) return RunAutoplay(options);
     app::GameSession session = app::StartGameSession(options);
     app::ScriptProtocol protocol(*session.engine, options.frameTime, session.clock);
     return RunScript(*session.engine, protocol, options.script);

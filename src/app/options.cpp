@@ -7,7 +7,7 @@ namespace app {
 
 const char* const kUsage =
     "usage: monster-isles [--headless] [--data-dir DIR] [--seed N] [--frame-time S] [--script FILE]\n"
-    "                    [--ads NETWORK]\n"
+    "                    [--ads NETWORK] [--autoplay [--report DIR] [--autoplay-seconds S]]\n"
     "  --headless       run without a window or sound, reading script commands (see README)\n"
     "  --data-dir DIR   where the profile is kept (default: $MONSTER_ISLES_DATA, else\n"
     "                   $XDG_DATA_HOME/monster-isles, else ~/.local/share/monster-isles)\n"
@@ -15,7 +15,11 @@ const char* const kUsage =
     "  --frame-time S   length of one headless frame in seconds (default 1/60)\n"
     "  --script FILE    read commands from FILE instead of standard input\n"
     "  --ads NETWORK    scripted (the runner's `ad` command; default headless), offline (the game's\n"
-    "                   own ad cards; default in a window) or offline-failing (every load fails)\n";
+    "                   own ad cards; default in a window) or offline-failing (every load fails)\n"
+    "  --autoplay       the game plays itself: headless as fast as it can, in a window at normal\n"
+    "                   speed until a key is pressed (the offline ad network pays its ads)\n"
+    "  --report DIR     with --autoplay: write the balance report (autoplay.json, balance.png) to DIR\n"
+    "  --autoplay-seconds S  with --autoplay: play at most S game seconds\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
@@ -71,10 +75,33 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 *error = "--ads takes scripted, offline or offline-failing, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--report") {
+            const std::string* v = value("a directory");
+            if (v == nullptr) return std::nullopt;
+            o.report = *v;
+        } else if (a == "--autoplay-seconds") {
+            const std::string* v = value("seconds");
+            if (v == nullptr) return std::nullopt;
+            const auto r = std::from_chars(v->data(), v->data() + v->size(), o.autoplaySeconds);
+            if (r.ec != std::errc() || r.ptr != v->data() + v->size() || !std::isfinite(o.autoplaySeconds) ||
+                o.autoplaySeconds <= 0) {
+                *error = "--autoplay-seconds takes a positive number of seconds, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else {
             *error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
+    }
+    if ((!o.report.empty() || o.autoplaySeconds > 0) && !o.autoplay) {
+        *error = "--report and --autoplay-seconds go with --autoplay";
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.script.empty()) {
+        *error = "--autoplay plays by itself and takes no --script";
+        return std::nullopt;
     }
     return o;
 }

@@ -20,6 +20,11 @@ struct Options {
     // The ad network: the runner's scripted one headless, the offline one in a window, unless asked.
     enum class Ads { Automatic, Scripted, Offline, OfflineFailing };
     Ads ads = Ads::Automatic;
+    // The game plays itself (headless as fast as it can, in a window at normal speed), and with a
+    // report directory writes its balance report there.
+    bool autoplay = false;
+    std::filesystem::path report;
+    double autoplaySeconds = 0;  // game seconds to play at most; 0: to the end
 };
 
 // Parses argv; on a bad argument returns nothing and says why in *error.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/reward_ad_request.h"
+#include "battle/animal.h"
 #include "platform/engine.h"
 #include "platform/operations.h"
 #include "platform/preference_store.h"
@@ -26,6 +27,21 @@
 namespace game {
 
 namespace {
+
+// A rune step raises the kind's totals; the member walking in the field takes them at once, so that
+// its bar never shows more hit points than its total after the next heal. Its hit points stay.
+void RefreshFieldMember(const Database& db, int idAnimal) {
+    GameManager* gm = GameManager::Instance;
+    if (gm == nullptr) return;
+    for (const engine::Ref<Animal>& member : gm->myAnimals) {
+        if (!member || member->idAnimal != idAnimal) continue;
+        member->maxHP = db.ReturnTotalHP(idAnimal);
+        member->atk = db.ReturnTotalATK(idAnimal);
+        member->ctr = db.ReturnTotalCTR(idAnimal);
+        member->spd = db.ReturnTotalSPD(idAnimal);
+        member->hp = std::min(member->hp, member->maxHP);
+    }
+}
 
 // The reward selectors of the two rune ads.
 constexpr int kRewardUnlockRune = 6;
@@ -401,6 +417,7 @@ void PopupPet::BuyToUnlockRune(int type) {
             db->SetActiveRune(s, kind, std::string(keys::kFlagOn));
             db->SetLevelRune(s, kind, -1);
             db->HandleNewLevelRune(s, kind);
+            RefreshFieldMember(*db, kind);
             ButtonAnimalInTeam(currentIDSlot);
             ClosePanel(listUnlockRuneUI, type);
             SoundManager::ClickRight();
@@ -420,6 +437,7 @@ void PopupPet::BuyToUpgradeRune(int type) {
         if (isForAdReward) {
             // 1. The reward of an ad.
             db->HandleNewLevelRune(s, kind);
+            RefreshFieldMember(*db, kind);
             ButtonAnimalInTeam(currentIDSlot);
             ClosePanel(listUpgradeRuneUI, type);
             SoundManager::ClickRight();
@@ -428,6 +446,7 @@ void PopupPet::BuyToUpgradeRune(int type) {
             const int price = UpgradePrice(db->ReturnLevelRune(s, kind));
             if (db->ReturnGold() >= price) {
                 db->HandleNewLevelRune(s, kind);
+                RefreshFieldMember(*db, kind);
                 ButtonAnimalInTeam(currentIDSlot);
                 ClosePanel(listUpgradeRuneUI, type);
                 SoundManager::ClickRight();

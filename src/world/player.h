@@ -39,8 +39,10 @@ public:
     bool isFaceToBoat = false;
     bool isStop = false;
     float timeCatch = 0;
-    bool onceTimeIsCatch1 = false;
-    bool onceTimeIsCatch2 = false;
+    // Due from the start: a stop that begins on the scene's first frame (back from the stadium into
+    // a trainer's volume) still opens its panel, instead of holding the player for good.
+    bool onceTimeIsCatch1 = true;
+    bool onceTimeIsCatch2 = true;
     float timeCheckEnemy = 0;
     bool onceTime2 = false;
     bool onceTimeJoystick1 = true;

@@ -91,6 +91,24 @@ TEST_F(NavigationAgents, AnAgentWalksAroundAWallToItsDestinationAndFacesWhereItG
     EXPECT_LT(agent.remainingDistance(), 0.3f);
 }
 
+TEST_F(NavigationAgents, PathCornersGoRoundAWallEndToEndAndAreEmptyWhereNoPathLeads) {
+    Ground(e);
+    Wall(e);
+    ASSERT_TRUE(nav.BuildNavMesh());
+    const auto corners = nav.PathCorners({-5, 0, 0}, {5, 0, 0});
+    ASSERT_GE(corners.size(), 3U) << "a straight line would cross the wall";
+    EXPECT_LT(glm::length(corners.front() - glm::vec3(-5, 0, 0)), 0.3f);
+    EXPECT_LT(glm::length(corners.back() - glm::vec3(5, 0, 0)), 0.3f);
+    float length = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        length += glm::length(corners[i] - corners[i - 1]);
+        // No leg of the path cuts through the wall: its midpoint stays outside.
+        EXPECT_FALSE(InsideWall((corners[i] + corners[i - 1]) * 0.5f));
+    }
+    EXPECT_NEAR(length, nav.PathLength({-5, 0, 0}, {5, 0, 0}).value_or(0.0f), 0.01f);
+    EXPECT_TRUE(nav.PathCorners({-5, 0, 0}, {500, 0, 0}).empty()) << "far off the mesh";
+}
+
 TEST_F(NavigationAgents, AStoppedAgentHaltsOnTheSpotAndResumesTowardTheSameDestination) {
     Ground(e);
     ASSERT_TRUE(nav.BuildNavMesh());

@@ -243,6 +243,42 @@ TEST_F(TeamPanel, TheUpgradeFromRuneLevel13CostsItsPriceAndIsTheLastOne) {
     EXPECT_EQ(Pref("Animal3LevelRuneHP"), 14);
 }
 
+// The field member takes a rune's new totals at once: a full heal after the step brings it to its
+// new total, and the bar never shows more hit points than that.
+TEST_F(TeamPanel, ARuneStepRaisesTheFieldMembersTotalsSoAHealNeverPassesThem) {
+    Catch(3);
+    PutInTeam(0, 3);
+    game.Run("pref set text Animal3ActiveRuneHP OK");
+    game.Run("pref set int Animal3LevelRuneHP 0");
+    SetGold(100000);
+    Open();
+    const auto member = [this] {
+        const engine::Json answer = game.Run("animals");
+        for (const engine::Json& a : answer.Get("animals").AsArray()) {
+            if (a.Get("team").AsInt() == 0 && a.Get("kind").AsInt() == 3) return a;
+        }
+        return engine::Json();
+    };
+    const int before = static_cast<int>(member().Get("maxHP").AsInt());
+    // Rune steps until the total hit points have grown.
+    for (int step = 0; step < 10 && Pref("Animal3RuneHP") == 0; ++step) {
+        ASSERT_TRUE(Click(kDetail + "/Rune0"));
+        game.Run("seconds 1");
+        ASSERT_TRUE(Click(kPanel + "/UpgradeRune0/Panel/ButtonGold"));
+        game.Run("seconds 0.5");
+    }
+    ASSERT_GT(Pref("Animal3RuneHP"), 0);
+    const engine::Json after = member();
+    EXPECT_GT(after.Get("maxHP").AsInt(), before) << "the walking member has its new total";
+    EXPECT_LE(after.Get("hp").AsInt(), after.Get("maxHP").AsInt());
+
+    game.Run("call GameManager.FullHP");
+    game.Run("seconds 0.5");
+    const engine::Json healed = member();
+    EXPECT_EQ(healed.Get("hp").AsInt(), healed.Get("maxHP").AsInt());
+    EXPECT_TRUE(NoErrors());
+}
+
 TEST_F(TeamPanel, AnUnlockPaidByAnAdCostsNoGold) {
     Catch(3);
     PutInTeam(0, 3);

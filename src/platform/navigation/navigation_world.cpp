@@ -708,6 +708,31 @@ std::optional<float> NavigationWorld::PathLength(const glm::vec3& from, const gl
     return length;
 }
 
+std::vector<glm::vec3> NavigationWorld::PathCorners(const glm::vec3& from, const glm::vec3& to) const {
+    glm::vec3 a;
+    glm::vec3 b;
+    const dtPolyRef ra = impl_->Nearest(from, a);
+    const dtPolyRef rb = impl_->Nearest(to, b);
+    if (ra == 0 || rb == 0) return {};
+    constexpr int kMaxPolys = 512;
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    int npolys = 0;
+    if (dtStatusFailed(impl_->query->findPath(ra, rb, Ptr(a), Ptr(b), &impl_->filter, polys.data(), &npolys,
+                                              kMaxPolys)) ||
+        npolys == 0 || polys[static_cast<std::size_t>(npolys - 1)] != rb) {
+        return {};
+    }
+    std::vector<float> points(static_cast<std::size_t>(kMaxPolys) * 3);
+    int npoints = 0;
+    impl_->query->findStraightPath(Ptr(a), Ptr(b), polys.data(), npolys, points.data(), nullptr, nullptr,
+                                   &npoints, kMaxPolys);
+    std::vector<glm::vec3> corners;
+    corners.reserve(static_cast<std::size_t>(npoints));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(npoints); ++i)
+        corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+    return corners;
+}
+
 void NavigationWorld::Register(NavMeshAgent& agent) {
     if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) != impl_->agents.end()) return;
     impl_->agents.push_back(&agent);

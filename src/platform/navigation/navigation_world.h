@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -70,6 +71,9 @@ public:
     std::optional<glm::vec3> SamplePosition(const glm::vec3& point, float maxDistance = 2.0f) const;
     // The length of the shortest path over the mesh, when there is one.
     std::optional<float> PathLength(const glm::vec3& from, const glm::vec3& to) const;
+    // The corners of the shortest path over the mesh, from the mesh point nearest `from` to the one
+    // nearest `to` (both included); empty when there is no path between them.
+    std::vector<glm::vec3> PathCorners(const glm::vec3& from, const glm::vec3& to) const;
 
     // ---- used by NavMeshAgent
     void Register(NavMeshAgent& agent);
