@@ -79,6 +79,10 @@ float IslandGroundHeight(int idArea, float x, float z) {
     return land * (0.2f + std::max(0.0f, hills) * hillWeight) - (1.0f - land) * 4.0f;
 }
 
+bool IslandIsDryLand(int idArea, float x, float z) {
+    return IslandGroundHeight(idArea, x, z) > -0.3f;
+}
+
 void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const engine::Json& area) {
     const Palette p = IslandPaletteOf(idArea);
 

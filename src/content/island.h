@@ -27,6 +27,9 @@ float IslandGroundHeight(int idArea, float x, float z);
 // Radius of an area's land, from its middle.
 float IslandRadius(int idArea);
 
+// Whether (x, z) is land one may stand on: above the shore and not in a river, a channel or lava.
+bool IslandIsDryLand(int idArea, float x, float z);
+
 // Builds the ground, the sea, the shoreline and the scenery blocks of an area under its root.
 void BuildIsland(engine::Engine& engine, engine::GameObject& root, int idArea, const engine::Json& area);
 
