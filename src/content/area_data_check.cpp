@@ -149,33 +149,37 @@ public:
             Number(w[2], ww + "[2]");
         });
         if (terrain.Has("hills")) {
-            List(terrain.Get("hills"), tw + ".hills", -1, [this](const engine::Json& h, const std::string& hw) {
-                if (!Object(h, hw)) return;
-                Fields(h, hw, {"at", "radius", "height"});
-                Vec2(h.Get("at"), hw + ".at");
-                Number(h.Get("radius"), hw + ".radius", 1, 200);
-                Number(h.Get("height"), hw + ".height", -20, 30);
-            });
+            List(terrain.Get("hills"), tw + ".hills", -1,
+                 [this](const engine::Json& h, const std::string& hw) {
+                     if (!Object(h, hw)) return;
+                     Fields(h, hw, {"at", "radius", "height"});
+                     Vec2(h.Get("at"), hw + ".at");
+                     Number(h.Get("radius"), hw + ".radius", 1, 200);
+                     Number(h.Get("height"), hw + ".height", -20, 30);
+                 });
         }
         if (terrain.Has("waters")) {
-            List(terrain.Get("waters"), tw + ".waters", -1, [this](const engine::Json& w, const std::string& ww) {
-                if (!Object(w, ww)) return;
-                Fields(w, ww, {"kind", "width", "points"});
-                const std::string& kind = w.Get("kind").AsString();
-                if (kind != "river" && kind != "lava") Problem(ww + ".kind", "wants \"river\" or \"lava\"");
-                Number(w.Get("width"), ww + ".width", 2, kWidestWater);
-                if (!w.Get("points").IsArray() || w.Get("points").Size() < 2) {
-                    Problem(ww + ".points", "wants a line of at least two [x, z] points");
-                    return;
-                }
-                List(w.Get("points"), ww + ".points", -1,
-                     [this](const engine::Json& p, const std::string& pw) { Vec2(p, pw); });
-            });
+            List(terrain.Get("waters"), tw + ".waters", -1,
+                 [this](const engine::Json& w, const std::string& ww) {
+                     if (!Object(w, ww)) return;
+                     Fields(w, ww, {"kind", "width", "points"});
+                     const std::string& kind = w.Get("kind").AsString();
+                     if (kind != "river" && kind != "lava")
+                         Problem(ww + ".kind", "wants \"river\" or \"lava\"");
+                     Number(w.Get("width"), ww + ".width", 2, kWidestWater);
+                     if (!w.Get("points").IsArray() || w.Get("points").Size() < 2) {
+                         Problem(ww + ".points", "wants a line of at least two [x, z] points");
+                         return;
+                     }
+                     List(w.Get("points"), ww + ".points", -1,
+                          [this](const engine::Json& p, const std::string& pw) { Vec2(p, pw); });
+                 });
         }
         if (terrain.Has("paths")) {
-            List(terrain.Get("paths"), tw + ".paths", -1, [this](const engine::Json& l, const std::string& lw) {
-                List(l, lw, -1, [this](const engine::Json& p, const std::string& pw) { Vec2(p, pw); });
-            });
+            List(terrain.Get("paths"), tw + ".paths", -1,
+                 [this](const engine::Json& l, const std::string& lw) {
+                     List(l, lw, -1, [this](const engine::Json& p, const std::string& pw) { Vec2(p, pw); });
+                 });
         }
     }
 
@@ -188,7 +192,8 @@ public:
             const glm::vec2 spot(static_cast<float>(p[0].AsDouble()), static_cast<float>(p[2].AsDouble()));
             bool over = false;
             for (const IslandWater& w : terrain.waters) over = over || DistanceToWater(w, spot) < w.width / 2;
-            if (!over) Problem(at + ".bridges[" + std::to_string(i) + "]", "stands over no water of the terrain");
+            if (!over)
+                Problem(at + ".bridges[" + std::to_string(i) + "]", "stands over no water of the terrain");
         }
     }
 

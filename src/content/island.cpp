@@ -145,7 +145,8 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
     engine::GameObject& paths = Node(e, ground, "Paths", {0, 0, 0});
     for (const engine::Json& line : area.Get("terrain").Get("paths").AsArray()) {
         for (std::size_t i = 0; i + 1 < line.Size(); ++i) {
-            const glm::vec2 from(static_cast<float>(line[i][0].AsDouble()), static_cast<float>(line[i][1].AsDouble()));
+            const glm::vec2 from(static_cast<float>(line[i][0].AsDouble()),
+                                 static_cast<float>(line[i][1].AsDouble()));
             const glm::vec2 to(static_cast<float>(line[i + 1][0].AsDouble()),
                                static_cast<float>(line[i + 1][1].AsDouble()));
             const float length = glm::distance(from, to);

@@ -41,8 +41,8 @@ IslandTerrain IslandTerrainFrom(const engine::Json& area) {
         t.coast.push_back({Number(w[0], 0), Number(w[1], 0), Number(w[2], 0)});
     }
     for (const engine::Json& h : terrain.Get("hills").AsArray()) {
-        t.hills.push_back({Point(h.Get("at")), std::max(1.0f, Number(h.Get("radius"), 1)),
-                           Number(h.Get("height"), 0)});
+        t.hills.push_back(
+            {Point(h.Get("at")), std::max(1.0f, Number(h.Get("radius"), 1)), Number(h.Get("height"), 0)});
     }
     for (const engine::Json& w : terrain.Get("waters").AsArray()) {
         IslandWater water;

@@ -99,8 +99,9 @@ void BuildLava(engine::Engine& e, engine::GameObject& parent, const IslandTerrai
         const glm::vec2 to = glm::mix(a, b, static_cast<float>(last) / kSteps);
         const glm::vec2 mid = (from + to) * 0.5f;
         const float yaw = glm::degrees(std::atan2(b.x - a.x, b.y - a.y));
-        auto& band = Part(e, Node(e, parent, "Lava", {mid.x, -0.45f, mid.y}, yaw), "Glow", engine::MeshShape::Box,
-                          {0, 0, 0}, {water.width - 1, 0.1f, glm::distance(from, to)}, glow, true);
+        auto& band =
+            Part(e, Node(e, parent, "Lava", {mid.x, -0.45f, mid.y}, yaw), "Glow", engine::MeshShape::Box,
+                 {0, 0, 0}, {water.width - 1, 0.1f, glm::distance(from, to)}, glow, true);
         band.castShadows = false;
         if (i == 0 || !onLand(a)) continue;
         auto& bend = Part(e, parent, "Bend", engine::MeshShape::Cylinder, {a.x, -0.45f, a.y},
@@ -124,8 +125,8 @@ void BuildCrossings(engine::Engine& e, engine::GameObject& parent, int idArea, c
         deck.center = {0, -0.45f, 0};
         walk.AddComponent<engine::NavMeshWalkable>();
         for (const float side : {-1.0f, 1.0f}) {
-            Wall(e, crossing, {side * (kBridgeHalfWidth + 0.2f + kWallThickness / 2), kWallHeight / 2 - 1, 0}, 0,
-                 {kWallThickness, kWallHeight, 2 * kBridgeHalfLength});
+            Wall(e, crossing, {side * (kBridgeHalfWidth + 0.2f + kWallThickness / 2), kWallHeight / 2 - 1, 0},
+                 0, {kWallThickness, kWallHeight, 2 * kBridgeHalfLength});
         }
     }
 }
