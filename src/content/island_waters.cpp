@@ -76,6 +76,25 @@ void BuildBanks(engine::Engine& e, engine::GameObject& banks, int idArea, const 
             }
         }
     }
+    // At each bend the walls of the two stretches part on the outer bank: a piece along the bend's
+    // middle direction closes the gap.
+    for (std::size_t i = 1; i + 1 < water.points.size(); ++i) {
+        const glm::vec2 in = water.points[i] - water.points[i - 1],
+                        out = water.points[i + 1] - water.points[i];
+        if (glm::length(in) < 0.01f || glm::length(out) < 0.01f) continue;
+        const glm::vec2 dir = glm::normalize(glm::normalize(in) + glm::normalize(out));
+        const float half =
+            std::acos(std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f)) / 2;
+        const float offset = water.width / 2 + kWallThickness / 2;
+        const glm::vec2 normal(-dir.y, dir.x);
+        for (const float side : {-1.0f, 1.0f}) {
+            const glm::vec2 c = water.points[i] + normal * side * (offset / std::cos(half));
+            if (OnADeck(crossings, c)) continue;
+            const float y = std::max(0.0f, IslandGroundHeight(idArea, c.x, c.y));
+            Wall(e, banks, {c.x, y + kWallHeight / 2 - 1, c.y}, glm::degrees(std::atan2(dir.x, dir.y)),
+                 {kWallThickness, kWallHeight, kPiece + 2 * offset * std::tan(half)});
+        }
+    }
 }
 
 // Lava shows as a glowing band over its bed, one piece a stretch of it on the land (none out at sea)

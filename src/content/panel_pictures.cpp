@@ -197,7 +197,7 @@ void PaintArea(engine::Sprites& sprites, int idArea) {
                 const float haze = std::clamp(1 - (fy - kHorizon) / 30, 0.0f, 1.0f);
                 const glm::vec2 w = HeightGrid::World({static_cast<float>(x) + 0.5f, fy});
                 const IslandWater* water = h < -0.5f ? WaterAt(terrain, w.x, w.y) : nullptr;
-                if (water != nullptr && water->lava) {
+                if (water != nullptr && water->lava && LandHeight(terrain, w.x, w.y) > -0.6f) {
                     col = glm::mix(Rgb3(255, 120, 40), Rgb3(255, 200, 90), 0.3f * haze);
                 } else if (h < -0.5f) {
                     const float depth = std::clamp((-h - 0.5f) / 3.5f, 0.0f, 1.0f);
