@@ -132,7 +132,10 @@ public:
         for (const auto& [key, value] : j.AsObject()) {
             bool found = false;
             for (const char* k : known) found = found || key == k;
-            if (!found) Problem(where + "." + key, "is not a field the game knows");
+            if (found) continue;
+            std::string entry = where;
+            entry += "." + key;
+            Problem(entry, "is not a field the game knows");
         }
     }
 

@@ -27,6 +27,7 @@ glm::vec2 Ground(const engine::Json& p) {
 // Dry land on a grid over the whole ground, 4 units apart.
 std::vector<bool> DryMap(int idArea) {
     std::vector<bool> dry;
+    dry.reserve(60 * 60);
     for (float z = -118; z <= 118; z += 4) {
         for (float x = -118; x <= 118; x += 4) dry.push_back(game::IslandIsDryLand(idArea, x, z));
     }
