@@ -27,7 +27,7 @@ glm::vec2 Ground(const engine::Json& p) {
 // Dry land on a grid over the whole ground, 4 units apart.
 std::vector<bool> DryMap(int idArea) {
     std::vector<bool> dry;
-    dry.reserve(60 * 60);
+    dry.reserve(std::size_t{60} * 60);
     for (float z = -118; z <= 118; z += 4) {
         for (float x = -118; x <= 118; x += 4) dry.push_back(game::IslandIsDryLand(idArea, x, z));
     }
@@ -36,6 +36,7 @@ std::vector<bool> DryMap(int idArea) {
 
 TEST(IslandTerrain, NoTwoIslandsShareTheirShapeOfDryLand) {
     std::vector<std::vector<bool>> maps;
+    maps.reserve(6);
     for (int a = 0; a < 6; ++a) maps.push_back(DryMap(a));
     for (int a = 0; a < 6; ++a) {
         for (int b = a + 1; b < 6; ++b) {
