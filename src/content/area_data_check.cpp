@@ -1,6 +1,8 @@
 // The area data checked against what the world's builders and the game controller address.
 #include "content/area_data_check.h"
 
+#include "content/island.h"
+#include "content/island_terrain.h"
 #include "profile/database.h"
 
 namespace game {
@@ -11,6 +13,10 @@ constexpr int kTrainersPerArea = 4;
 constexpr int kSlotsPerPoint = 4;
 // Slots name positions 0..9 of the area's ten wild kinds, or -1 for none.
 constexpr int kKindsPerArea = 10;
+// The ground is 240 units square around the middle: the coast must leave room for the sea.
+constexpr double kMostRadius = 110;
+// A bridge's deck is 12 long; its banks must be on land.
+constexpr double kWidestWater = 9;
 
 class AreaChecker {
 public:
@@ -101,9 +107,97 @@ public:
                  List(v.Get("listIDBlockOpen"), w + ".listIDBlockOpen", -1,
                       [this](const engine::Json& i, const std::string& iw) { Int(i, iw, 0, 1 << 16); });
              });
+        if (area.Get("boat").IsObject()) Number(area.Get("boat").Get("yaw"), at + ".boat.yaw");
+        Terrain(area, at);
+        if (area.Get("bridges").IsArray() && problems_.empty()) BridgesOverWater(area, at);
         List(area.Get("blocks"), at + ".blocks", -1, [this](const engine::Json& b, const std::string& w) {
             if (Object(b, w) && !b.Get("name").IsString()) Problem(w + ".name", "wants a text");
         });
+    }
+
+    void Number(const engine::Json& j, const std::string& where, double lowest, double highest) {
+        if (!j.IsNumber() || j.AsDouble() < lowest || j.AsDouble() > highest) {
+            Problem(where, "wants a number from " + engine::Json(lowest).Dump() + " to " +
+                               engine::Json(highest).Dump());
+        }
+    }
+
+    void Vec2(const engine::Json& j, const std::string& where) {
+        if (!Array(j, where, 2)) return;
+        for (std::size_t k = 0; k < 2; ++k) Number(j[k], where + "[" + std::to_string(k) + "]");
+    }
+
+    // Only the fields the game reads: a misspelt one would silently change nothing.
+    void Fields(const engine::Json& j, const std::string& where, std::initializer_list<const char*> known) {
+        for (const auto& [key, value] : j.AsObject()) {
+            bool found = false;
+            for (const char* k : known) found = found || key == k;
+            if (found) continue;
+            std::string entry = where;
+            entry += "." + key;
+            Problem(entry, "is not a field the game knows");
+        }
+    }
+
+    void Terrain(const engine::Json& area, const std::string& at) {
+        const engine::Json& terrain = area.Get("terrain");
+        const std::string tw = at + ".terrain";
+        if (!Object(terrain, tw)) return;
+        Fields(terrain, tw, {"radius", "coast", "hills", "waters", "paths"});
+        Number(terrain.Get("radius"), tw + ".radius", 20, kMostRadius);
+        List(terrain.Get("coast"), tw + ".coast", -1, [this](const engine::Json& w, const std::string& ww) {
+            if (!Array(w, ww, 3)) return;
+            Int(w[0], ww + "[0]", 1, 32);
+            Number(w[1], ww + "[1]", -0.3, 0.3);
+            Number(w[2], ww + "[2]");
+        });
+        if (terrain.Has("hills")) {
+            List(terrain.Get("hills"), tw + ".hills", -1,
+                 [this](const engine::Json& h, const std::string& hw) {
+                     if (!Object(h, hw)) return;
+                     Fields(h, hw, {"at", "radius", "height"});
+                     Vec2(h.Get("at"), hw + ".at");
+                     Number(h.Get("radius"), hw + ".radius", 1, 200);
+                     Number(h.Get("height"), hw + ".height", -20, 30);
+                 });
+        }
+        if (terrain.Has("waters")) {
+            List(terrain.Get("waters"), tw + ".waters", -1,
+                 [this](const engine::Json& w, const std::string& ww) {
+                     if (!Object(w, ww)) return;
+                     Fields(w, ww, {"kind", "width", "points"});
+                     const std::string& kind = w.Get("kind").AsString();
+                     if (kind != "river" && kind != "lava")
+                         Problem(ww + ".kind", "wants \"river\" or \"lava\"");
+                     Number(w.Get("width"), ww + ".width", 2, kWidestWater);
+                     if (!w.Get("points").IsArray() || w.Get("points").Size() < 2) {
+                         Problem(ww + ".points", "wants a line of at least two [x, z] points");
+                         return;
+                     }
+                     List(w.Get("points"), ww + ".points", -1,
+                          [this](const engine::Json& p, const std::string& pw) { Vec2(p, pw); });
+                 });
+        }
+        if (terrain.Has("paths")) {
+            List(terrain.Get("paths"), tw + ".paths", -1,
+                 [this](const engine::Json& l, const std::string& lw) {
+                     List(l, lw, -1, [this](const engine::Json& p, const std::string& pw) { Vec2(p, pw); });
+                 });
+        }
+    }
+
+    // Every bridge spans a water: otherwise its block closes nothing off.
+    void BridgesOverWater(const engine::Json& area, const std::string& at) {
+        const IslandTerrain terrain = IslandTerrainFrom(area);
+        const engine::Json& bridges = area.Get("bridges");
+        for (std::size_t i = 0; i < bridges.Size(); ++i) {
+            const engine::Json& p = bridges[i].Get("position");
+            const glm::vec2 spot(static_cast<float>(p[0].AsDouble()), static_cast<float>(p[2].AsDouble()));
+            bool over = false;
+            for (const IslandWater& w : terrain.waters) over = over || DistanceToWater(w, spot) < w.width / 2;
+            if (!over)
+                Problem(at + ".bridges[" + std::to_string(i) + "]", "stands over no water of the terrain");
+        }
     }
 
     std::vector<std::string> Check(const engine::Json& root) {

@@ -8,6 +8,8 @@
 
 #include "content/island_parts.h"
 #include "content/island_scenery.h"
+#include "content/island_terrain.h"
+#include "content/island_waters.h"
 #include "platform/engine.h"
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/physics/box_collider.h"
@@ -52,31 +54,25 @@ IslandPalette IslandPaletteOf(int idArea) {
     }
 }
 
-namespace {
-
-float Smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-}  // namespace
-
 float IslandRadius(int idArea) {
-    return 96.0f + 4.0f * static_cast<float>(idArea % 3);
+    return IslandTerrainOf(idArea).radius;
 }
 
 float IslandGroundHeight(int idArea, float x, float z) {
-    const float r = std::sqrt(x * x + z * z);
-    const float angle = std::atan2(z, x);
-    // A wobbly coast, different for every island.
-    const float coast = IslandRadius(idArea) * (1.0f + 0.06f * std::sin(3 * angle + idArea) +
-                                                0.04f * std::sin(5 * angle - 2 * idArea));
-    const float land = 1.0f - Smooth(coast - 10, coast + 6, r);
-    // Soft hills away from the middle; the middle (where the paths run) stays level.
-    const float hills = 1.6f * std::sin(0.05f * x + idArea) * std::cos(0.045f * z - 0.5f * idArea) +
-                        0.8f * std::sin(0.11f * x - 0.09f * z + idArea);
-    const float hillWeight = Smooth(18, 60, r) * (1.0f - Smooth(coast - 25, coast - 8, r));
-    return land * (0.2f + std::max(0.0f, hills) * hillWeight) - (1.0f - land) * 4.0f;
+    return GroundHeight(IslandTerrainOf(idArea), x, z);
+}
+
+bool IslandIsDryLand(int idArea, float x, float z) {
+    const IslandTerrain& terrain = IslandTerrainOf(idArea);
+    return LandHeight(terrain, x, z) > kShoreHeight && WaterAt(terrain, x, z) == nullptr;
+}
+
+float IslandBridgeHeight(int idArea, float x, float z, float yaw) {
+    // The deck lies level with the higher of its two banks.
+    const glm::vec2 along(std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw)));
+    const glm::vec2 a = glm::vec2(x, z) + along * kBridgeHalfLength;
+    const glm::vec2 b = glm::vec2(x, z) - along * kBridgeHalfLength;
+    return std::max(IslandGroundHeight(idArea, a.x, a.y), IslandGroundHeight(idArea, b.x, b.y));
 }
 
 void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const engine::Json& area) {
@@ -110,43 +106,62 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
     terrain.gameObject().AddComponent<engine::NavMeshWalkable>();
 
     Part(e, ground, "Sea", engine::MeshShape::Plane, {0, -0.6f, 0}, {900, 1, 900}, p.sea, true);
-    const float beach = IslandRadius(idArea) * 2.1f;
-    Part(e, ground, "Beach", engine::MeshShape::Cylinder, {0, -0.9f, 0}, {beach, 1.0f, beach}, p.sand, true,
-         48);
+    // The beach: sand wherever the ground lies low by the water, at the coast and along the rivers.
+    // A second ground a little above the first there and under it elsewhere, so the land's own shape
+    // draws the sand's edge.
+    std::vector<float> sand(heights.size());
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const float h = heights[i];
+        sand[i] = h > 0.1f ? h - 0.3f : (h > -0.75f ? h + 0.15f : h);
+    }
+    auto& beach = Node(e, ground, "Beach", {0, 0, 0}).AddComponent<engine::MeshRenderer>();
+    beach.shape = engine::MeshShape::Terrain;
+    beach.size = {kTerrainSize, 1.0f, kTerrainSize};
+    beach.gridWidth = kGrid;
+    beach.gridDepth = kGrid;
+    beach.heights = std::move(sand);
+    beach.color = p.sand;
+    beach.flatShading = true;
+    beach.castShadows = false;
 
-    // The shoreline: a ring of tall invisible walls just inside the water line.
+    // The shoreline: a ring of tall invisible walls just inside the water line of the land, across
+    // the mouths of the rivers too.
+    const IslandTerrain& land = IslandTerrainOf(idArea);
     engine::GameObject& shore = Node(e, ground, "Shoreline", {0, 0, 0});
     constexpr int kWalls = 48;
     for (int i = 0; i < kWalls; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / kWalls;
-        float r = IslandRadius(idArea) * 0.8f;
-        while (r < 200 && IslandGroundHeight(idArea, r * std::cos(a), r * std::sin(a)) > -0.3f) r += 1.0f;
+        float r = CoastRadius(land, a) * 0.8f;
+        while (r < 200 && LandHeight(land, r * std::cos(a), r * std::sin(a)) > kShoreHeight) r += 1.0f;
         engine::GameObject& wall =
             Node(e, shore, "Wall", {r * std::cos(a), 2, r * std::sin(a)}, 90 - glm::degrees(a));
         auto& box = wall.AddComponent<engine::BoxCollider>();
         box.size = {2 * kPi * r / kWalls + 2, 8, 1.5f};
     }
 
-    // Paths: light strips from the middle out to the stations and the boat.
+    BuildWaters(e, ground, idArea, area);
+
+    // Paths: light strips along the layout's paths.
     engine::GameObject& paths = Node(e, ground, "Paths", {0, 0, 0});
-    auto path = [&](glm::vec2 to) {
-        const float length = glm::length(to);
-        if (length < 1) return;
-        const glm::vec2 mid = to * 0.5f;
-        const float yaw = glm::degrees(std::atan2(to.x, to.y));
-        engine::GameObject& strip = Node(e, paths, "Path", {mid.x, 0.22f, mid.y}, yaw);
-        auto& mr = strip.AddComponent<engine::MeshRenderer>();
-        mr.shape = engine::MeshShape::Plane;
-        mr.size = {3.2f, 1, length};
-        mr.color = p.path;
-        mr.castShadows = false;
-    };
-    for (const engine::Json& t : area.Get("trainers").AsArray()) {
-        path({static_cast<float>(t.Get("position")[0].AsDouble()),
-              static_cast<float>(t.Get("position")[2].AsDouble())});
+    for (const engine::Json& line : area.Get("terrain").Get("paths").AsArray()) {
+        for (std::size_t i = 0; i + 1 < line.Size(); ++i) {
+            const glm::vec2 from(static_cast<float>(line[i][0].AsDouble()),
+                                 static_cast<float>(line[i][1].AsDouble()));
+            const glm::vec2 to(static_cast<float>(line[i + 1][0].AsDouble()),
+                               static_cast<float>(line[i + 1][1].AsDouble()));
+            const float length = glm::distance(from, to);
+            if (length < 1) continue;
+            const glm::vec2 mid = (from + to) * 0.5f;
+            const float yaw = glm::degrees(std::atan2(to.x - from.x, to.y - from.y));
+            engine::GameObject& strip =
+                Node(e, paths, "Path", {mid.x, IslandGroundHeight(idArea, mid.x, mid.y) + 0.22f, mid.y}, yaw);
+            auto& mr = strip.AddComponent<engine::MeshRenderer>();
+            mr.shape = engine::MeshShape::Plane;
+            mr.size = {3.2f, 1, length + 3.2f};
+            mr.color = p.path;
+            mr.castShadows = false;
+        }
     }
-    const engine::Json& boat = area.Get("boat").Get("position");
-    path({static_cast<float>(boat[0].AsDouble()), static_cast<float>(boat[2].AsDouble())});
 
     BuildScenery(e, root, idArea, area);
 }

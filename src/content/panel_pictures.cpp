@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/island.h"
+#include "content/island_terrain.h"
 #include "content/picture_canvas.h"
 #include "platform/render/sprites.h"
 
@@ -167,6 +168,7 @@ void PaintArea(engine::Sprites& sprites, int idArea) {
     const IslandPalette p = IslandPaletteOf(idArea);
     const Sky sky = SkyOf(idArea);
     const HeightGrid ground(idArea);
+    const IslandTerrain& terrain = IslandTerrainOf(idArea);
     const glm::vec3 sea = Rgb3Of(p.sea), sand = Rgb3Of(p.sand), grass = Rgb3Of(p.grass);
 
     // The sky, the sea and the island's ground, pixel by pixel; the heights once a pixel, so the
@@ -193,7 +195,11 @@ void PaintArea(engine::Sprites& sprites, int idArea) {
                 const int row = y - static_cast<int>(kHorizon);
                 const float h = height(x, row);
                 const float haze = std::clamp(1 - (fy - kHorizon) / 30, 0.0f, 1.0f);
-                if (h < -0.5f) {
+                const glm::vec2 w = HeightGrid::World({static_cast<float>(x) + 0.5f, fy});
+                const IslandWater* water = h < -0.5f ? WaterAt(terrain, w.x, w.y) : nullptr;
+                if (water != nullptr && water->lava && LandHeight(terrain, w.x, w.y) > -0.6f) {
+                    col = glm::mix(Rgb3(255, 120, 40), Rgb3(255, 200, 90), 0.3f * haze);
+                } else if (h < -0.5f) {
                     const float depth = std::clamp((-h - 0.5f) / 3.5f, 0.0f, 1.0f);
                     col = glm::mix(glm::mix(sea, glm::vec3(1), 0.45f), sea * 0.85f, depth);
                     col = glm::mix(col, sky.horizon, 0.5f * haze);

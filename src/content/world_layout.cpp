@@ -349,6 +349,9 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
             BuildTrainerStation(e, npc, trainer, 4 * id + s++);
         engine::GameObject& boat = Child(e, npc, "Boat");
         boat.transform().localPosition = OnGround(id, area.Get("boat").Get("position"));
+        // The boat's bow (+z) points out to sea; the player walks up to it from the land behind.
+        boat.transform().SetLocalEulerAngles(
+            {0, static_cast<float>(area.Get("boat").Get("yaw").AsDouble()), 0});
         BuildBoatModel(e, boat);
         engine::GameObject& triggerBoat = Child(e, boat, "TriggerBoat");
         triggerBoat.transform().localPosition = {0, 1, -4};
@@ -379,9 +382,12 @@ WorldLists BuildWorldLists(engine::Engine& e, engine::GameObject& parent, const 
         int b = 0;
         for (const engine::Json& bridge : area.Get("bridges").AsArray()) {
             engine::GameObject& bridgeObject = Child(e, bridges, "Bridge" + std::to_string(b++));
-            bridgeObject.transform().localPosition = OnGround(id, bridge.Get("position"));
-            bridgeObject.transform().SetLocalEulerAngles(
-                {0, static_cast<float>(bridge.Get("yaw").AsDouble()), 0});
+            // A bridge stands over water: level with its banks, not down on the river's bed.
+            const glm::vec3 at = Vec3(bridge.Get("position"));
+            const float yaw = static_cast<float>(bridge.Get("yaw").AsDouble());
+            bridgeObject.transform().localPosition = {at.x, at.y + IslandBridgeHeight(id, at.x, at.z, yaw),
+                                                      at.z};
+            bridgeObject.transform().SetLocalEulerAngles({0, yaw, 0});
             BuildBridgeDeck(e, bridgeObject);
             engine::GameObject& block = BuildBridgeGate(e, bridgeObject);
             block.AddComponent<engine::BoxCollider>().size = {4, 2, 1};

@@ -12,6 +12,21 @@
 //                    "size": [width, height, depth], "yaw": degrees, "points": [spawn points, as in a
 //                    spawn group], "levels": [lowest, highest]}. The passage's points start hidden and
 //                    show while the player is between the two gates.
+//   "boat":          {"position": [x, y, z], "yaw": degrees}: at a harbour on the shore, its +z out to sea.
+//   "bridges":       {"position": [x, y, z], "yaw": degrees}: each over a water of the terrain, its deck
+//                    (12 long, along the yaw) across the stream; it stands level with its banks.
+//
+// What the file says about the island's ground, per area ("terrain", see island_terrain.h):
+//   "radius":        the coast's mean distance from the middle.
+//   "coast":         waves on the coast, [waves, amplitude, phase]: the coast in direction a (from +x
+//                    toward +z) lies at radius x (1 + sum of amplitude x sin(waves x a + phase degrees)).
+//   "hills":         {"at": [x, z], "radius": r, "height": h}: a rounded hill (a hollow when h < 0),
+//                    eased off toward the beach.
+//   "waters":        {"kind": "river" or "lava", "width": bank to bank, "points": [[x, z], ...]}: a
+//                    river, channel or lava stream along a line, with walls along both banks that only
+//                    the bridges cross; it must run out past the coast or into another water so that it
+//                    really closes off the land behind it. At most 9 wide, so that a deck spans it.
+//   "paths":         lines of [x, z] drawn as light paths on the ground.
 #pragma once
 
 #include <optional>
