@@ -166,8 +166,4 @@ void BuildIsland(engine::Engine& e, engine::GameObject& root, int idArea, const 
     BuildScenery(e, root, idArea, area);
 }
 
-bool IslandIsDryLand(int idArea, float x, float z) {
-    return IslandGroundHeight(idArea, x, z) > 0.1f;
-}
-
 }  // namespace game

@@ -40,7 +40,4 @@ float IslandBridgeHeight(int idArea, float x, float z, float yaw);
 // Builds the ground, the sea, the shoreline and the scenery blocks of an area under its root.
 void BuildIsland(engine::Engine& engine, engine::GameObject& root, int idArea, const engine::Json& area);
 
-// True where the ground at (x, z) of an area is land to stand on, not water.
-bool IslandIsDryLand(int idArea, float x, float z);
-
 }  // namespace game

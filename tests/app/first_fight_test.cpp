@@ -14,7 +14,8 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::TempDir;
 
-constexpr int kTeam[] = {3, 8, 12};
+// Two electric monsters and a water one: the first group is a fire monster, which a water one outmatches.
+constexpr int kTeam[] = {3, 8, 1};
 
 struct FightResult {
     bool won = false;

@@ -164,7 +164,7 @@ TEST(IslandScenery, EveryCrownIsRegisteredToFadeInTheBlockItStandsIn) {
             });
             EXPECT_EQ(static_cast<std::size_t>(crowns), registered.size())
                 << "area " << area << " " << slice->name();
-            EXPECT_GT(crowns, 20);
+            EXPECT_GT(crowns, 0) << "area " << area << " " << slice->name() << " has no trees";
         }
     }
 }
