@@ -224,6 +224,7 @@ void Engine::RunPendingStarts() {
 // ---------------------------------------------------------------- activation
 
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
+    TreeChanged();
     if (!component.IsBehaviour() || object.isTemplate()) return;
     auto& b = static_cast<Behaviour&>(component);
     // Added to an object that is being destroyed, it goes with it without ever running.
@@ -343,6 +344,7 @@ void Engine::ThrowAway(std::unique_ptr<GameObject> copy) {
 }
 
 void Engine::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
+    TreeChanged();
     const bool now = object.activeInHierarchy();
     if (now == wasActiveInHierarchy || building_ != nullptr || holdHooks_ > 0) return;
     if (now) {
@@ -364,6 +366,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
         ref.isTemplate_ = parent->isTemplate_;
         ref.destroyed_ = parent->destroyed_;
         parent->children_.push_back(std::move(child));
+        TreeChanged();
         return ref;
     }
     Scene* target = building_ != nullptr ? building_ : activeScene_;
@@ -381,6 +384,7 @@ GameObject& Engine::CreateObjectInScene(std::string name, Scene& scene) {
     ref.scene_ = &scene;
     ref.isTemplate_ = &scene == templates_.get();
     scene.roots_.push_back(std::move(object));
+    TreeChanged();
     return ref;
 }
 
@@ -435,6 +439,7 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
     } else {
         scene->roots_.push_back(std::move(copy));
     }
+    TreeChanged();
     ref.transform_.SetPosition(position);
     ref.transform_.SetRotation(rotation);
     --holdHooks_;
@@ -498,6 +503,7 @@ void Engine::DestroyNow(GameObject& object) {
         owned = std::move(*found);
         list.erase(found);
     }
+    TreeChanged();
     if (owned) graveyard_.push_back(std::move(owned));
 }
 
@@ -584,6 +590,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     roots.erase(it);
     PreOrder(object, [&](GameObject& o) { o.scene_ = persistent_.get(); });
     persistent_->roots_.push_back(std::move(owned));
+    TreeChanged();
 }
 
 void Engine::UnloadScene(Scene& scene) {
@@ -594,11 +601,13 @@ void Engine::UnloadScene(Scene& scene) {
     }
     CompactBehaviours();
     graveyard_.clear();
+    TreeChanged();
 }
 
 Scene& Engine::BuildScene(const std::string& name) {
     scenes_.push_back(std::make_unique<Scene>(*this, name));
     Scene& scene = *scenes_.back();
+    TreeChanged();
     building_ = &scene;
     builders_.at(name)(*this, scene);
     building_ = nullptr;

@@ -194,6 +194,12 @@ public:
 
     std::size_t behaviourCount() const;
 
+    // Moves on whenever the shape of the loaded tree may have changed: an object or a component
+    // added, an object (de)activated, moved, destroyed or kept, a scene built or unloaded. Whoever
+    // caches what the tree holds (the draw lists) gathers again when it differs from the last seen.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void TreeChanged() { ++treeVersion_; }
+
     // ---- internal, used by GameObject and Behaviour
     void OnComponentAttached(GameObject& object, Component& component);
     void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
@@ -274,6 +280,7 @@ private:
     int treeWalks_ = 0;  // tree walks running, nested ones included
     bool applyingTreeChanges_ = false;
     std::vector<TreeChange> treeChanges_;
+    std::uint64_t treeVersion_ = 1;
 };
 
 }  // namespace engine

@@ -48,6 +48,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    engine_->TreeChanged();
     if (!isTemplate_) engine_->OnActiveChanged(*this, was);
 }
 
@@ -113,6 +114,7 @@ void GameObject::Reparent(GameObject* parent, bool worldPositionStays) {
     }
     if (!self) return;
 
+    engine_->TreeChanged();
     parent_ = parent;
     if (parent != nullptr) {
         scene_ = parent->scene_;

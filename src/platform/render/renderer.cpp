@@ -15,6 +15,7 @@
 
 #include "platform/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_lists.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/light.h"
 #include "platform/render/look_preparation.h"
@@ -38,8 +39,6 @@ constexpr int kInstanceFloats = 24;
 constexpr GLsizei kInstanceStride = kInstanceFloats * static_cast<GLsizei>(sizeof(float));
 // Meshes nobody drew for this many frames are let go (a terrain that was reshaped).
 constexpr std::int64_t kMeshIdleFrames = 600;
-// The name the engine gives the objects kept across scene loads.
-constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
 
 // GL takes an offset into the bound buffer in the place of a pointer.
 const void* Offset(std::size_t bytes) {
@@ -493,36 +492,8 @@ struct Renderer::Impl {
 
     // ------------------------------------------------------------ the scene
 
-    void Visit(const GameObject& o, const glm::mat4& parentWorld) {
-        if (!o.activeSelf()) return;
-        const glm::mat4 world = parentWorld * o.transform().LocalMatrix();
-        for (const auto& c : o.components()) {
-            const Component* comp = c.get();
-            if (const auto* mr = ComponentAs<MeshRenderer>(comp)) {
-                items.push_back({mr, glm::scale(world, ShapeScale(*mr)), o.layer()});
-            } else if (const auto* cam = ComponentAs<Camera>(comp)) {
-                if (!cam->targetTexture.empty()) {
-                    targetCameras.push_back({&o, cam});
-                } else if (camera == nullptr || o.serial() < cameraSerial) {
-                    camera = cam;
-                    cameraObject = &o;
-                    cameraSerial = o.serial();
-                }
-            } else if (const auto* l = ComponentAs<Light>(comp)) {
-                if (light == nullptr || o.serial() < lightSerial) {
-                    light = l;
-                    lightObject = &o;
-                    lightSerial = o.serial();
-                }
-            } else if (const auto* canvas = ComponentAs<Canvas>(comp)) {
-                canvases.push_back({&o, canvas, o.serial(), world});
-            } else if (const auto* ps = ComponentAs<ParticleSystem>(comp)) {
-                if (ps->particleCount() > 0) emitters.push_back({ps, world});
-            }
-        }
-        for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), world);
-    }
-
+    // Reads the engine's draw lists (gathered again only when the tree changed shape), places
+    // them for this frame and picks the camera and the sun: the first ones made.
     void Gather(Engine& engine) {
         items.clear();
         canvases.clear();
@@ -532,15 +503,35 @@ struct Renderer::Impl {
         cameraObject = nullptr;
         light = nullptr;
         lightObject = nullptr;
-        std::vector<const Scene*> scenes;
-        for (const std::string& name : engine.LoadedSceneNames()) {
-            const Scene* s = engine.FindScene(name);
-            if (s != nullptr && std::find(scenes.begin(), scenes.end(), s) == scenes.end())
-                scenes.push_back(s);
+        DrawLists* lists = engine.GetService<DrawLists>();
+        if (lists == nullptr) lists = &engine.SetService(std::make_shared<DrawLists>());
+        lists->Refresh(engine);
+        lists->Place();
+        for (const auto& e : lists->meshRenderers()) {
+            items.push_back({e.component, glm::scale(lists->WorldOf(e.node), ShapeScale(*e.component)),
+                             e.object->layer()});
         }
-        if (const Scene* kept = engine.FindScene(kKeptSceneName)) scenes.push_back(kept);
-        for (const Scene* s : scenes) {
-            for (const auto& root : s->roots()) Visit(*root, glm::mat4(1.0f));
+        for (const auto& e : lists->cameras()) {
+            if (!e.component->targetTexture.empty()) {
+                targetCameras.push_back({e.object, e.component});
+            } else if (camera == nullptr || e.object->serial() < cameraSerial) {
+                camera = e.component;
+                cameraObject = e.object;
+                cameraSerial = e.object->serial();
+            }
+        }
+        for (const auto& e : lists->lights()) {
+            if (light == nullptr || e.object->serial() < lightSerial) {
+                light = e.component;
+                lightObject = e.object;
+                lightSerial = e.object->serial();
+            }
+        }
+        for (const auto& e : lists->canvases()) {
+            canvases.push_back({e.object, e.component, e.object->serial(), lists->WorldOf(e.node)});
+        }
+        for (const auto& e : lists->particleSystems()) {
+            if (e.component->particleCount() > 0) emitters.push_back({e.component, lists->WorldOf(e.node)});
         }
         stats.meshRenderers = static_cast<int>(items.size());
         std::sort(targetCameras.begin(), targetCameras.end(), [](const CameraItem& a, const CameraItem& b) {

@@ -1,0 +1,82 @@
+// The draw lists: gathered by a tree walk when the tree changes shape, placed every frame.
+#include "platform/render/draw_lists.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
+
+}  // namespace
+
+bool DrawLists::Refresh(const Engine& engine) {
+    if (seenVersion_ == engine.treeVersion() && gatherCount_ > 0) return false;
+    seenVersion_ = engine.treeVersion();
+    ++gatherCount_;
+    nodes_.clear();
+    meshRenderers_.clear();
+    canvases_.clear();
+    particleSystems_.clear();
+    cameras_.clear();
+    lights_.clear();
+    std::vector<const Scene*> scenes;
+    for (const std::string& name : engine.LoadedSceneNames()) {
+        const Scene* s = engine.FindScene(name);
+        if (s != nullptr && std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
+    }
+    if (const Scene* kept = engine.FindScene(kKeptSceneName)) scenes.push_back(kept);
+    for (const Scene* s : scenes) {
+        for (const auto& root : s->roots()) Visit(*root, -1);
+    }
+    worlds_.resize(nodes_.size());
+    return true;
+}
+
+void DrawLists::Visit(const GameObject& o, int parent) {
+    if (!o.activeSelf()) return;
+    const int node = static_cast<int>(nodes_.size());
+    nodes_.push_back({&o, parent});
+    bool draws = false;
+    for (const auto& c : o.components()) {
+        const Component* comp = c.get();
+        if (const auto* mr = ComponentAs<MeshRenderer>(comp)) {
+            meshRenderers_.push_back({mr, &o, node});
+        } else if (const auto* cam = ComponentAs<Camera>(comp)) {
+            cameras_.push_back({cam, &o, node});
+        } else if (const auto* l = ComponentAs<Light>(comp)) {
+            lights_.push_back({l, &o, node});
+        } else if (const auto* canvas = ComponentAs<Canvas>(comp)) {
+            canvases_.push_back({canvas, &o, node});
+        } else if (const auto* ps = ComponentAs<ParticleSystem>(comp)) {
+            particleSystems_.push_back({ps, &o, node});
+        } else {
+            continue;
+        }
+        draws = true;
+    }
+    for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), node);
+    // An object with nothing drawn at or below it need not be placed each frame.
+    if (!draws && static_cast<int>(nodes_.size()) == node + 1) nodes_.pop_back();
+}
+
+void DrawLists::Place() {
+    // Parents come before their children, so one pass in order places everything, multiplying in
+    // the same order as a walk from the roots would.
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        const glm::mat4 parentWorld =
+            n.parent < 0 ? glm::mat4(1.0f) : worlds_[static_cast<std::size_t>(n.parent)];
+        worlds_[i] = parentWorld * n.object->transform().LocalMatrix();
+    }
+}
+
+}  // namespace engine

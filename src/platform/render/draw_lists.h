@@ -1,0 +1,67 @@
+// What the renderer draws, by type: mesh renderers, canvases, particle systems, cameras and lights
+// of the active objects of the loaded scenes, each list in tree order (scene load order, then the
+// kept objects; parents before children, children in order, components in order).
+//
+// Gathering means walking every object of every scene, so the lists are kept between frames and
+// gathered again only when the engine says the tree changed shape. What moves every frame (world
+// matrices) is worked out per frame along a flat list of the objects on the way to something drawn.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Component;
+class Engine;
+class GameObject;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+
+class DrawLists {
+public:
+    template <class T>
+    struct Entry {
+        const T* component;
+        const GameObject* object;
+        int node;  // index into the placed objects, for the world matrix
+    };
+
+    // Gathers again if the tree changed since the last call; returns whether it did.
+    bool Refresh(const Engine& engine);
+    // Works out the world matrix of every placed object from the transforms as they are now.
+    void Place();
+    const glm::mat4& WorldOf(int node) const { return worlds_[static_cast<std::size_t>(node)]; }
+
+    const std::vector<Entry<MeshRenderer>>& meshRenderers() const { return meshRenderers_; }
+    const std::vector<Entry<Canvas>>& canvases() const { return canvases_; }
+    const std::vector<Entry<ParticleSystem>>& particleSystems() const { return particleSystems_; }
+    const std::vector<Entry<Camera>>& cameras() const { return cameras_; }
+    const std::vector<Entry<Light>>& lights() const { return lights_; }
+    // How many times the tree was walked: once per change of its shape, not once per frame.
+    std::uint64_t gatherCount() const { return gatherCount_; }
+
+private:
+    struct Node {
+        const GameObject* object;
+        int parent;  // -1 for a root
+    };
+    void Visit(const GameObject& o, int parent);
+
+    std::uint64_t seenVersion_ = 0;
+    std::uint64_t gatherCount_ = 0;
+    std::vector<Node> nodes_;
+    std::vector<glm::mat4> worlds_;
+    std::vector<Entry<MeshRenderer>> meshRenderers_;
+    std::vector<Entry<Canvas>> canvases_;
+    std::vector<Entry<ParticleSystem>> particleSystems_;
+    std::vector<Entry<Camera>> cameras_;
+    std::vector<Entry<Light>> lights_;
+};
+
+}  // namespace engine
