@@ -99,14 +99,16 @@ TEST_P(StandUpDuringTheFall, StillBringsThePlayerBackAndTheJoystickMovesItAgain)
     game.Run("seconds 1.5");
     game.Run("joystick release");
     const engine::Json moved = game.Run("player").Get("position");
-    EXPECT_GT(std::hypot(moved[0].AsDouble() - back[0].AsDouble(), moved[2].AsDouble() - back[2].AsDouble()), 1.0)
+    EXPECT_GT(std::hypot(moved[0].AsDouble() - back[0].AsDouble(), moved[2].AsDouble() - back[2].AsDouble()),
+              1.0)
         << "the character answers the joystick after " << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HealOrNewTeam, StandUpDuringTheFall,
     ::testing::Values(StandUp{"Heal", "a full heal", {"call GameManager.FullHP"}},
-                      StandUp{"NewTeam", "a new team from the team panel",
+                      StandUp{"NewTeam",
+                              "a new team from the team panel",
                               {"pref set int Animal3CurrentHP 40", "call GameManager.UpdateAnimalInTeam"}}),
     [](const ::testing::TestParamInfo<StandUp>& param) { return std::string(param.param.name); });
 
