@@ -408,9 +408,9 @@ void AutoplayPlanner::Stadium(double now) {
 // ------------------------------------------------------------------ the goals in the world
 
 bool AutoplayPlanner::GoToHeal(double now, int island, const glm::vec3& at, bool fainted) {
-    // The HEAL button while an ad is ready (it heals those who stand), else, and always for a fainted
-    // member, onto the nearest checkpoint's pad: off it first if the player stands on it, since only
-    // walking onto it heals.
+    // The HEAL button while an ad is ready and nobody is down (HEAL would stand a fallen member up
+    // too, but this player keeps its ads for the hurt), else onto the nearest checkpoint's pad: off it
+    // first if the player stands on it, since only walking onto it heals.
     if (!fainted && hands_.Click(kCanvas + "ButtonFullHP")) {
         goal_ = "heal by ad";
         return true;

@@ -100,7 +100,7 @@ void Animal::DefeatStep() {
                 if (member && !member->isDeath) allDown = false;
             }
             if (allDown) {
-                if (gm->player) gm->player->isStop = true;
+                if (gm->player) gm->player->HoldUntilRespawn();
                 gm->TranstationEndScene();
                 ShowNotice(TeamFaintedNotice());
             }

@@ -157,15 +157,23 @@ bool Player::HandleStops() {
     return true;
 }
 
+void Player::HoldUntilRespawn() {
+    isStop = true;
+    isWaitingRespawn = true;
+}
+
 void Player::HandleRespawn() {
     GameManager& gm = Manager();
     if (gm.isChangingArea || !gm.isDoneTranstationEndScene) return;
+    // A shown member holds the way back. After a defeat only a falling one does: one healed or
+    // newly chosen while the screen went black would otherwise keep the player held for good.
     for (const auto& member : gm.myAnimals) {
-        if (member && member->gameObject().activeSelf()) return;
+        if (member && member->gameObject().activeSelf() && (!isWaitingRespawn || member->isDeath)) return;
     }
     gm.TeleportToCheckpointOrNPC();
     StartRoutine(gm.TranstationStartScene(1));
     isStop = false;
+    isWaitingRespawn = false;
     gm.UpdateAnimalInTeam();
     gm.isDoneTranstationEndScene = false;
 }
@@ -314,6 +322,7 @@ void Player::Reflect(engine::Reflector& r) {
     r.Field("isFaceToNPC", isFaceToNPC);
     r.Field("isFaceToBoat", isFaceToBoat);
     r.Field("isStop", isStop);
+    r.Field("isWaitingRespawn", isWaitingRespawn);
     r.Field("timeCatch", timeCatch);
     r.Field("onceTimeIsCatch1", onceTimeIsCatch1);
     r.Field("onceTimeIsCatch2", onceTimeIsCatch2);

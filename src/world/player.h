@@ -38,6 +38,9 @@ public:
     bool isFaceToNPC = false;
     bool isFaceToBoat = false;
     bool isStop = false;
+    // Held by the whole team's defeat: the way back to the checkpoint is still due, whatever stood
+    // the team up again in the meantime (a heal, a new team from the team panel).
+    bool isWaitingRespawn = false;
     float timeCatch = 0;
     // Due from the start: a stop that begins on the scene's first frame (back from the stadium into
     // a trainer's volume) still opens its panel, instead of holding the player for good.
@@ -63,6 +66,9 @@ public:
     void Start() override;
     void Update() override;
     void Reflect(engine::Reflector& r) override;
+
+    // The whole team is down: movement stops until the player is back at the checkpoint.
+    void HoldUntilRespawn();
 
     // Walks as character `idCharacter`: its model (child idCharacter + 1) shows, the other 21 hide.
     void ShowCharacter(int idCharacter);

@@ -241,4 +241,36 @@ TEST_F(PlayerMovement, ARespawnWaitsForTheBlackScreenAndAWholeTeamDown) {
     EXPECT_EQ(manager->bgTranstation->color.a, 1.0f);
 }
 
+TEST_F(PlayerMovement, AfterADefeatOnlyAFallingMemberHoldsTheWayBackNotOneThatStoodUpAgain) {
+    // The area's checkpoints (children 5 to 8), checkpoint 0 active, and the black image.
+    engine::GameObject& entry = e.CreateObject("NPCAndCheckpointArea1");
+    for (int i = 0; i < 9; ++i) {
+        engine::GameObject& c = e.CreateObject("Child", &entry);
+        e.CreateObject("Base", &c);
+        e.CreateObject("Marker", &c);
+        c.transform().localPosition = {static_cast<float>(i), 0, 5};
+    }
+    manager->listNPCAndCheckpointArea.emplace_back(&entry);
+    e.prefs().WriteText("Area0Checkpoint0", "OK");
+    manager->bgTranstation = &e.CreateObject("Transition").AddComponent<engine::Image>();
+    engine::GameObject& member = e.CreateObject("Member");
+    game::Animal& animal = member.AddComponent<game::Animal>();
+    manager->myAnimals.emplace_back(&animal);
+    animal.isDeath = true;
+    player->HoldUntilRespawn();
+    EXPECT_TRUE(player->isStop);
+    manager->isDoneTranstationEndScene = true;
+    e.Frame(0.02);
+    EXPECT_TRUE(player->isStop) << "the last member is still falling in sight";
+
+    // Healed while the screen went black: shown, standing, and no longer a reason to wait.
+    animal.isDeath = false;
+    e.Frame(0.02);
+    EXPECT_FALSE(player->isStop);
+    EXPECT_FALSE(player->isWaitingRespawn);
+    EXPECT_FALSE(manager->isDoneTranstationEndScene);
+    EXPECT_NEAR(player->transform().position().x, 5.0f, 1e-4) << "back at checkpoint 0, child 5";
+    EXPECT_NEAR(player->transform().position().z, 4.0f, 1e-4);
+}
+
 }  // namespace

@@ -1,0 +1,115 @@
+// A team that falls is brought back with the player at the checkpoint even when it stood up again
+// while the screen went black (a heal, or a new team from the team panel): the player is never left
+// held for good and answers the joystick again. Played through the runner.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/headless_game.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::TempDir;
+
+engine::Json TeamMember(HeadlessGame& game) {
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    const engine::Json& team = manager.Get("myAnimals");
+    if (!team.IsArray() || team.Size() == 0 || !team[0].IsString()) return engine::Json();
+    return game.Run("inspect " + team[0].AsString()).Get("components").Get("Animal");
+}
+
+engine::Json NearestWild(HeadlessGame& game, double x, double z) {
+    engine::Json best;
+    double bestDistance = 1e9;
+    const engine::Json answer = game.Run("animals");
+    for (const engine::Json& a : answer.Get("animals").AsArray()) {
+        if (a.Get("team").AsInt() == 0) continue;
+        const auto& p = a.Get("position");
+        const double d = std::hypot(p[0].AsDouble() - x, p[2].AsDouble() - z);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = a;
+        }
+    }
+    return best;
+}
+
+bool Stopped(HeadlessGame& game) {
+    return game.Run("player").Get("flags").Get("isStop").AsBool();
+}
+
+struct StandUp {
+    const char* name;
+    const char* what;
+    std::vector<std::string> commands;  // run while the last member is still falling
+};
+
+void PrintTo(const StandUp& standUp, std::ostream* os) {
+    *os << standUp.what;
+}
+
+class StandUpDuringTheFall : public ::testing::TestWithParam<StandUp> {};
+
+TEST_P(StandUpDuringTheFall, StillBringsThePlayerBackAndTheJoystickMovesItAgain) {
+    TempDir dir;
+    HeadlessGame game(dir.path(), 4);
+    game.RunToWorld();
+    game.Run("seconds 1.6");
+    // One monster on its last hit point: any wild group beats it.
+    game.Run("pref set int Team0 3");
+    game.Run("pref set int Animal3CurrentHP 1");
+    game.Run("call GameManager.UpdateAnimalInTeam");
+    game.Run("seconds 1");
+    ASSERT_TRUE(TeamMember(game).IsObject());
+
+    const engine::Json wild = NearestWild(game, 23.9, 7.4);
+    ASSERT_TRUE(wild.IsObject());
+    const auto& to = wild.Get("position");
+    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " +
+             std::to_string(to[2].AsDouble() - 6));
+    bool falling = false;
+    for (int i = 0; i < 600 && !falling; ++i) {
+        game.Run("frames 6");
+        falling = TeamMember(game).Get("isDeath").AsBool();
+    }
+    ASSERT_TRUE(falling) << "the team lost the fight";
+    ASSERT_TRUE(Stopped(game)) << "the defeat holds the player";
+
+    for (const std::string& command : GetParam().commands) game.Run(command);
+    ASSERT_FALSE(TeamMember(game).Get("isDeath").AsBool()) << GetParam().what << " stands the team up";
+
+    // The black screen, then the way back to the active checkpoint.
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    const std::string area0 = manager.Get("listNPCAndCheckpointArea")[0].AsString();
+    const auto checkpoint0 = game.Run("get " + area0 + "/Checkpoint0").Get("position");
+    game.Run("seconds 3");
+    EXPECT_FALSE(Stopped(game)) << "after " << GetParam().what;
+    const engine::Json back = game.Run("player").Get("position");
+    EXPECT_NEAR(back[0].AsDouble(), checkpoint0[0].AsDouble(), 0.1);
+    EXPECT_NEAR(back[2].AsDouble(), checkpoint0[2].AsDouble() - 1, 0.1);
+
+    // The joystick walks the character away from the checkpoint.
+    game.Run("joystick 0.7 0.7");
+    game.Run("seconds 1.5");
+    game.Run("joystick release");
+    const engine::Json moved = game.Run("player").Get("position");
+    EXPECT_GT(std::hypot(moved[0].AsDouble() - back[0].AsDouble(), moved[2].AsDouble() - back[2].AsDouble()),
+              1.0)
+        << "the character answers the joystick after " << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HealOrNewTeam, StandUpDuringTheFall,
+    ::testing::Values(StandUp{"Heal", "a full heal", {"call GameManager.FullHP"}},
+                      StandUp{"NewTeam",
+                              "a new team from the team panel",
+                              {"pref set int Animal3CurrentHP 40", "call GameManager.UpdateAnimalInTeam"}}),
+    [](const ::testing::TestParamInfo<StandUp>& param) { return std::string(param.param.name); });
+
+}  // namespace
