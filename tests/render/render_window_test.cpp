@@ -335,6 +335,44 @@ TEST_F(RenderWindow, TheQualitySettingsChangeThePicture) {
     EXPECT_GT(tower.r, tower.b + 40) << "the effects washed the picture out";
 }
 
+// Ambient occlusion darkens the ground at the foot of a wall, as a soft band: the shade it adds
+// changes little from one pixel to the next (no dots), and open ground far from the wall keeps its
+// brightness.
+TEST_F(RenderWindow, AmbientOcclusionShadesTheFootOfAWallSmoothly) {
+    Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 200}, {0.7f, 0.7f, 0.7f, 1});
+    Mesh("Wall", engine::MeshShape::Box, {0, 1.5f, 2}, {8, 3, 1}, {0.7f, 0.7f, 0.7f, 1});
+    AddSun();
+    engine::Camera& camera = AddCamera({0, 5, -6}, {0, 0.5f, 2});
+    auto& rs = e.renderSettings();
+    rs.fog = false;
+    rs.shadows = engine::ShadowMode::Off;
+    e.Frame(1.0 / 60.0);
+    const Picture plain = Shoot("occlusion_off.png");
+    rs.post.ambientOcclusion = true;
+    e.Frame(1.0 / 60.0);
+    e.Frame(1.0 / 60.0);
+    const Picture shaded = Shoot("occlusion_on.png");
+
+    // The band of ground just in front of the wall's foot, across the middle of the picture.
+    const glm::vec3 foot = camera.WorldToViewportPoint({0, 0, 1.3f}, 540.0f / 960.0f);
+    const int fy = static_cast<int>(foot.y * 960);
+    const glm::ivec4 band{170, fy - 12, 370, fy + 6};
+    const glm::ivec4 open{170, 20, 370, 70};
+    EXPECT_LT(Brightness(shaded, band), Brightness(plain, band) - 3.0) << "the wall's foot is not shaded";
+    EXPECT_NEAR(Brightness(shaded, open), Brightness(plain, open), 1.0);
+    double roughness = 0;
+    int n = 0;
+    for (int y = band.y; y < band.w; ++y) {
+        for (int x = band.x; x + 1 < band.z; ++x) {
+            const int shadeHere = plain.At(x, y).g - shaded.At(x, y).g;
+            const int shadeNext = plain.At(x + 1, y).g - shaded.At(x + 1, y).g;
+            roughness += std::abs(shadeHere - shadeNext);
+            ++n;
+        }
+    }
+    EXPECT_LT(roughness / n, 0.6) << "the shade is dotted";
+}
+
 TEST_F(RenderWindow, AWorldSpaceLabelHidesBehindWhatStandsInFrontOfIt) {
     Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.4f, 0.6f, 0.4f, 1});
     Mesh("Wall", engine::MeshShape::Box, {-2, 2, 0}, {3, 4, 0.5f}, {0.2f, 0.2f, 0.8f, 1});

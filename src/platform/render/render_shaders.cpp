@@ -328,10 +328,21 @@ void main() {
         c = mix(c, texture(uBlurred, vUv).rgb, coc);
     }
     if (uSwitches.x > 0.5) {
-        vec2 o = uTexel * 1.5;
-        float ao = 0.25 * (texture(uOcclusion, vUv + vec2(-o.x, -o.y)).r + texture(uOcclusion, vUv + vec2(o.x, -o.y)).r +
-                           texture(uOcclusion, vUv + vec2(-o.x, o.y)).r + texture(uOcclusion, vUv + vec2(o.x, o.y)).r);
-        c *= ao;
+        // The occlusion is worked out at half size, its samples turned differently at every pixel:
+        // a 3 x 3 spread of filtered taps, one half-size texel apart, averages the turns away so no
+        // dots are left, and taps much nearer or farther than this pixel count little, so the
+        // shade of a post does not bleed as a halo onto the ground behind it.
+        float zc = Linear(texture(uDepth, vUv).r);
+        float sum = 0.0, weight = 0.0;
+        for (int j = -1; j <= 1; ++j) {
+            for (int i = -1; i <= 1; ++i) {
+                vec2 uv = vUv + vec2(float(i), float(j)) * uTexel * 2.0;
+                float w = 1.0 / (1.0 + 40.0 * abs(Linear(texture(uDepth, uv).r) - zc) / max(zc, 0.001));
+                sum += texture(uOcclusion, uv).r * w;
+                weight += w;
+            }
+        }
+        c *= sum / weight;
     }
     if (uSwitches.y > 0.5) c += texture(uBloom, vUv).rgb * uBloomIntensity * 0.6;
     if (uVignette.x > 0.5) {
