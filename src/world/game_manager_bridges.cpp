@@ -6,6 +6,7 @@
 
 #include "ads/reward_ad_request.h"
 #include "platform/engine.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/operations.h"
 #include "platform/preference_store.h"
 #include "platform/time.h"
@@ -111,6 +112,11 @@ engine::Routine GameManager::HandleUnlockBridge(int idArea, int idBridge) {
         glm::vec3& at = block->transform().localPosition;
         at += (kSunkBlock - at) * std::min(t / kSinkDuration, 1.0f);
         co_await engine::NextFixedStep{};
+    }
+    // The block cut the crossing out of the monsters' ground; sunk, it no longer does, so the team
+    // follows the player over the bridge at once rather than after the next visit.
+    if (block) {
+        if (auto* navigation = engine().GetService<engine::NavigationWorld>()) navigation->BuildNavMesh();
     }
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "content/island.h"
 #include "platform/engine.h"
+#include "platform/navigation/navigation_world.h"
 #include "support/headless_game.h"
 #include "world/game_manager.h"
 
@@ -107,10 +109,21 @@ TEST_F(WaterCrossing, ThePlayerIsStoppedByTheRiverThenByTheLockedBlockAndCrosses
     ASSERT_TRUE(game_.Run("get Gameplay/Canvas/UnlockBridgePopup").Get("activeInHierarchy").AsBool())
         << "walking onto the bridge's end offered it";
 
+    // The monsters' ground is cut at the block as well: no way over the deck for them either.
+    const auto* nav = game_.engine().GetService<engine::NavigationWorld>();
+    ASSERT_NE(nav, nullptr);
+    const glm::vec3 nearEnd = bridge_ + along_ * 9.0f, farEnd = bridge_ - along_ * 9.0f;
+    const std::optional<float> lockedWay = nav->PathLength(nearEnd, farEnd);
+    EXPECT_TRUE(!lockedWay || *lockedWay > 30.0f) << "a short way over the locked bridge";
+
     // Bought with gold: the block sinks and the same walk reaches the far side, dry.
     ASSERT_TRUE(game_.Run(std::string("click ") + kGoldButton).Get("clicked").AsBool());
     EXPECT_EQ(game_.prefs().ReadText("Area0Bridge1"), "OK");
     game_.Run("seconds 2.6");
+    // And the team can follow: the monsters' ground now runs over the deck.
+    const std::optional<float> openWay = nav->PathLength(nearEnd, farEnd);
+    ASSERT_TRUE(openWay.has_value()) << "no way over the open bridge for the monsters";
+    EXPECT_LT(*openWay, 24.0f);
     const glm::vec3 across = WalkToward(bridge_ - along_ * 12.0f, 20);
     EXPECT_GT(Beyond(across), 10.0f) << "over the bridge";
     EXPECT_TRUE(game::IslandIsDryLand(0, across.x, across.z));
