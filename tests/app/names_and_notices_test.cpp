@@ -10,10 +10,12 @@
 #include "platform/object.h"
 #include "platform/ui/event_system.h"
 #include "support/headless_game.h"
+#include "support/world_queries.h"
 
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::NearestWild;
 using testing_support::TempDir;
 
 const std::string kBanner = "Gameplay/Canvas/NoticeToast/Banner";
@@ -56,22 +58,6 @@ engine::Json FirstOf(HeadlessGame& game, int team, int status = -1) {
         if (a.Get("team").AsInt() == team && (status < 0 || a.Get("status").AsInt() == status)) return a;
     }
     return engine::Json();
-}
-
-engine::Json NearestWild(HeadlessGame& game, double x, double z) {
-    engine::Json best;
-    double bestDistance = 1e9;
-    const engine::Json answer = game.Run("animals");
-    for (const engine::Json& a : answer.Get("animals").AsArray()) {
-        if (a.Get("team").AsInt() == 0) continue;
-        const auto& p = a.Get("position");
-        const double d = std::hypot(p[0].AsDouble() - x, p[2].AsDouble() - z);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = a;
-        }
-    }
-    return best;
 }
 
 // A world with one monster in the team: kind 3, Zappit.

@@ -9,35 +9,14 @@
 #include <vector>
 
 #include "support/headless_game.h"
+#include "support/world_queries.h"
 
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::NearestWild;
+using testing_support::TeamMember;
 using testing_support::TempDir;
-
-engine::Json TeamMember(HeadlessGame& game) {
-    const engine::Json manager =
-        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
-    const engine::Json& team = manager.Get("myAnimals");
-    if (!team.IsArray() || team.Size() == 0 || !team[0].IsString()) return engine::Json();
-    return game.Run("inspect " + team[0].AsString()).Get("components").Get("Animal");
-}
-
-engine::Json NearestWild(HeadlessGame& game, double x, double z) {
-    engine::Json best;
-    double bestDistance = 1e9;
-    const engine::Json answer = game.Run("animals");
-    for (const engine::Json& a : answer.Get("animals").AsArray()) {
-        if (a.Get("team").AsInt() == 0) continue;
-        const auto& p = a.Get("position");
-        const double d = std::hypot(p[0].AsDouble() - x, p[2].AsDouble() - z);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = a;
-        }
-    }
-    return best;
-}
 
 bool Stopped(HeadlessGame& game) {
     return game.Run("player").Get("flags").Get("isStop").AsBool();

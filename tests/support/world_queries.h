@@ -1,0 +1,38 @@
+// What the runner shows of the monsters in the world, as the game tests ask for it.
+#pragma once
+
+#include <cmath>
+
+#include "platform/json.h"
+#include "support/headless_game.h"
+
+namespace testing_support {
+
+// The first member of the player's side as the runner shows its fields; found through the
+// controller's team list, since a fallen member is hidden and `animals` lists only the shown ones.
+inline engine::Json TeamMember(HeadlessGame& game) {
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    const engine::Json& team = manager.Get("myAnimals");
+    if (!team.IsArray() || team.Size() == 0 || !team[0].IsString()) return engine::Json();
+    return game.Run("inspect " + team[0].AsString()).Get("components").Get("Animal");
+}
+
+// The wild monster nearest to (x, z), as `animals` lists it; null when there is none.
+inline engine::Json NearestWild(HeadlessGame& game, double x, double z) {
+    engine::Json best;
+    double bestDistance = 1e9;
+    const engine::Json answer = game.Run("animals");
+    for (const engine::Json& a : answer.Get("animals").AsArray()) {
+        if (a.Get("team").AsInt() == 0) continue;
+        const auto& p = a.Get("position");
+        const double d = std::hypot(p[0].AsDouble() - x, p[2].AsDouble() - z);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = a;
+        }
+    }
+    return best;
+}
+
+}  // namespace testing_support
