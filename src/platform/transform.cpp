@@ -47,19 +47,38 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
 }
 
+const Transform::World& Transform::Current() const {
+    // Reads happen on the game's thread only, so the stamp needs no lock.
+    static std::uint64_t nextStamp = 0;
+    const Transform* p = ParentTransform(owner_);
+    const World* up = p != nullptr ? &p->Current() : nullptr;
+    World& w = world_;
+    if (w.stamp != 0 && w.parent == p && (up == nullptr || w.parentStamp == up->stamp) &&
+        w.localPosition == localPosition && w.localRotation == localRotation && w.localScale == localScale)
+        return w;
+    w.localPosition = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    w.parent = p;
+    w.parentStamp = up != nullptr ? up->stamp : 0;
+    w.stamp = ++nextStamp;
+    w.matrix = up != nullptr ? up->matrix * LocalMatrix() : LocalMatrix();
+    w.rotation = up != nullptr ? up->rotation * localRotation : localRotation;
+    w.scale = up != nullptr ? up->scale * localScale : localScale;
+    return w;
+}
+
 glm::vec3 Transform::position() const {
     const Transform* p = ParentTransform(owner_);
     return p != nullptr ? p->TransformPoint(localPosition) : localPosition;
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = ParentTransform(owner_);
-    return p != nullptr ? p->rotation() * localRotation : localRotation;
+    return Current().rotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* p = ParentTransform(owner_);
-    return p != nullptr ? p->lossyScale() * localScale : localScale;
+    return Current().scale;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -98,12 +117,11 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::WorldMatrix() const {
-    const Transform* p = ParentTransform(owner_);
-    return p != nullptr ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    return Current().matrix;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(Current().matrix * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {

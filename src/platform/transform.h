@@ -1,9 +1,13 @@
 // Position, rotation and scale of a scene object, local to its parent; world values are derived by
-// walking up the parents.
+// walking up the parents. Each transform keeps its last world values with the local values and the
+// parent's world they came from, so that a read of an unchanged chain compares instead of multiplying
+// matrices all the way up; the values are the same either way.
 //
 // Axes: +y is up, +z is forward and +x is right, and a yaw of θ degrees turns forward to
 // (sin θ, 0, cos θ). Euler angles (degrees) apply roll about z, then pitch about x, then yaw about y.
 #pragma once
+
+#include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -48,7 +52,24 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
 private:
+    // The world values as last worked out, and what they were worked out from.
+    struct World {
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localScale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0 until first worked out; new on every change
+        glm::mat4 matrix{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+
+    // The world values, brought up to date with this transform's and its parents' local values.
+    const World& Current() const;
+
     GameObject* owner_;
+    mutable World world_;
 };
 
 }  // namespace engine

@@ -23,8 +23,15 @@ bool ScreenBox::Overlaps(const ScreenBox& other, float margin) const {
 }
 
 glm::vec3 ScreenView::ToCanvas(const glm::vec3& world) const {
-    const glm::vec3 v = camera->WorldToViewportPoint(world, aspect);
+    const glm::vec3 v = projection.WorldToViewportPoint(world);
     return {v.x * canvasSize.x, v.y * canvasSize.y, v.z};
+}
+
+glm::vec3 ScreenView::PlaneToCanvas(const glm::mat4& viewOfPlane, glm::vec2 point) const {
+    const glm::vec4 inView = viewOfPlane * glm::vec4(point, 0.0f, 1.0f);
+    const glm::vec4 clip = projection.projection * inView;
+    const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+    return {(clip.x / w * 0.5f + 0.5f) * canvasSize.x, (clip.y / w * 0.5f + 0.5f) * canvasSize.y, -inView.z};
 }
 
 glm::vec3 ScreenView::ShiftToWorld(glm::vec2 shift, float depth) const {
@@ -49,6 +56,7 @@ std::optional<ScreenView> MainScreenView(engine::Engine& engine) {
     view.camera = camera;
     view.canvasSize = engine::CanvasSize(pixels);
     view.aspect = pixels.x / std::max(pixels.y, 1.0f);
+    view.projection = camera->Projection(view.aspect);
     return view;
 }
 
@@ -57,7 +65,7 @@ std::optional<WorldLabelBox> WorldCanvasBox(const engine::GameObject& canvas, co
     const auto* rect = canvas.GetComponent<engine::RectTransform>();
     const glm::vec2 size = rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f);
     const engine::UiLayout layout = engine::ComputeLayout(canvas, size);
-    const glm::mat4 world = canvas.transform().WorldMatrix();
+    const glm::mat4 viewOfCanvas = view.ViewOf(canvas.transform().WorldMatrix());
     const glm::vec2 corners[4] = {layout.localMin,
                                   {layout.localMax.x, layout.localMin.y},
                                   layout.localMax,
@@ -66,12 +74,12 @@ std::optional<WorldLabelBox> WorldCanvasBox(const engine::GameObject& canvas, co
     out.box.min = glm::vec2(1e30f);
     out.box.max = glm::vec2(-1e30f);
     for (const glm::vec2& c : corners) {
-        const glm::vec3 p = view.ToCanvas(glm::vec3(world * glm::vec4(layout.CanvasPoint(c), 0.0f, 1.0f)));
+        const glm::vec3 p = view.PlaneToCanvas(viewOfCanvas, layout.CanvasPoint(c));
         if (p.z <= 0.0f) return std::nullopt;
         out.box.min = glm::min(out.box.min, glm::vec2(p));
         out.box.max = glm::max(out.box.max, glm::vec2(p));
     }
-    out.depth = view.ToCanvas(glm::vec3(world * glm::vec4(layout.CanvasCenter(), 0.0f, 1.0f))).z;
+    out.depth = view.PlaneToCanvas(viewOfCanvas, layout.CanvasCenter()).z;
     return out;
 }
 
@@ -80,7 +88,7 @@ namespace {
 struct ContentWalk {
     const ScreenView& view;
     glm::vec2 size;
-    glm::mat4 world;
+    glm::mat4 viewOfCanvas;
     ScreenBox box{glm::vec2(1e30f), glm::vec2(-1e30f)};
     bool any = false;
     bool behind = false;
@@ -91,8 +99,7 @@ struct ContentWalk {
         if ((image != nullptr && image->color.a > 0.0f) || (text != nullptr && !text->text.empty())) {
             for (const glm::vec2& c : {layout.localMin, glm::vec2(layout.localMax.x, layout.localMin.y),
                                        layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y)}) {
-                const glm::vec3 p =
-                    view.ToCanvas(glm::vec3(world * glm::vec4(layout.CanvasPoint(c), 0.0f, 1.0f)));
+                const glm::vec3 p = view.PlaneToCanvas(viewOfCanvas, layout.CanvasPoint(c));
                 behind = behind || p.z <= 0.0f;
                 box.min = glm::min(box.min, glm::vec2(p));
                 box.max = glm::max(box.max, glm::vec2(p));
@@ -115,7 +122,7 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
     if (!whole) return std::nullopt;
     const auto* rect = canvas.GetComponent<engine::RectTransform>();
     ContentWalk walk{view, rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f),
-                     canvas.transform().WorldMatrix()};
+                     view.ViewOf(canvas.transform().WorldMatrix())};
     walk.Visit(canvas, engine::ComputeLayout(canvas, walk.size));
     if (!walk.any || walk.behind) return whole;
     return WorldLabelBox{walk.box, whole->depth};

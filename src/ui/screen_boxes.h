@@ -11,9 +11,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/handle.h"
+#include "platform/render/camera.h"
 
 namespace engine {
-class Camera;
 class Engine;
 class GameObject;
 }  // namespace engine
@@ -37,9 +37,15 @@ struct ScreenView {
     const engine::Camera* camera = nullptr;
     glm::vec2 canvasSize{0.0f};
     float aspect = 1.0f;
+    // The camera's matrices when the view was taken: a frame maps hundreds of label corners.
+    engine::ViewportProjection projection;
 
     // A world point on the screen: x, y in canvas units, z its distance in front of the camera.
     glm::vec3 ToCanvas(const glm::vec3& world) const;
+    // The same for a point of a flat canvas placed by `world`: `ViewOf` its matrix once, then map
+    // each of its points.
+    glm::mat4 ViewOf(const glm::mat4& world) const { return projection.view * world; }
+    glm::vec3 PlaneToCanvas(const glm::mat4& viewOfPlane, glm::vec2 point) const;
     // The world offset, at `depth` in front of the camera, that moves a point by `shift` canvas units.
     glm::vec3 ShiftToWorld(glm::vec2 shift, float depth) const;
 };

@@ -115,10 +115,14 @@ void TopPanelControl::Update() {
         }
         if (!listClosed) CloseTopPanel();
     }
-    if (adCard || TopPanel() == nullptr) return;
-    if (input.GetGamepadButtonDown(engine::GamepadButton::RightShoulder)) MoveFocus(1);
-    if (input.GetGamepadButtonDown(engine::GamepadButton::LeftShoulder)) MoveFocus(-1);
-    if (input.GetGamepadButtonDown(engine::GamepadButton::A)) {
+    const bool right = input.GetGamepadButtonDown(engine::GamepadButton::RightShoulder);
+    const bool left = input.GetGamepadButtonDown(engine::GamepadButton::LeftShoulder);
+    const bool press = input.GetGamepadButtonDown(engine::GamepadButton::A);
+    // Finding the top panel searches every behaviour: only when a pad button asks for it.
+    if (adCard || !(right || left || press) || TopPanel() == nullptr) return;
+    if (right) MoveFocus(1);
+    if (left) MoveFocus(-1);
+    if (press) {
         engine::Button* button = FocusedButton();
         if (button == nullptr) {
             const std::vector<engine::Button*> buttons = PanelButtons();

@@ -36,10 +36,18 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world, float aspect) const {
-    const glm::vec4 view = ViewMatrix(transform()) * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = ProjectionMatrix(aspect) * view;
+    return Projection(aspect).WorldToViewportPoint(world);
+}
+
+ViewportProjection Camera::Projection(float aspect) const {
+    return {ViewMatrix(transform()), ProjectionMatrix(aspect)};
+}
+
+glm::vec3 ViewportProjection::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 inView = view * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = projection * inView;
     const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
-    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -view.z};
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -inView.z};
 }
 
 }  // namespace engine

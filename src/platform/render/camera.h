@@ -20,6 +20,15 @@ namespace engine {
 
 class Transform;
 
+// The camera's view and projection at one moment, for mapping many points in a frame: the same
+// arithmetic as Camera::WorldToViewportPoint, without working out both matrices for every point.
+struct ViewportProjection {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+};
+
 class Camera final : public ComponentOf<Camera> {
 public:
     static constexpr const char* kTypeName = "Camera";
@@ -57,6 +66,8 @@ public:
     // Where a world point lands on a screen of this aspect: x, y in 0..1 from the bottom left, z the
     // distance in front of the camera (negative behind it).
     glm::vec3 WorldToViewportPoint(const glm::vec3& world, float aspect) const;
+    // Both matrices as the camera stands now; stale once it moves or zooms.
+    ViewportProjection Projection(float aspect) const;
 
     void Reflect(Reflector& r) override {
         r.Field("focalLength", focalLength);
