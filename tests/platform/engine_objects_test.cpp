@@ -53,6 +53,36 @@ TEST(EngineObjects, WorldTransformsFollowTheParent) {
     EXPECT_NEAR(f.x, 1.0f, 1e-5) << "yaw 90 turns forward to +x";
 }
 
+// World values are kept between reads: each change below must still show in the next read of a
+// grandchild read just before it.
+TEST(EngineObjects, AKeptWorldValueFollowsEveryChangeUpItsChain) {
+    Engine e;
+    GameObject& top = e.CreateObject("top");
+    GameObject& mid = e.CreateObject("mid", &top);
+    GameObject& leaf = e.CreateObject("leaf", &mid);
+    GameObject& other = e.CreateObject("other");
+    other.transform().localPosition = {0, 5, 0};
+    leaf.transform().localPosition = {1, 0, 0};
+    EXPECT_EQ(leaf.transform().position(), glm::vec3(1, 0, 0));
+
+    top.transform().localPosition = {0, 0, 3};
+    EXPECT_EQ(leaf.transform().position(), glm::vec3(1, 0, 3)) << "a grandparent moved";
+    mid.transform().localScale = glm::vec3(2.0f);
+    EXPECT_EQ(leaf.transform().position(), glm::vec3(2, 0, 3)) << "the parent grew";
+    EXPECT_EQ(leaf.transform().lossyScale(), glm::vec3(2.0f));
+    top.transform().SetEulerAngles({0, 90, 0});
+    EXPECT_NEAR(leaf.transform().position().z, 1.0f, 1e-5) << "the grandparent turned";
+    EXPECT_NEAR(leaf.transform().eulerAngles().y, 90.0f, 1e-3);
+    leaf.transform().localPosition = {0, 0, 0};
+    EXPECT_EQ(leaf.transform().WorldMatrix()[3], glm::vec4(0, 0, 3, 1)) << "the leaf itself moved";
+
+    leaf.SetParent(&other, false);
+    EXPECT_EQ(leaf.transform().position(), glm::vec3(0, 5, 0)) << "a new parent";
+    EXPECT_EQ(leaf.transform().lossyScale(), glm::vec3(1.0f));
+    leaf.SetParent(nullptr, false);
+    EXPECT_EQ(leaf.transform().position(), glm::vec3(0, 0, 0)) << "no parent at all";
+}
+
 TEST(EngineObjects, AnInstantiatedCopyPointsItsInnerHandlesAtItsOwnObjects) {
     Engine e;
     GameObject& tmpl = e.CreateTemplate("monster");
