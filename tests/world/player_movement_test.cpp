@@ -15,6 +15,7 @@
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/image.h"
 #include "profile/database.h"
+#include "profile/profile_keys.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 
@@ -70,6 +71,21 @@ protected:
     }
     float Speed() const { return glm::length(rig->velocity()); }
     float Yaw() const { return player->transform().eulerAngles().y; }
+    // The first area's checkpoints, where a beaten team is taken back to: children 5 to 8 of the
+    // area's entry, each with its marker as child 1, checkpoint i standing at x = i + 5; `active` is
+    // the one reached last. And the black image the way back fades through.
+    void CheckpointsAndBlackScreen(int active) {
+        engine::GameObject& entry = e.CreateObject("NPCAndCheckpointArea1");
+        for (int i = 0; i < 9; ++i) {
+            engine::GameObject& c = e.CreateObject("Child", &entry);
+            e.CreateObject("Base", &c);
+            e.CreateObject("Marker", &c);
+            c.transform().localPosition = {static_cast<float>(i), 0, 5};
+        }
+        manager->listNPCAndCheckpointArea.emplace_back(&entry);
+        e.prefs().WriteText(game::keys::AreaCheckpoint(0, active), game::keys::kFlagOn);
+        manager->bgTranstation = &e.CreateObject("Transition").AddComponent<engine::Image>();
+    }
 
     engine::Engine e;
     game::GameManager* manager = nullptr;
@@ -209,17 +225,7 @@ TEST_F(PlayerMovement, TheEnemyCheckRunsOncePerSecondAndCountsAWildMonsterTenUni
 }
 
 TEST_F(PlayerMovement, ARespawnWaitsForTheBlackScreenAndAWholeTeamDown) {
-    // The area's checkpoints (children 5 to 8, each with its marker as child 1) and the black image.
-    engine::GameObject& entry = e.CreateObject("NPCAndCheckpointArea1");
-    for (int i = 0; i < 9; ++i) {
-        engine::GameObject& c = e.CreateObject("Child", &entry);
-        e.CreateObject("Base", &c);
-        e.CreateObject("Marker", &c);
-        c.transform().localPosition = {static_cast<float>(i), 0, 5};
-    }
-    manager->listNPCAndCheckpointArea.emplace_back(&entry);
-    e.prefs().WriteText("Area0Checkpoint2", "OK");
-    manager->bgTranstation = &e.CreateObject("Transition").AddComponent<engine::Image>();
+    CheckpointsAndBlackScreen(2);
 
     engine::GameObject& member = e.CreateObject("Member");
     manager->myAnimals.emplace_back(&member.AddComponent<game::Animal>());
@@ -242,17 +248,7 @@ TEST_F(PlayerMovement, ARespawnWaitsForTheBlackScreenAndAWholeTeamDown) {
 }
 
 TEST_F(PlayerMovement, AfterADefeatOnlyAFallingMemberHoldsTheWayBackNotOneThatStoodUpAgain) {
-    // The area's checkpoints (children 5 to 8), checkpoint 0 active, and the black image.
-    engine::GameObject& entry = e.CreateObject("NPCAndCheckpointArea1");
-    for (int i = 0; i < 9; ++i) {
-        engine::GameObject& c = e.CreateObject("Child", &entry);
-        e.CreateObject("Base", &c);
-        e.CreateObject("Marker", &c);
-        c.transform().localPosition = {static_cast<float>(i), 0, 5};
-    }
-    manager->listNPCAndCheckpointArea.emplace_back(&entry);
-    e.prefs().WriteText("Area0Checkpoint0", "OK");
-    manager->bgTranstation = &e.CreateObject("Transition").AddComponent<engine::Image>();
+    CheckpointsAndBlackScreen(0);
     engine::GameObject& member = e.CreateObject("Member");
     game::Animal& animal = member.AddComponent<game::Animal>();
     manager->myAnimals.emplace_back(&animal);
