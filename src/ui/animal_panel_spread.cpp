@@ -15,6 +15,15 @@ namespace {
 // Enough rounds for eight panels in one heap to come apart (a pile settles slowly, a pair at a
 // time); the rounds stop as soon as nothing overlaps, which for a fight of a few panels is at once.
 constexpr int kRounds = 200;
+// A crowd of a hundred panels cannot all be read however they are pushed, and every round tests
+// every pair: past this many tests in a frame the rounds are cut short (a stadium's sixteen panels
+// still get all of theirs), down to a few.
+constexpr long kTestsPerFrame = 40000;
+constexpr int kFewestRounds = 4;
+// Up to this many panels (both sides of a stadium match and then some) are pushed by what they draw;
+// a bigger crowd by their whole panels, as laying out every picture and text of every panel of a
+// crowd each frame costs more than the rest of the fight.
+constexpr std::size_t kPanelsByDrawing = 24;
 
 struct Panel {
     engine::GameObject* canvas = nullptr;
@@ -42,7 +51,11 @@ std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBo
                                                       const std::vector<ScreenBox>& fixed,
                                                       const ScreenBox& screen) {
     std::vector<glm::vec2> shift(boxes.size(), glm::vec2(0.0f));
-    for (int round = 0; round < kRounds; ++round) {
+    const long n = static_cast<long>(boxes.size());
+    const long testsPerRound = std::max(1L, n * (n - 1) / 2 + n * static_cast<long>(fixed.size()));
+    const int rounds = static_cast<int>(std::clamp(
+        kTestsPerFrame / testsPerRound, static_cast<long>(kFewestRounds), static_cast<long>(kRounds)));
+    for (int round = 0; round < rounds; ++round) {
         bool moved = false;
         // Off the HUD first, clear of all of it at once (a corner between two elements has one way out).
         for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -89,8 +102,14 @@ void AnimalPanelSpread::LateUpdate() {
     }
     std::vector<Panel> panels;
     std::vector<ScreenBox> boxes;
-    for (engine::GameObject* canvas : FieldPanels(*GameManager::Instance)) {
-        if (const std::optional<WorldLabelBox> at = WorldCanvasContentBox(*canvas, *view)) {
+    const ScreenBox screen{glm::vec2(0.0f), view->canvasSize};
+    const std::vector<engine::GameObject*> field = FieldPanels(*GameManager::Instance);
+    const bool byDrawing = field.size() <= kPanelsByDrawing;
+    for (engine::GameObject* canvas : field) {
+        const std::optional<WorldLabelBox> at =
+            byDrawing ? WorldCanvasContentBox(*canvas, *view) : WorldCanvasBox(*canvas, *view);
+        // A panel off the screen hides nothing and is hidden by nothing.
+        if (at && at->box.Overlaps(screen)) {
             panels.push_back({canvas, *at});
             boxes.push_back(at->box);
         }
@@ -101,7 +120,7 @@ void AnimalPanelSpread::LateUpdate() {
             if (hud && hud->activeInHierarchy()) huds.push_back(HudBox(*hud, view->canvasSize));
         }
     }
-    const std::vector<glm::vec2> goal = SpreadApart(boxes, margin, huds, {glm::vec2(0.0f), view->canvasSize});
+    const std::vector<glm::vec2> goal = SpreadApart(boxes, margin, huds, screen);
     std::vector<Spread> now;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         glm::vec2 from(0.0f);

@@ -51,7 +51,14 @@ TEST(PanelSpreading, OverlappingPanelsEndUpApartAndPanelsThatAreApartStayPut) {
          {at(300, 900), at(310, 930), at(290, 880), at(340, 910), at(280, 950), at(330, 870), at(305, 905),
           at(320, 890)}},
     };
-    for (const Case& c : cases) {
+    // Both sides of an eight-against-eight match, in two overlapping heaps: more panels than any
+    // fight of the open world, still within the pushing's full rounds.
+    Case stadium{"sixteen in two heaps, as an eight-against-eight match stands", {}};
+    for (int i = 0; i < 16; ++i) {
+        stadium.boxes.push_back(at(260.0f + 11.0f * static_cast<float>(i % 5) + (i < 8 ? 0.0f : 200.0f),
+                                   860.0f + 13.0f * static_cast<float>(i % 7)));
+    }
+    for (const Case& c : {cases[0], cases[1], cases[2], cases[3], stadium}) {
         SCOPED_TRACE(c.what);
         const std::vector<glm::vec2> shifts = AnimalPanelSpread::SpreadApart(c.boxes, 6);
         EXPECT_FALSE(AnyTwoOverlap(Moved(c.boxes, shifts), 5.9f));
