@@ -17,7 +17,7 @@ namespace {
 constexpr int kRounds = 200;
 // A crowd of a hundred panels cannot all be read however they are pushed, and every round tests
 // every pair: past this many tests in a frame the rounds are cut short (a stadium's sixteen panels
-// still get all of theirs), down to a few.
+// in two heaps need more than 160 rounds and still get them), down to a few.
 constexpr long kTestsPerFrame = 40000;
 constexpr int kFewestRounds = 4;
 // Up to this many panels (both sides of a stadium match and then some) are pushed by what they draw;
