@@ -10,6 +10,7 @@
 #include "battle/animal.h"
 #include "platform/engine.h"
 #include "platform/render/draw_lists.h"
+#include "platform/render/mesh_renderer.h"
 #include "world_fight.h"
 
 namespace {
@@ -52,5 +53,41 @@ void BM_GatherInFightOf200Monsters(benchmark::State& state) {
         static_cast<double>(lists.gatherCount() - gathersBefore) / static_cast<double>(frames);
 }
 BENCHMARK(BM_GatherInFightOf200Monsters)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Placing what draws in a world that stands still: 100 blocks of 80 props, each a trunk with a
+// crown, as the scenery of an island is held; one block moves every frame, as a monster would.
+void BM_PlaceAStillWorld(benchmark::State& state) {
+    engine::Engine e;
+    engine::GameObject& island = e.CreateObject("Island");
+    engine::GameObject* moving = nullptr;
+    for (int b = 0; b < 100; ++b) {
+        engine::GameObject& block = e.CreateObject("Block", &island);
+        if (moving == nullptr) moving = &block;
+        for (int p = 0; p < 80; ++p) {
+            engine::GameObject& prop = e.CreateObject("Prop", &block);
+            prop.transform().localPosition = {static_cast<float>(b), 0.0f, static_cast<float>(p)};
+            prop.AddComponent<engine::MeshRenderer>();
+            engine::GameObject& crown = e.CreateObject("Crown", &prop);
+            crown.transform().localPosition = {0.0f, 2.0f, 0.0f};
+            crown.AddComponent<engine::MeshRenderer>();
+        }
+    }
+    engine::DrawLists lists;
+    lists.Refresh(e);
+    lists.Place();
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 0.01f;
+        moving->transform().localPosition.x = x;
+        lists.Place();
+        benchmark::DoNotOptimize(lists.WorldOf(static_cast<int>(lists.meshRenderers().size()) - 1));
+    }
+    state.counters["placed"] = static_cast<double>(lists.meshRenderers().size());
+}
+BENCHMARK(BM_PlaceAStillWorld)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

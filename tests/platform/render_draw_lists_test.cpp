@@ -155,6 +155,22 @@ TEST_F(DrawListsTest, PlaceEachPartWhereItsParentsPutItThisFrame) {
     EXPECT_EQ(glm::vec3(lists.WorldOf(crownEntry.node)[3]), glm::vec3(-4, 6, 0));
     EXPECT_EQ(lists.WorldOf(crownEntry.node),
               tree->transform().LocalMatrix() * crown->transform().LocalMatrix());
+
+    // Placed again with nothing moved, then each of the parent's and the part's own values changed in
+    // turn: a matrix kept from the frame before must follow every one of them.
+    lists.Place();
+    EXPECT_EQ(glm::vec3(lists.WorldOf(crownEntry.node)[3]), glm::vec3(-4, 6, 0));
+    tree->transform().localScale = glm::vec3(1.0f);
+    lists.Place();
+    EXPECT_EQ(glm::vec3(lists.WorldOf(crownEntry.node)[3]), glm::vec3(-4, 3, 0)) << "the parent shrank";
+    tree->transform().SetEulerAngles({0, 0, 90});
+    lists.Place();
+    EXPECT_NEAR(lists.WorldOf(crownEntry.node)[3].x, -7.0f, 1e-5f) << "the parent turned";
+    crown->transform().localPosition = {0, 1, 0};
+    lists.Place();
+    EXPECT_NEAR(lists.WorldOf(crownEntry.node)[3].x, -5.0f, 1e-5f) << "the part itself moved";
+    EXPECT_EQ(lists.WorldOf(crownEntry.node),
+              tree->transform().LocalMatrix() * crown->transform().LocalMatrix());
 }
 
 TEST_F(DrawListsTest, KeepEachKindOfDrawnThingInItsOwnList) {

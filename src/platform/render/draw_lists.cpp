@@ -9,6 +9,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/transform.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine {
@@ -72,10 +73,19 @@ void DrawLists::Place() {
     // Parents come before their children, so one pass in order places everything, multiplying in
     // the same order as a walk from the roots would.
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        const Node& n = nodes_[i];
+        Node& n = nodes_[i];
+        const Transform& t = n.object->transform();
+        const bool parentMoved = n.parent >= 0 && nodes_[static_cast<std::size_t>(n.parent)].moved;
+        n.moved = !n.placed || parentMoved || t.localPosition != n.localPosition ||
+                  t.localRotation != n.localRotation || t.localScale != n.localScale;
+        if (!n.moved) continue;
+        n.placed = true;
+        n.localPosition = t.localPosition;
+        n.localRotation = t.localRotation;
+        n.localScale = t.localScale;
         const glm::mat4 parentWorld =
             n.parent < 0 ? glm::mat4(1.0f) : worlds_[static_cast<std::size_t>(n.parent)];
-        worlds_[i] = parentWorld * n.object->transform().LocalMatrix();
+        worlds_[i] = parentWorld * t.LocalMatrix();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -34,7 +35,8 @@ public:
 
     // Gathers again if the tree changed since the last call; returns whether it did.
     bool Refresh(const Engine& engine);
-    // Works out the world matrix of every placed object from the transforms as they are now.
+    // Works out the world matrix of every placed object from the transforms as they are now; an
+    // object whose own and parents' local values are as last time keeps its matrix.
     void Place();
     const glm::mat4& WorldOf(int node) const { return worlds_[static_cast<std::size_t>(node)]; }
 
@@ -50,6 +52,13 @@ private:
     struct Node {
         const GameObject* object;
         int parent;  // -1 for a root
+        // The local values the world matrix was last worked out from: most objects of a world
+        // stand still, and theirs need not be worked out again.
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localScale{1.0f};
+        bool placed = false;
+        bool moved = false;  // this frame: its world matrix changed, so its children's did
     };
     void Visit(const GameObject& o, int parent);
 
