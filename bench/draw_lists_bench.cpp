@@ -7,7 +7,6 @@
 #include <chrono>
 #include <vector>
 
-#include "battle/animal.h"
 #include "platform/engine.h"
 #include "platform/render/draw_lists.h"
 #include "platform/render/mesh_renderer.h"
@@ -23,15 +22,7 @@ void BM_GatherInFightOf200Monsters(benchmark::State& state) {
         return;
     }
     engine::Engine& e = world.engine();
-    const std::vector<game::Animal*>& all = world.monsters();
-    e.Frame(1.0 / 60);
-    for (game::Animal* a : all) {
-        a->hp = a->maxHP = 1000000;  // nobody falls, so the fight lasts
-        a->isDeath = false;
-        a->atk = 10;
-        a->status = game::Animal::Status::Battle;
-    }
-    for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
+    world.StartTheFight();
 
     engine::DrawLists lists;
     std::int64_t frames = 0;

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The game's performance figures in one table: the engine's behaviour update, the idle open world,
 # a fight in Area 1 at 10, 40, 100 and 200 monsters (frame time and how much faster than real time
-# the game runs headless), physics, the start-up frames, and the rendered world at quality 1 and 4
-# at 540 x 960 on every core and on two.
+# the game runs headless, and frames a second rendered at quality 1 at 540 x 960), physics, the
+# start-up frames, and the rendered world at quality 1 and 4 at 540 x 960 on every core and on two.
 #
 #   scripts/bench.sh [BUILD_DIR]        (default build/release, built with MONSTER_ISLES_BENCH on)
 #
@@ -22,7 +22,7 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 row() { printf '%-58s %14s\n' "$1" "$2"; }
 
 # ---- Google Benchmark figures, read from its JSON
-"$bench" --benchmark_filter='BM_FrameWithBehaviours/10000|BM_WorldFrame$|BM_WorldFrameWithFightingMonsters|BM_PhysicsStep100Bodies|BM_StartUpFrames' \
+"$bench" --benchmark_filter='BM_FrameWithBehaviours/10000|BM_WorldFrame$|BM_WorldFrameWithFightingMonsters|BM_PhysicsStep100Bodies|BM_StartUpFrames|BM_RenderFightAtQuality1' \
     --benchmark_min_time=1 --benchmark_format=json >"$tmp/bench.json" 2>/dev/null
 python3 - "$tmp/bench.json" <<'PY'
 import json, sys
@@ -42,6 +42,9 @@ for name, b in runs.items():
         n = name.split("/")[1]
         row(f"fight in Area 1, {n} monsters, headless frame", f"{ms(b):.3f} ms")
         row(f"fight in Area 1, {n} monsters, times real time", f"{(1000 / 60) / ms(b):.0f}x")
+    elif name.startswith("BM_RenderFightAtQuality1/"):
+        n = name.split("/")[1]
+        row(f"fight in Area 1, {n} monsters, rendered at quality 1", f"{1000 / ms(b):.1f} fps")
     elif name.startswith("BM_PhysicsStep100Bodies/"):
         row(f"physics step, 100 bodies, {name.split('/')[1]} triggers", f"{ms(b) * 1000:.0f} us")
     elif name.startswith("BM_StartUpFrames"):

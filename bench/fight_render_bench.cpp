@@ -1,0 +1,46 @@
+// A fight in the open world of the first area as the player sees it, software-rendered off screen at
+// the portrait window size 540 x 960 with the game's quality level 1: the frame time with every
+// frame finished, the draw calls and the instances drawn. The argument is the number of fighting
+// monsters, half on each side.
+//
+//   SDL_VIDEODRIVER=offscreen ./monster-isles-bench --benchmark_filter=RenderFight
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/script_protocol.h"
+#include "bench_window.h"
+#include "world_fight.h"
+
+namespace {
+
+void BM_RenderFightAtQuality1(benchmark::State& state) {
+    bench::WorldWithFight world("fight-render-bench", static_cast<int>(state.range(0)));
+    if (!world.opened()) {
+        state.SkipWithError("no open world");
+        return;
+    }
+    engine::Engine& e = world.engine();
+    auto window = bench::OpenBenchWindow(state, e);
+    if (!window) return;
+    app::ScriptProtocol script(e, 1.0 / 60.0, nullptr);
+    std::string answer;
+    for (const char* line : {"pref set int Quality 1", "call Setting.LoadQualitySetting"})
+        script.Execute(line, &answer);
+    world.StartTheFight();
+    for (auto _ : state) e.Frame(1.0 / 60.0);
+    const engine::RenderStats& s = window->renderStats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["drawn"] = s.instancesDrawn;
+    state.counters["shadow_casters"] = s.shadowCasters;
+}
+BENCHMARK(BM_RenderFightAtQuality1)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime();
+
+}  // namespace
