@@ -221,13 +221,19 @@ void main() {
 }
 )";
 
-const char* const kAmbientOcclusionFragment = R"(
+// The half-size pass: ambient occlusion and the bright part of the scene for the bloom in one
+// draw, so the raster threads see one big job instead of a row of small ones.
+// Out: rgb the bright part (black with no bloom), a the occlusion (1 with none).
+const char* const kPostHalfFragment = R"(
 in vec2 vUv;
 uniform sampler2D uDepth;
+uniform sampler2D uScene;
 uniform vec2 uClip;       // near, far
 uniform vec2 uTexel;      // one texel of the depth texture
 uniform vec2 uTan;        // tangents of the half field of view, across and up
 uniform float uProjScale; // pixels per metre at one metre
+uniform vec2 uSwitches;   // occlusion, bloom
+uniform float uThreshold;
 out vec4 fragColor;
 vec3 ViewPosition(vec2 uv) {
     // At the centre of the depth texel it reads, or position and depth disagree by part of a texel
@@ -237,8 +243,8 @@ vec3 ViewPosition(vec2 uv) {
     float z = 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - d * (uClip.y - uClip.x));
     return vec3((uv * 2.0 - 1.0) * uTan * z, z);
 }
-void main() {
-    if (texture(uDepth, vUv).r >= 1.0) { fragColor = vec4(1.0); return; }
+float Occlusion() {
+    if (texture(uDepth, vUv).r >= 1.0) return 1.0;
     vec3 p = ViewPosition(vUv);
     // The surface's facing from its neighbours; only what rises above that plane occludes, so
     // open ground stays clear however it slopes away from the camera.
@@ -259,7 +265,63 @@ void main() {
     }
     // Far away it fades: the corners it would find there are smaller than a pixel.
     float strength = 2.2 * (1.0 - smoothstep(30.0, 70.0, p.z));
-    fragColor = vec4(vec3(clamp(1.0 - occlusion / 8.0 * strength, 0.0, 1.0)), 1.0);
+    return clamp(1.0 - occlusion / 8.0 * strength, 0.0, 1.0);
+}
+void main() {
+    vec3 bright = vec3(0.0);
+    if (uSwitches.y > 0.5) {
+        // Between four scene texels: one filtered fetch is their average.
+        vec3 c = texture(uScene, vUv).rgb;
+        float keep = clamp((max(max(c.r, c.g), c.b) - uThreshold) / max(1.0 - uThreshold, 0.001), 0.0, 1.0);
+        bright = c * keep;
+    }
+    fragColor = vec4(bright, uSwitches.x > 0.5 ? Occlusion() : 1.0);
+}
+)";
+
+// One direction of the bloom's blur over the half-size picture (rgb), and, in the first direction,
+// the occlusion (a) spread over a 3 x 3 of its texels: its samples are turned differently at every
+// texel, and the spread averages the turns away so no dots are left. Texels much nearer or farther
+// than the middle one count little, so the shade of a post does not bleed as a halo onto the ground
+// behind it.
+const char* const kPostSpreadFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uDepth;
+uniform vec2 uClip;
+uniform vec2 uTexel;      // one texel of the half-size picture
+uniform vec2 uStep;       // the blur's direction, one texel long; zero: no bloom to blur
+uniform float uSpread;    // 1: spread the occlusion, 0: keep it
+out vec4 fragColor;
+float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
+void main() {
+    vec3 c = vec3(0.0);
+    if (uStep != vec2(0.0)) {
+        // A Gaussian of 4.8 texels' deviation (as wide as two rounds of the old quarter-size blur),
+        // 25 taps in 13 fetches that use the filtering between texel pairs.
+        c = texture(uSource, vUv).rgb * 0.0839;
+        const float kOffsets[6] = float[6](1.4837, 3.4621, 5.4406, 7.4193, 9.3984, 11.3777);
+        const float kWeights[6] = float[6](0.1590, 0.1283, 0.0872, 0.0499, 0.0240, 0.0098);
+        for (int i = 0; i < 6; ++i) {
+            c += texture(uSource, vUv + uStep * kOffsets[i]).rgb * kWeights[i];
+            c += texture(uSource, vUv - uStep * kOffsets[i]).rgb * kWeights[i];
+        }
+    }
+    float occlusion = texture(uSource, vUv).a;
+    if (uSpread > 0.5) {
+        float zc = Linear(texture(uDepth, vUv).r);
+        float sum = 0.0, weight = 0.0;
+        for (int j = -1; j <= 1; ++j) {
+            for (int i = -1; i <= 1; ++i) {
+                vec2 uv = vUv + vec2(float(i), float(j)) * uTexel;
+                float w = 1.0 / (1.0 + 40.0 * abs(Linear(texture(uDepth, uv).r) - zc) / max(zc, 0.001));
+                sum += texture(uSource, uv).a * w;
+                weight += w;
+            }
+        }
+        occlusion = sum / weight;
+    }
+    fragColor = vec4(c, occlusion);
 }
 )";
 
@@ -300,12 +362,10 @@ const char* const kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uDepth;
-uniform sampler2D uOcclusion;
-uniform sampler2D uBloom;
+uniform sampler2D uHalf;
 uniform sampler2D uBlurred;
 uniform sampler2D uHistory;
 uniform vec2 uClip;
-uniform vec2 uTexel;
 uniform float uAspect;
 uniform vec4 uSwitches;   // occlusion, bloom, depth of field, motion blur
 uniform vec3 uVignette;   // on, intensity, smoothness
@@ -327,24 +387,11 @@ void main() {
         float coc = smoothstep(0.1, 0.6, abs(z - focus) / max(focus, 0.001));
         c = mix(c, texture(uBlurred, vUv).rgb, coc);
     }
-    if (uSwitches.x > 0.5) {
-        // The occlusion is worked out at half size, its samples turned differently at every pixel:
-        // a 3 x 3 spread of filtered taps, one half-size texel apart, averages the turns away so no
-        // dots are left, and taps much nearer or farther than this pixel count little, so the
-        // shade of a post does not bleed as a halo onto the ground behind it.
-        float zc = Linear(texture(uDepth, vUv).r);
-        float sum = 0.0, weight = 0.0;
-        for (int j = -1; j <= 1; ++j) {
-            for (int i = -1; i <= 1; ++i) {
-                vec2 uv = vUv + vec2(float(i), float(j)) * uTexel * 2.0;
-                float w = 1.0 / (1.0 + 40.0 * abs(Linear(texture(uDepth, uv).r) - zc) / max(zc, 0.001));
-                sum += texture(uOcclusion, uv).r * w;
-                weight += w;
-            }
-        }
-        c *= sum / weight;
+    // The half-size pass: the blurred bloom in rgb, the spread occlusion in a.
+    if (uSwitches.x > 0.5 || uSwitches.y > 0.5) {
+        vec4 halfSize = texture(uHalf, vUv);
+        c = c * halfSize.a + halfSize.rgb * (uBloomIntensity * 0.6);
     }
-    if (uSwitches.y > 0.5) c += texture(uBloom, vUv).rgb * uBloomIntensity * 0.6;
     if (uVignette.x > 0.5) {
         vec2 p = (vUv - 0.5) * vec2(min(uAspect, 1.0), min(1.0 / uAspect, 1.0)) * 2.0;
         float r = length(p) / 1.4142;

@@ -20,8 +20,11 @@ extern const char* const kUiFragment;
 // look, spin), shaped in the fragment shader.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
-// Post-processing.
-extern const char* const kAmbientOcclusionFragment;
+// Post-processing: the half-size pass (ambient occlusion and the bloom's bright part), its spread
+// and blur, then the composite at the screen's size. The bright part and the blur by themselves
+// make the depth of field's blurred copy.
+extern const char* const kPostHalfFragment;
+extern const char* const kPostSpreadFragment;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;

@@ -230,7 +230,7 @@ struct Renderer::Impl {
     RenderStats stats;
     std::int64_t frame = 0;
 
-    Program lit, depthOnly, sky, ui, occlusion, bright, blur, composite, particles;
+    Program lit, depthOnly, sky, ui, postHalf, spread, bright, blur, composite, particles;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     std::size_t instanceCapacity = 0;
@@ -242,7 +242,8 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     MultisampleTarget multisample;
-    Target scene, occlusionTarget, bloomA, bloomB, blurA, blurB, history[2];
+    // halfA and halfB: the half-size pass and its blur, in turns.
+    Target scene, halfA, halfB, blurA, blurB, history[2];
     int historyIndex = 0;
     bool historyValid = false;
 
@@ -280,9 +281,8 @@ struct Renderer::Impl {
         for (auto& [key, m] : meshes) ReleaseMesh(m);
         multisample.Release();
         scene.Release();
-        occlusionTarget.Release();
-        bloomA.Release();
-        bloomB.Release();
+        halfA.Release();
+        halfB.Release();
         blurA.Release();
         blurB.Release();
         history[0].Release();
@@ -296,7 +296,8 @@ struct Renderer::Impl {
         glDeleteBuffers(3, buffers);
         const GLuint arrays[3] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, arrays);
-        for (Program* p : {&lit, &depthOnly, &sky, &ui, &occlusion, &bright, &blur, &composite, &particles}) {
+        for (Program* p :
+             {&lit, &depthOnly, &sky, &ui, &postHalf, &spread, &bright, &blur, &composite, &particles}) {
             if (p->id != 0) glDeleteProgram(p->id);
         }
     }
@@ -364,7 +365,8 @@ struct Renderer::Impl {
         if (!Link(lit, kLitVertex, kLitFragment, error) ||
             !Link(depthOnly, kDepthVertex, kDepthFragment, error) ||
             !Link(sky, kFullScreenVertex, kSkyFragment, error) || !Link(ui, kUiVertex, kUiFragment, error) ||
-            !Link(occlusion, kFullScreenVertex, kAmbientOcclusionFragment, error) ||
+            !Link(postHalf, kFullScreenVertex, kPostHalfFragment, error) ||
+            !Link(spread, kFullScreenVertex, kPostSpreadFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
             !Link(composite, kFullScreenVertex, kCompositeFragment, error) ||
@@ -841,6 +843,55 @@ struct Renderer::Impl {
         Blur(into, scratch, into);
     }
 
+    // The ambient occlusion and the bloom at half the scene's size: one pass works out both (the
+    // occlusion from the depth, the bright part from the colour), one spreads the occlusion and blurs
+    // the bloom across, one blurs it up and down. Returns the target with the bloom in rgb and the
+    // occlusion in a, for the composite.
+    const Target& HalfSize(const PostProcessing& post, float nearPlane, float farPlane, float fovY) {
+        const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+        halfA.Ensure(w, h, false);
+        halfB.Ensure(w, h, false);
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        glBindFramebuffer(GL_FRAMEBUFFER, halfA.fbo);
+        glViewport(0, 0, w, h);
+        glUseProgram(postHalf.id);
+        glUniform1i(postHalf["uDepth"], 0);
+        glUniform1i(postHalf["uScene"], 1);
+        glUniform2f(postHalf["uClip"], nearPlane, farPlane);
+        glUniform2f(postHalf["uTexel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        glUniform1f(postHalf["uProjScale"], static_cast<float>(height) * 0.5f / std::tan(fovY * 0.5f));
+        glUniform2f(postHalf["uTan"], std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
+        glUniform2f(postHalf["uSwitches"], post.ambientOcclusion ? 1.0f : 0.0f, post.bloom ? 1.0f : 0.0f);
+        glUniform1f(postHalf["uThreshold"], 0.86f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.depth);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        DrawFullScreen();
+
+        const float tx = 1.0f / static_cast<float>(w), ty = 1.0f / static_cast<float>(h);
+        glUseProgram(spread.id);
+        glUniform1i(spread["uSource"], 0);
+        glUniform1i(spread["uDepth"], 1);
+        glUniform2f(spread["uClip"], nearPlane, farPlane);
+        glUniform2f(spread["uTexel"], tx, ty);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, scene.depth);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, halfA.color);
+        glBindFramebuffer(GL_FRAMEBUFFER, halfB.fbo);
+        glUniform2f(spread["uStep"], post.bloom ? tx : 0.0f, 0.0f);
+        glUniform1f(spread["uSpread"], post.ambientOcclusion ? 1.0f : 0.0f);
+        DrawFullScreen();
+        if (!post.bloom) return halfB;
+        glBindTexture(GL_TEXTURE_2D, halfB.color);
+        glBindFramebuffer(GL_FRAMEBUFFER, halfA.fbo);
+        glUniform2f(spread["uStep"], 0.0f, ty);
+        glUniform1f(spread["uSpread"], 0.0f);
+        DrawFullScreen();
+        return halfA;
+    }
+
     // Into the screen, of `screenWidth` by `screenHeight`, from the scene of `width` by `height`.
     void PostProcess(const PostProcessing& post, float nearPlane, float farPlane, float fovY, int screenWidth,
                      int screenHeight) {
@@ -848,22 +899,8 @@ struct Renderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        if (post.ambientOcclusion) {
-            occlusionTarget.Ensure(width / 2, height / 2, false);
-            glBindFramebuffer(GL_FRAMEBUFFER, occlusionTarget.fbo);
-            glViewport(0, 0, occlusionTarget.width, occlusionTarget.height);
-            glUseProgram(occlusion.id);
-            glUniform1i(occlusion["uDepth"], 0);
-            glUniform2f(occlusion["uClip"], nearPlane, farPlane);
-            glUniform2f(occlusion["uTexel"], 1.0f / static_cast<float>(width),
-                        1.0f / static_cast<float>(height));
-            glUniform1f(occlusion["uProjScale"], static_cast<float>(height) * 0.5f / std::tan(fovY * 0.5f));
-            glUniform2f(occlusion["uTan"], std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, scene.depth);
-            DrawFullScreen();
-        }
-        if (post.bloom) Downsample(bloomA, bloomB, 0.86f);
+        const Target* halfSize =
+            post.ambientOcclusion || post.bloom ? &HalfSize(post, nearPlane, farPlane, fovY) : nullptr;
         if (post.depthOfField) Downsample(blurA, blurB, 0.0f);
 
         Target* out = nullptr;
@@ -880,23 +917,19 @@ struct Renderer::Impl {
             glViewport(0, 0, screenWidth, screenHeight);
         }
         glUseProgram(composite.id);
-        const char* samplers[6] = {"uScene", "uDepth", "uOcclusion", "uBloom", "uBlurred", "uHistory"};
+        const char* samplers[5] = {"uScene", "uDepth", "uHalf", "uBlurred", "uHistory"};
         Target& previous = history[1 - historyIndex];
         const bool useHistory =
             post.motionBlur && historyValid && previous.width == width && previous.height == height;
-        const GLuint textures[6] = {scene.color,
-                                    scene.depth,
-                                    post.ambientOcclusion ? occlusionTarget.color : whiteTex,
-                                    post.bloom ? bloomA.color : whiteTex,
-                                    post.depthOfField ? blurA.color : whiteTex,
-                                    useHistory ? previous.color : whiteTex};
-        for (int i = 0; i < 6; ++i) {
+        const GLuint textures[5] = {
+            scene.color, scene.depth, halfSize != nullptr ? halfSize->color : whiteTex,
+            post.depthOfField ? blurA.color : whiteTex, useHistory ? previous.color : whiteTex};
+        for (int i = 0; i < 5; ++i) {
             glUniform1i(composite[samplers[i]], i);
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, textures[i]);
         }
         glUniform2f(composite["uClip"], nearPlane, farPlane);
-        glUniform2f(composite["uTexel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
         glUniform1f(composite["uAspect"], aspect);
         glUniform4f(composite["uSwitches"], post.ambientOcclusion ? 1.0f : 0.0f, post.bloom ? 1.0f : 0.0f,
                     post.depthOfField ? 1.0f : 0.0f, useHistory ? 1.0f : 0.0f);
