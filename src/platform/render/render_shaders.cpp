@@ -254,10 +254,14 @@ float Occlusion() {
     float radius = clamp(worldRadius * uProjScale / p.z, 2.0, 48.0);
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     float occlusion = 0.0;
+    // The samples turn by the golden angle, 2.39996 radians, one after the other: one rotation
+    // per sample instead of a sine and a cosine.
+    vec2 dir = vec2(cos(noise * 2.39996), sin(noise * 2.39996));
+    const mat2 kTurn = mat2(-0.7373667, 0.6754927, -0.6754927, -0.7373667);
     for (int i = 0; i < 8; ++i) {
-        float a = (float(i) + noise) * 2.39996;
         float r = radius * (float(i) + 0.5) / 8.0;
-        vec3 s = ViewPosition(vUv + vec2(cos(a), sin(a)) * r * uTexel);
+        vec3 s = ViewPosition(vUv + dir * r * uTexel);
+        dir = kTurn * dir;
         vec3 v = s - p;
         float len = length(v);
         float rises = max(dot(v, n) / max(len, 1e-4) - 0.2, 0.0);
