@@ -232,7 +232,6 @@ uniform vec2 uClip;       // near, far
 uniform vec2 uTexel;      // one texel of the depth texture
 uniform vec2 uTan;        // tangents of the half field of view, across and up
 uniform float uProjScale; // pixels per metre at one metre
-uniform vec2 uSwitches;   // occlusion, bloom
 uniform float uThreshold;
 out vec4 fragColor;
 vec3 ViewPosition(vec2 uv) {
@@ -273,13 +272,17 @@ float Occlusion() {
 }
 void main() {
     vec3 bright = vec3(0.0);
-    if (uSwitches.y > 0.5) {
-        // Between four scene texels: one filtered fetch is their average.
-        vec3 c = texture(uScene, vUv).rgb;
-        float keep = clamp((max(max(c.r, c.g), c.b) - uThreshold) / max(1.0 - uThreshold, 0.001), 0.0, 1.0);
-        bright = c * keep;
-    }
-    fragColor = vec4(bright, uSwitches.x > 0.5 ? Occlusion() : 1.0);
+#ifdef BLOOM
+    // Between four scene texels: one filtered fetch is their average.
+    vec3 c = texture(uScene, vUv).rgb;
+    float keep = clamp((max(max(c.r, c.g), c.b) - uThreshold) / max(1.0 - uThreshold, 0.001), 0.0, 1.0);
+    bright = c * keep;
+#endif
+#ifdef OCCLUSION
+    fragColor = vec4(bright, Occlusion());
+#else
+    fragColor = vec4(bright, 1.0);
+#endif
 }
 )";
 
@@ -294,13 +297,13 @@ uniform sampler2D uSource;
 uniform sampler2D uDepth;
 uniform vec2 uClip;
 uniform vec2 uTexel;      // one texel of the half-size picture
-uniform vec2 uStep;       // the blur's direction, one texel long; zero: no bloom to blur
-uniform float uSpread;    // 1: spread the occlusion, 0: keep it
+uniform vec2 uStep;       // the blur's direction, one texel long
 out vec4 fragColor;
 float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
 void main() {
     vec3 c = vec3(0.0);
-    if (uStep != vec2(0.0)) {
+#ifdef BLUR
+    {
         // A Gaussian of 4.8 texels' deviation (as wide as two rounds of the old quarter-size blur),
         // 25 taps in 13 fetches that use the filtering between texel pairs.
         c = texture(uSource, vUv).rgb * 0.0839;
@@ -311,8 +314,10 @@ void main() {
             c += texture(uSource, vUv - uStep * kOffsets[i]).rgb * kWeights[i];
         }
     }
-    float occlusion = texture(uSource, vUv).a;
-    if (uSpread > 0.5) {
+#endif
+#ifdef SPREAD
+    float occlusion;
+    {
         float zc = Linear(texture(uDepth, vUv).r);
         float sum = 0.0, weight = 0.0;
         for (int j = -1; j <= 1; ++j) {
@@ -325,6 +330,9 @@ void main() {
         }
         occlusion = sum / weight;
     }
+#else
+    float occlusion = texture(uSource, vUv).a;
+#endif
     fragColor = vec4(c, occlusion);
 }
 )";
@@ -371,38 +379,43 @@ uniform sampler2D uBlurred;
 uniform sampler2D uHistory;
 uniform vec2 uClip;
 uniform float uAspect;
-uniform vec4 uSwitches;   // occlusion, bloom, depth of field, motion blur
-uniform vec3 uVignette;   // on, intensity, smoothness
+uniform vec2 uVignette;   // intensity, smoothness
 uniform float uBloomIntensity;
-uniform float uChromatic;
 out vec4 fragColor;
 float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
 void main() {
-    vec3 c;
-    if (uChromatic > 0.5) {
-        vec2 off = (vUv - 0.5) * 0.008;
-        c = vec3(texture(uScene, vUv + off).r, texture(uScene, vUv).g, texture(uScene, vUv - off).b);
-    } else {
-        c = texture(uScene, vUv).rgb;
-    }
-    if (uSwitches.z > 0.5) {
+#ifdef CHROMATIC
+    vec2 off = (vUv - 0.5) * 0.008;
+    vec3 c = vec3(texture(uScene, vUv + off).r, texture(uScene, vUv).g, texture(uScene, vUv - off).b);
+#else
+    vec3 c = texture(uScene, vUv).rgb;
+#endif
+#ifdef DEPTH_OF_FIELD
+    {
         float focus = Linear(texture(uDepth, vec2(0.5)).r);
         float z = Linear(texture(uDepth, vUv).r);
         float coc = smoothstep(0.1, 0.6, abs(z - focus) / max(focus, 0.001));
         c = mix(c, texture(uBlurred, vUv).rgb, coc);
     }
+#endif
+#ifdef HALF_SIZE
     // The half-size pass: the blurred bloom in rgb, the spread occlusion in a.
-    if (uSwitches.x > 0.5 || uSwitches.y > 0.5) {
+    {
         vec4 halfSize = texture(uHalf, vUv);
         c = c * halfSize.a + halfSize.rgb * (uBloomIntensity * 0.6);
     }
-    if (uVignette.x > 0.5) {
+#endif
+#ifdef VIGNETTE
+    {
         vec2 p = (vUv - 0.5) * vec2(min(uAspect, 1.0), min(1.0 / uAspect, 1.0)) * 2.0;
         float r = length(p) / 1.4142;
-        float inner = mix(0.7, 0.0, clamp(uVignette.z, 0.0, 1.0));
-        c *= 1.0 - uVignette.y * smoothstep(inner, 1.05, r);
+        float inner = mix(0.7, 0.0, clamp(uVignette.y, 0.0, 1.0));
+        c *= 1.0 - uVignette.x * smoothstep(inner, 1.05, r);
     }
-    if (uSwitches.w > 0.5) c = mix(c, texture(uHistory, vUv).rgb, 0.45);
+#endif
+#ifdef HISTORY
+    c = mix(c, texture(uHistory, vUv).rgb, 0.45);
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -230,7 +230,9 @@ struct Renderer::Impl {
     RenderStats stats;
     std::int64_t frame = 0;
 
-    Program lit, depthOnly, sky, ui, postHalf, spread, bright, blur, composite, particles;
+    Program lit, depthOnly, sky, ui, bright, blur, particles;
+    // The post-processing programs by their switches (PostProgram).
+    std::unordered_map<int, Program> postPrograms;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     std::size_t instanceCapacity = 0;
@@ -296,19 +298,20 @@ struct Renderer::Impl {
         glDeleteBuffers(3, buffers);
         const GLuint arrays[3] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, arrays);
-        for (Program* p :
-             {&lit, &depthOnly, &sky, &ui, &postHalf, &spread, &bright, &blur, &composite, &particles}) {
+        for (Program* p : {&lit, &depthOnly, &sky, &ui, &bright, &blur, &particles}) {
             if (p->id != 0) glDeleteProgram(p->id);
         }
+        for (auto& [key, p] : postPrograms) glDeleteProgram(p.id);
     }
 
     // ------------------------------------------------------------ set-up
 
-    GLuint CompileShader(GLenum kind, const char* body, std::string* error) const {
+    GLuint CompileShader(GLenum kind, const char* body, std::string* error,
+                         const std::string& defines = std::string()) const {
         const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                           "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
                                         : "#version 330 core\n";
-        const std::string source = header + body;
+        const std::string source = header + defines + body;
         const char* text = source.c_str();
         const GLuint s = glCreateShader(kind);
         glShaderSource(s, 1, &text, nullptr);
@@ -325,9 +328,10 @@ struct Renderer::Impl {
         return s;
     }
 
-    bool Link(Program& p, const char* vertex, const char* fragment, std::string* error) const {
+    bool Link(Program& p, const char* vertex, const char* fragment, std::string* error,
+              const std::string& defines = std::string()) const {
         const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
-        const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
+        const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error, defines) : 0;
         if (fs == 0) {
             if (vs != 0) glDeleteShader(vs);
             return false;
@@ -349,6 +353,45 @@ struct Renderer::Impl {
         return true;
     }
 
+    // The post-processing passes and their switches. A software renderer works out both sides of a
+    // branch at every pixel, so a switch is compiled into the program (a #define) rather than tested
+    // in it: each combination a look uses is linked the first time it is drawn, and kept.
+    enum class Post { Half, Spread, Composite };
+    static constexpr const char* kHalfSwitches[] = {"OCCLUSION", "BLOOM"};
+    static constexpr const char* kSpreadSwitches[] = {"BLUR", "SPREAD"};
+    static constexpr const char* kCompositeSwitches[] = {"HALF_SIZE", "DEPTH_OF_FIELD", "CHROMATIC",
+                                                         "VIGNETTE", "HISTORY"};
+    // `switches`: bit i set switches on the pass's i-th name above. Null when the program does not
+    // build, which Init rules out by building every pass with all its switches on and off.
+    Program* PostProgram(Post pass, unsigned switches, std::string* error = nullptr) {
+        const char* fragment = shaders::kPostHalfFragment;
+        const char* const* names = kHalfSwitches;
+        std::size_t count = std::size(kHalfSwitches);
+        if (pass == Post::Spread) {
+            fragment = shaders::kPostSpreadFragment;
+            names = kSpreadSwitches;
+            count = std::size(kSpreadSwitches);
+        } else if (pass == Post::Composite) {
+            fragment = shaders::kCompositeFragment;
+            names = kCompositeSwitches;
+            count = std::size(kCompositeSwitches);
+        }
+        switches &= (1u << count) - 1u;
+        const int key = static_cast<int>(pass) * 256 + static_cast<int>(switches);
+        auto it = postPrograms.find(key);
+        if (it != postPrograms.end()) return &it->second;
+        std::string defines;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((switches & (1u << i)) != 0) defines += std::string("#define ") + names[i] + "\n";
+        }
+        Program p;
+        if (!Link(p, shaders::kFullScreenVertex, fragment, error, defines)) {
+            if (p.id != 0) glDeleteProgram(p.id);
+            return nullptr;
+        }
+        return &postPrograms.emplace(key, std::move(p)).first->second;
+    }
+
     bool Init(std::string* error) {
         gles = !epoxy_is_desktop_gl();
         const int version = epoxy_gl_version();
@@ -365,13 +408,14 @@ struct Renderer::Impl {
         if (!Link(lit, kLitVertex, kLitFragment, error) ||
             !Link(depthOnly, kDepthVertex, kDepthFragment, error) ||
             !Link(sky, kFullScreenVertex, kSkyFragment, error) || !Link(ui, kUiVertex, kUiFragment, error) ||
-            !Link(postHalf, kFullScreenVertex, kPostHalfFragment, error) ||
-            !Link(spread, kFullScreenVertex, kPostSpreadFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
-            !Link(composite, kFullScreenVertex, kCompositeFragment, error) ||
             !Link(particles, kParticleVertex, kParticleFragment, error)) {
             return false;
+        }
+        for (Post pass : {Post::Half, Post::Spread, Post::Composite}) {
+            if (PostProgram(pass, 0u, error) == nullptr || PostProgram(pass, ~0u, error) == nullptr)
+                return false;
         }
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         glGenVertexArrays(1, &emptyVao);
@@ -846,23 +890,28 @@ struct Renderer::Impl {
     // The ambient occlusion and the bloom at half the scene's size: one pass works out both (the
     // occlusion from the depth, the bright part from the colour), one spreads the occlusion and blurs
     // the bloom across, one blurs it up and down. Returns the target with the bloom in rgb and the
-    // occlusion in a, for the composite.
-    const Target& HalfSize(const PostProcessing& post, float nearPlane, float farPlane, float fovY) {
+    // occlusion in a, for the composite; null when one of its programs does not build.
+    const Target* HalfSize(const PostProcessing& post, float nearPlane, float farPlane, float fovY) {
+        Program* half = PostProgram(Post::Half, (post.ambientOcclusion ? 1u : 0u) | (post.bloom ? 2u : 0u));
+        Program* across =
+            PostProgram(Post::Spread, (post.bloom ? 1u : 0u) | (post.ambientOcclusion ? 2u : 0u));
+        Program* upDown = PostProgram(Post::Spread, 1u);
+        if (half == nullptr || across == nullptr || upDown == nullptr) return nullptr;
         const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
         halfA.Ensure(w, h, false);
         halfB.Ensure(w, h, false);
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
         glBindFramebuffer(GL_FRAMEBUFFER, halfA.fbo);
         glViewport(0, 0, w, h);
-        glUseProgram(postHalf.id);
-        glUniform1i(postHalf["uDepth"], 0);
-        glUniform1i(postHalf["uScene"], 1);
-        glUniform2f(postHalf["uClip"], nearPlane, farPlane);
-        glUniform2f(postHalf["uTexel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
-        glUniform1f(postHalf["uProjScale"], static_cast<float>(height) * 0.5f / std::tan(fovY * 0.5f));
-        glUniform2f(postHalf["uTan"], std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
-        glUniform2f(postHalf["uSwitches"], post.ambientOcclusion ? 1.0f : 0.0f, post.bloom ? 1.0f : 0.0f);
-        glUniform1f(postHalf["uThreshold"], 0.86f);
+        Program& first = *half;
+        glUseProgram(first.id);
+        glUniform1i(first["uDepth"], 0);
+        glUniform1i(first["uScene"], 1);
+        glUniform2f(first["uClip"], nearPlane, farPlane);
+        glUniform2f(first["uTexel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        glUniform1f(first["uProjScale"], static_cast<float>(height) * 0.5f / std::tan(fovY * 0.5f));
+        glUniform2f(first["uTan"], std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
+        glUniform1f(first["uThreshold"], 0.86f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, scene.depth);
         glActiveTexture(GL_TEXTURE1);
@@ -870,26 +919,28 @@ struct Renderer::Impl {
         DrawFullScreen();
 
         const float tx = 1.0f / static_cast<float>(w), ty = 1.0f / static_cast<float>(h);
-        glUseProgram(spread.id);
-        glUniform1i(spread["uSource"], 0);
-        glUniform1i(spread["uDepth"], 1);
-        glUniform2f(spread["uClip"], nearPlane, farPlane);
-        glUniform2f(spread["uTexel"], tx, ty);
+        Program& a = *across;
+        glUseProgram(a.id);
+        glUniform1i(a["uSource"], 0);
+        glUniform1i(a["uDepth"], 1);
+        glUniform2f(a["uClip"], nearPlane, farPlane);
+        glUniform2f(a["uTexel"], tx, ty);
+        glUniform2f(a["uStep"], tx, 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, scene.depth);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, halfA.color);
         glBindFramebuffer(GL_FRAMEBUFFER, halfB.fbo);
-        glUniform2f(spread["uStep"], post.bloom ? tx : 0.0f, 0.0f);
-        glUniform1f(spread["uSpread"], post.ambientOcclusion ? 1.0f : 0.0f);
         DrawFullScreen();
-        if (!post.bloom) return halfB;
+        if (!post.bloom) return &halfB;
+        Program& u = *upDown;
+        glUseProgram(u.id);
+        glUniform1i(u["uSource"], 0);
+        glUniform2f(u["uStep"], 0.0f, ty);
         glBindTexture(GL_TEXTURE_2D, halfB.color);
         glBindFramebuffer(GL_FRAMEBUFFER, halfA.fbo);
-        glUniform2f(spread["uStep"], 0.0f, ty);
-        glUniform1f(spread["uSpread"], 0.0f);
         DrawFullScreen();
-        return halfA;
+        return &halfA;
     }
 
     // Into the screen, of `screenWidth` by `screenHeight`, from the scene of `width` by `height`.
@@ -900,7 +951,7 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
         const Target* halfSize =
-            post.ambientOcclusion || post.bloom ? &HalfSize(post, nearPlane, farPlane, fovY) : nullptr;
+            post.ambientOcclusion || post.bloom ? HalfSize(post, nearPlane, farPlane, fovY) : nullptr;
         if (post.depthOfField) Downsample(blurA, blurB, 0.0f);
 
         Target* out = nullptr;
@@ -916,11 +967,24 @@ struct Renderer::Impl {
         } else {
             glViewport(0, 0, screenWidth, screenHeight);
         }
-        glUseProgram(composite.id);
-        const char* samplers[5] = {"uScene", "uDepth", "uHalf", "uBlurred", "uHistory"};
         Target& previous = history[1 - historyIndex];
         const bool useHistory =
             post.motionBlur && historyValid && previous.width == width && previous.height == height;
+        const unsigned switches = (halfSize != nullptr ? 1u : 0u) | (post.depthOfField ? 2u : 0u) |
+                                  (post.chromaticAberration ? 4u : 0u) | (post.vignette ? 8u : 0u) |
+                                  (useHistory ? 16u : 0u);
+        Program* program = PostProgram(Post::Composite, switches);
+        if (program == nullptr) {
+            // Nothing to composite with: the picture as drawn.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+            return;
+        }
+        Program& composite = *program;
+        glUseProgram(composite.id);
+        const char* samplers[5] = {"uScene", "uDepth", "uHalf", "uBlurred", "uHistory"};
         const GLuint textures[5] = {
             scene.color, scene.depth, halfSize != nullptr ? halfSize->color : whiteTex,
             post.depthOfField ? blurA.color : whiteTex, useHistory ? previous.color : whiteTex};
@@ -931,12 +995,8 @@ struct Renderer::Impl {
         }
         glUniform2f(composite["uClip"], nearPlane, farPlane);
         glUniform1f(composite["uAspect"], aspect);
-        glUniform4f(composite["uSwitches"], post.ambientOcclusion ? 1.0f : 0.0f, post.bloom ? 1.0f : 0.0f,
-                    post.depthOfField ? 1.0f : 0.0f, useHistory ? 1.0f : 0.0f);
-        glUniform3f(composite["uVignette"], post.vignette ? 1.0f : 0.0f, post.vignetteIntensity,
-                    post.vignetteSmoothness);
+        glUniform2f(composite["uVignette"], post.vignetteIntensity, post.vignetteSmoothness);
         glUniform1f(composite["uBloomIntensity"], post.bloomIntensity);
-        glUniform1f(composite["uChromatic"], post.chromaticAberration ? 1.0f : 0.0f);
         DrawFullScreen();
         glActiveTexture(GL_TEXTURE0);
         if (out != nullptr) {
