@@ -47,7 +47,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
-uniform float uShadowSoft;
 uniform vec2 uShadowTexel;  // one texel of the map, depth bias per texel
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
@@ -58,16 +57,15 @@ float Visible(float ndl, float weight) {
     p.z -= uShadowTexel.y * (1.0 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
     // One filtered tap (the hardware compares four texels); soft shadows take four, half a texel
     // apart, which smooths the edge over about two texels.
-    float lit;
-    if (uShadowSoft > 0.5) {
-        vec2 o = vec2(uShadowTexel.x * 0.5);
-        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
-    } else {
-        lit = texture(uShadowMap, p);
-    }
+#ifdef SOFT_SHADOWS
+    vec2 o = vec2(uShadowTexel.x * 0.5);
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+#else
+    float lit = texture(uShadowMap, p);
+#endif
     return mix(1.0, lit, weight);
 }
 
@@ -81,7 +79,9 @@ void main() {
     float weight = vShadow.w * (1.0 - clamp((d - uShadowRange.x) / max(uShadowRange.y - uShadowRange.x, 0.001), 0.0, 1.0));
     float fog = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     float shade = 1.0;
+#ifndef NO_SHADOWS
     if (weight > 0.002 && ndl > -0.1) shade = 1.0 - uShadowStrength * (1.0 - Visible(ndl, weight));
+#endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCameraPos - vWorld);
     float nh = max(dot(n, normalize(v + uToLight)), 0.0);

@@ -4,7 +4,8 @@
 
 namespace engine::shaders {
 
-// Lit meshes, one instance per object: model matrix, colour, receives-shadows flag.
+// Lit meshes, one instance per object: model matrix, colour, receives-shadows flag. The fragment
+// shader is built three ways: with SOFT_SHADOWS (four filtered taps), plain (one), or NO_SHADOWS.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Depth only, for the sun's shadow map.

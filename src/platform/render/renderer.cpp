@@ -230,7 +230,10 @@ struct Renderer::Impl {
     RenderStats stats;
     std::int64_t frame = 0;
 
-    Program lit, depthOnly, sky, ui, bright, blur, particles;
+    // The lit meshes' program by their shadows: soft, hard, none (a software renderer would work out
+    // the taps of every kind at every pixel were they one program's branches).
+    Program litSoft, litHard, litPlain;
+    Program depthOnly, sky, ui, bright, blur, particles;
     // The post-processing programs by their switches (PostProgram).
     std::unordered_map<int, Program> postPrograms;
     GLuint emptyVao = 0;
@@ -298,7 +301,8 @@ struct Renderer::Impl {
         glDeleteBuffers(3, buffers);
         const GLuint arrays[3] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, arrays);
-        for (Program* p : {&lit, &depthOnly, &sky, &ui, &bright, &blur, &particles}) {
+        for (Program* p :
+             {&litSoft, &litHard, &litPlain, &depthOnly, &sky, &ui, &bright, &blur, &particles}) {
             if (p->id != 0) glDeleteProgram(p->id);
         }
         for (auto& [key, p] : postPrograms) glDeleteProgram(p.id);
@@ -405,7 +409,9 @@ struct Renderer::Impl {
         description = std::string(glVersion != nullptr ? glVersion : "?") + " on " +
                       (glRenderer != nullptr ? glRenderer : "?");
         using namespace shaders;
-        if (!Link(lit, kLitVertex, kLitFragment, error) ||
+        if (!Link(litSoft, kLitVertex, kLitFragment, error, "#define SOFT_SHADOWS\n") ||
+            !Link(litHard, kLitVertex, kLitFragment, error) ||
+            !Link(litPlain, kLitVertex, kLitFragment, error, "#define NO_SHADOWS\n") ||
             !Link(depthOnly, kDepthVertex, kDepthFragment, error) ||
             !Link(sky, kFullScreenVertex, kSkyFragment, error) || !Link(ui, kUiVertex, kUiFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
@@ -1045,6 +1051,7 @@ struct Renderer::Impl {
         }
         toLight = glm::normalize(toLight);
         const glm::vec3 cameraPos = ct.position();
+        Program& lit = litPlain;
         glUseProgram(lit.id);
         glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
@@ -1057,7 +1064,6 @@ struct Renderer::Impl {
         glUniform3fv(lit["uAmbientSky"], 1, glm::value_ptr(ambientSky));
         glUniform3fv(lit["uAmbientGround"], 1, glm::value_ptr(ambientGround));
         glUniform1f(lit["uShadowStrength"], 0.0f);
-        glUniform1f(lit["uShadowSoft"], 0.0f);
         glUniform2f(lit["uShadowRange"], 0.0f, 0.0f);
         glUniform3f(lit["uFog"], settings.fogStart, settings.fogEnd, 0.0f);
         glUniform3fv(lit["uFogColor"], 1, glm::value_ptr(settings.fogColor));
@@ -1151,8 +1157,8 @@ void Renderer::Impl::Frame(Engine& engine) {
 }
 
 // What of a look decides which shaders a software renderer compiles: the multisample count, which
-// passes run and what they read, and where the picture is drawn. Colours, strengths and distances
-// are uniforms and need nothing new.
+// passes run, the switches built into their programs and what they read, and where the picture is
+// drawn. Colours, strengths and distances are uniforms and need nothing new.
 int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
     int samples = look.antiAliasing >= 4 ? 4 : (look.antiAliasing >= 2 ? 2 : 0);
     samples = std::min(samples, maxSamples);
@@ -1167,6 +1173,9 @@ int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
     key = key * 2 + (anyPost && post.depthOfField ? 1 : 0);
     key = key * 2 + (anyPost && post.motionBlur ? 1 : 0);
     key = key * 2 + (look.shadows != ShadowMode::Off ? 1 : 0);
+    key = key * 2 + (look.shadows == ShadowMode::Soft ? 1 : 0);
+    key = key * 2 + (anyPost && post.vignette ? 1 : 0);
+    key = key * 2 + (anyPost && post.chromaticAberration ? 1 : 0);
     key = key * 2 + (scaled ? 1 : 0);
     return key;
 }
@@ -1345,6 +1354,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             glViewport(0, 0, width, height);
         }
 
+        Program& lit = !shadows ? litPlain : (settings.shadows == ShadowMode::Soft ? litSoft : litHard);
         glUseProgram(lit.id);
         glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
         // Light clip space to texture coordinates and depth in 0..1.
@@ -1362,7 +1372,6 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         glUniform3fv(lit["uAmbientSky"], 1, glm::value_ptr(ambientSky));
         glUniform3fv(lit["uAmbientGround"], 1, glm::value_ptr(ambientGround));
         glUniform1f(lit["uShadowStrength"], shadowStrength);
-        glUniform1f(lit["uShadowSoft"], settings.shadows == ShadowMode::Soft ? 1.0f : 0.0f);
         glUniform2f(lit["uShadowTexel"], 1.0f / static_cast<float>(mapSize),
                     0.5f / static_cast<float>(mapSize));
         // Shadows fade out over the last fifth of the shadow distance instead of ending at a line.
