@@ -373,6 +373,59 @@ TEST_F(RenderWindow, AmbientOcclusionShadesTheFootOfAWallSmoothly) {
     EXPECT_LT(roughness / n, 0.6) << "the shade is dotted";
 }
 
+// The bloom and the ambient occlusion are worked out together at half size, and each must come
+// through as it does alone: a white box glows onto the dark ground beside it, the glow fading with
+// distance; the foot of a wall is shaded; with both on, the glow adds what it added alone and the
+// wall's foot keeps the shade it had alone; ground far from both keeps its brightness.
+TEST_F(RenderWindow, BloomAndOcclusionTogetherEachLookAsTheyDoAlone) {
+    Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 200}, {0.25f, 0.25f, 0.25f, 1});
+    Mesh("WhiteBox", engine::MeshShape::Box, {-2.5f, 0.8f, 2}, {1.6f, 1.6f, 1.6f}, {1, 1, 1, 1});
+    Mesh("Wall", engine::MeshShape::Box, {2.5f, 1.5f, 3}, {3, 3, 1}, {0.25f, 0.25f, 0.25f, 1});
+    AddSun();
+    engine::Camera& camera = AddCamera({0, 7, -6}, {0, 0.5f, 2});
+    auto& rs = e.renderSettings();
+    rs.fog = false;
+    rs.shadows = engine::ShadowMode::Off;
+    const auto pixel = [&](glm::vec3 world) {
+        const glm::vec3 v = camera.WorldToViewportPoint(world, 540.0f / 960.0f);
+        return glm::ivec2(static_cast<int>(v.x * 540), static_cast<int>(v.y * 960));
+    };
+    const auto patch = [](glm::ivec2 c) { return glm::ivec4{c.x - 4, c.y - 4, c.x + 4, c.y + 4}; };
+    // Ground to the left of the white box: right beside it, a little farther, and far away.
+    const glm::ivec4 beside = patch(pixel({-3.42f, 0, 2}));
+    const glm::ivec4 farther = patch(pixel({-3.75f, 0, 2}));
+    const glm::ivec4 open = patch(pixel({-6.0f, 0, 8}));
+    const glm::ivec2 foot = pixel({2.5f, 0, 2.35f});
+    const glm::ivec4 footBand{foot.x - 40, foot.y - 6, foot.x + 40, foot.y + 2};
+
+    e.Frame(1.0 / 60.0);
+    const Picture plain = Shoot("glow_off.png");
+    rs.post.bloom = true;
+    e.Frame(1.0 / 60.0);
+    const Picture glowing = Shoot("glow_on.png");
+    rs.post.bloom = false;
+    rs.post.ambientOcclusion = true;
+    e.Frame(1.0 / 60.0);
+    const Picture shaded = Shoot("glow_off_occlusion_on.png");
+    rs.post.bloom = true;
+    e.Frame(1.0 / 60.0);
+    const Picture both = Shoot("glow_and_occlusion.png");
+
+    const auto added = [&](const Picture& with, const Picture& without, glm::ivec4 rect) {
+        return Brightness(with, rect) - Brightness(without, rect);
+    };
+    const double glow = added(glowing, plain, beside);
+    EXPECT_GT(glow, 4.0) << "the white box does not glow";
+    EXPECT_LT(added(glowing, plain, farther), glow * 0.6) << "the glow does not fade";
+    EXPECT_LT(added(shaded, plain, footBand), -3.0) << "the wall's foot is not shaded";
+    EXPECT_NEAR(added(both, shaded, beside), glow, std::max(1.0, glow * 0.25))
+        << "with the occlusion on, the glow changed";
+    EXPECT_NEAR(Brightness(both, footBand), Brightness(shaded, footBand), 1.0)
+        << "with the bloom on, the wall's foot changed its shade";
+    for (const Picture* p : {&glowing, &shaded, &both})
+        EXPECT_NEAR(Brightness(*p, open), Brightness(plain, open), 1.0);
+}
+
 TEST_F(RenderWindow, AWorldSpaceLabelHidesBehindWhatStandsInFrontOfIt) {
     Mesh("Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.4f, 0.6f, 0.4f, 1});
     Mesh("Wall", engine::MeshShape::Box, {-2, 2, 0}, {3, 4, 0.5f}, {0.2f, 0.2f, 0.8f, 1});

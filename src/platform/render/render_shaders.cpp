@@ -47,7 +47,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
-uniform float uShadowSoft;
 uniform vec2 uShadowTexel;  // one texel of the map, depth bias per texel
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
@@ -58,16 +57,15 @@ float Visible(float ndl, float weight) {
     p.z -= uShadowTexel.y * (1.0 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
     // One filtered tap (the hardware compares four texels); soft shadows take four, half a texel
     // apart, which smooths the edge over about two texels.
-    float lit;
-    if (uShadowSoft > 0.5) {
-        vec2 o = vec2(uShadowTexel.x * 0.5);
-        lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-                      texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
-    } else {
-        lit = texture(uShadowMap, p);
-    }
+#ifdef SOFT_SHADOWS
+    vec2 o = vec2(uShadowTexel.x * 0.5);
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+#else
+    float lit = texture(uShadowMap, p);
+#endif
     return mix(1.0, lit, weight);
 }
 
@@ -81,7 +79,9 @@ void main() {
     float weight = vShadow.w * (1.0 - clamp((d - uShadowRange.x) / max(uShadowRange.y - uShadowRange.x, 0.001), 0.0, 1.0));
     float fog = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     float shade = 1.0;
+#ifndef NO_SHADOWS
     if (weight > 0.002 && ndl > -0.1) shade = 1.0 - uShadowStrength * (1.0 - Visible(ndl, weight));
+#endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCameraPos - vWorld);
     float nh = max(dot(n, normalize(v + uToLight)), 0.0);
@@ -221,13 +221,18 @@ void main() {
 }
 )";
 
-const char* const kAmbientOcclusionFragment = R"(
+// The half-size pass: ambient occlusion and the bright part of the scene for the bloom in one
+// draw, so the raster threads see one big job instead of a row of small ones.
+// Out: rgb the bright part (black with no bloom), a the occlusion (1 with none).
+const char* const kPostHalfFragment = R"(
 in vec2 vUv;
 uniform sampler2D uDepth;
+uniform sampler2D uScene;
 uniform vec2 uClip;       // near, far
 uniform vec2 uTexel;      // one texel of the depth texture
 uniform vec2 uTan;        // tangents of the half field of view, across and up
 uniform float uProjScale; // pixels per metre at one metre
+uniform float uThreshold;
 out vec4 fragColor;
 vec3 ViewPosition(vec2 uv) {
     // At the centre of the depth texel it reads, or position and depth disagree by part of a texel
@@ -237,8 +242,8 @@ vec3 ViewPosition(vec2 uv) {
     float z = 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - d * (uClip.y - uClip.x));
     return vec3((uv * 2.0 - 1.0) * uTan * z, z);
 }
-void main() {
-    if (texture(uDepth, vUv).r >= 1.0) { fragColor = vec4(1.0); return; }
+float Occlusion() {
+    if (texture(uDepth, vUv).r >= 1.0) return 1.0;
     vec3 p = ViewPosition(vUv);
     // The surface's facing from its neighbours; only what rises above that plane occludes, so
     // open ground stays clear however it slopes away from the camera.
@@ -248,10 +253,14 @@ void main() {
     float radius = clamp(worldRadius * uProjScale / p.z, 2.0, 48.0);
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     float occlusion = 0.0;
+    // The samples turn by the golden angle, 2.39996 radians, one after the other: one rotation
+    // per sample instead of a sine and a cosine.
+    vec2 dir = vec2(cos(noise * 2.39996), sin(noise * 2.39996));
+    const mat2 kTurn = mat2(-0.7373667, 0.6754927, -0.6754927, -0.7373667);
     for (int i = 0; i < 8; ++i) {
-        float a = (float(i) + noise) * 2.39996;
         float r = radius * (float(i) + 0.5) / 8.0;
-        vec3 s = ViewPosition(vUv + vec2(cos(a), sin(a)) * r * uTexel);
+        vec3 s = ViewPosition(vUv + dir * r * uTexel);
+        dir = kTurn * dir;
         vec3 v = s - p;
         float len = length(v);
         float rises = max(dot(v, n) / max(len, 1e-4) - 0.2, 0.0);
@@ -259,7 +268,72 @@ void main() {
     }
     // Far away it fades: the corners it would find there are smaller than a pixel.
     float strength = 2.2 * (1.0 - smoothstep(30.0, 70.0, p.z));
-    fragColor = vec4(vec3(clamp(1.0 - occlusion / 8.0 * strength, 0.0, 1.0)), 1.0);
+    return clamp(1.0 - occlusion / 8.0 * strength, 0.0, 1.0);
+}
+void main() {
+    vec3 bright = vec3(0.0);
+#ifdef BLOOM
+    // Between four scene texels: one filtered fetch is their average.
+    vec3 c = texture(uScene, vUv).rgb;
+    float keep = clamp((max(max(c.r, c.g), c.b) - uThreshold) / max(1.0 - uThreshold, 0.001), 0.0, 1.0);
+    bright = c * keep;
+#endif
+#ifdef OCCLUSION
+    fragColor = vec4(bright, Occlusion());
+#else
+    fragColor = vec4(bright, 1.0);
+#endif
+}
+)";
+
+// One direction of the bloom's blur over the half-size picture (rgb), and, in the first direction,
+// the occlusion (a) spread over a 3 x 3 of its texels: its samples are turned differently at every
+// texel, and the spread averages the turns away so no dots are left. Texels much nearer or farther
+// than the middle one count little, so the shade of a post does not bleed as a halo onto the ground
+// behind it.
+const char* const kPostSpreadFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uDepth;
+uniform vec2 uClip;
+uniform vec2 uTexel;      // one texel of the half-size picture
+uniform vec2 uStep;       // the blur's direction, one texel long
+out vec4 fragColor;
+float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
+void main() {
+    vec3 c = vec3(0.0);
+#ifdef BLUR
+    {
+        // A Gaussian of 4.8 texels' deviation (as wide as two rounds of the old quarter-size blur),
+        // 25 taps in 13 fetches that use the filtering between texel pairs.
+        c = texture(uSource, vUv).rgb * 0.0839;
+        const float kOffsets[6] = float[6](1.4837, 3.4621, 5.4406, 7.4193, 9.3984, 11.3777);
+        const float kWeights[6] = float[6](0.1590, 0.1283, 0.0872, 0.0499, 0.0240, 0.0098);
+        for (int i = 0; i < 6; ++i) {
+            c += texture(uSource, vUv + uStep * kOffsets[i]).rgb * kWeights[i];
+            c += texture(uSource, vUv - uStep * kOffsets[i]).rgb * kWeights[i];
+        }
+    }
+#endif
+#ifdef SPREAD
+    float occlusion;
+    {
+        float zc = Linear(texture(uDepth, vUv).r);
+        float sum = 0.0, weight = 0.0;
+        for (int j = -1; j <= 1; ++j) {
+            for (int i = -1; i <= 1; ++i) {
+                vec2 uv = vUv + vec2(float(i), float(j)) * uTexel;
+                float w = 1.0 / (1.0 + 40.0 * abs(Linear(texture(uDepth, uv).r) - zc) / max(zc, 0.001));
+                sum += texture(uSource, uv).a * w;
+                weight += w;
+            }
+        }
+        occlusion = sum / weight;
+    }
+#else
+    float occlusion = texture(uSource, vUv).a;
+#endif
+    fragColor = vec4(c, occlusion);
 }
 )";
 
@@ -300,58 +374,48 @@ const char* const kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uDepth;
-uniform sampler2D uOcclusion;
-uniform sampler2D uBloom;
+uniform sampler2D uHalf;
 uniform sampler2D uBlurred;
 uniform sampler2D uHistory;
 uniform vec2 uClip;
-uniform vec2 uTexel;
 uniform float uAspect;
-uniform vec4 uSwitches;   // occlusion, bloom, depth of field, motion blur
-uniform vec3 uVignette;   // on, intensity, smoothness
+uniform vec2 uVignette;   // intensity, smoothness
 uniform float uBloomIntensity;
-uniform float uChromatic;
 out vec4 fragColor;
 float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
 void main() {
-    vec3 c;
-    if (uChromatic > 0.5) {
-        vec2 off = (vUv - 0.5) * 0.008;
-        c = vec3(texture(uScene, vUv + off).r, texture(uScene, vUv).g, texture(uScene, vUv - off).b);
-    } else {
-        c = texture(uScene, vUv).rgb;
-    }
-    if (uSwitches.z > 0.5) {
+#ifdef CHROMATIC
+    vec2 off = (vUv - 0.5) * 0.008;
+    vec3 c = vec3(texture(uScene, vUv + off).r, texture(uScene, vUv).g, texture(uScene, vUv - off).b);
+#else
+    vec3 c = texture(uScene, vUv).rgb;
+#endif
+#ifdef DEPTH_OF_FIELD
+    {
         float focus = Linear(texture(uDepth, vec2(0.5)).r);
         float z = Linear(texture(uDepth, vUv).r);
         float coc = smoothstep(0.1, 0.6, abs(z - focus) / max(focus, 0.001));
         c = mix(c, texture(uBlurred, vUv).rgb, coc);
     }
-    if (uSwitches.x > 0.5) {
-        // The occlusion is worked out at half size, its samples turned differently at every pixel:
-        // a 3 x 3 spread of filtered taps, one half-size texel apart, averages the turns away so no
-        // dots are left, and taps much nearer or farther than this pixel count little, so the
-        // shade of a post does not bleed as a halo onto the ground behind it.
-        float zc = Linear(texture(uDepth, vUv).r);
-        float sum = 0.0, weight = 0.0;
-        for (int j = -1; j <= 1; ++j) {
-            for (int i = -1; i <= 1; ++i) {
-                vec2 uv = vUv + vec2(float(i), float(j)) * uTexel * 2.0;
-                float w = 1.0 / (1.0 + 40.0 * abs(Linear(texture(uDepth, uv).r) - zc) / max(zc, 0.001));
-                sum += texture(uOcclusion, uv).r * w;
-                weight += w;
-            }
-        }
-        c *= sum / weight;
+#endif
+#ifdef HALF_SIZE
+    // The half-size pass: the blurred bloom in rgb, the spread occlusion in a.
+    {
+        vec4 halfSize = texture(uHalf, vUv);
+        c = c * halfSize.a + halfSize.rgb * (uBloomIntensity * 0.6);
     }
-    if (uSwitches.y > 0.5) c += texture(uBloom, vUv).rgb * uBloomIntensity * 0.6;
-    if (uVignette.x > 0.5) {
+#endif
+#ifdef VIGNETTE
+    {
         vec2 p = (vUv - 0.5) * vec2(min(uAspect, 1.0), min(1.0 / uAspect, 1.0)) * 2.0;
         float r = length(p) / 1.4142;
-        float inner = mix(0.7, 0.0, clamp(uVignette.z, 0.0, 1.0));
-        c *= 1.0 - uVignette.y * smoothstep(inner, 1.05, r);
+        float inner = mix(0.7, 0.0, clamp(uVignette.y, 0.0, 1.0));
+        c *= 1.0 - uVignette.x * smoothstep(inner, 1.05, r);
     }
-    if (uSwitches.w > 0.5) c = mix(c, texture(uHistory, vUv).rgb, 0.45);
+#endif
+#ifdef HISTORY
+    c = mix(c, texture(uHistory, vUv).rgb, 0.45);
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -4,7 +4,8 @@
 
 namespace engine::shaders {
 
-// Lit meshes, one instance per object: model matrix, colour, receives-shadows flag.
+// Lit meshes, one instance per object: model matrix, colour, receives-shadows flag. The fragment
+// shader is built three ways: with SOFT_SHADOWS (four filtered taps), plain (one), or NO_SHADOWS.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Depth only, for the sun's shadow map.
@@ -20,8 +21,11 @@ extern const char* const kUiFragment;
 // look, spin), shaped in the fragment shader.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
-// Post-processing.
-extern const char* const kAmbientOcclusionFragment;
+// Post-processing: the half-size pass (ambient occlusion and the bloom's bright part), its spread
+// and blur, then the composite at the screen's size. The bright part and the blur by themselves
+// make the depth of field's blurred copy.
+extern const char* const kPostHalfFragment;
+extern const char* const kPostSpreadFragment;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;

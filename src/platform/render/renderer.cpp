@@ -230,7 +230,12 @@ struct Renderer::Impl {
     RenderStats stats;
     std::int64_t frame = 0;
 
-    Program lit, depthOnly, sky, ui, occlusion, bright, blur, composite, particles;
+    // The lit meshes' program by their shadows: soft, hard, none (a software renderer would work out
+    // the taps of every kind at every pixel were they one program's branches).
+    Program litSoft, litHard, litPlain;
+    Program depthOnly, sky, ui, bright, blur, particles;
+    // The post-processing programs by their switches (PostProgram).
+    std::unordered_map<int, Program> postPrograms;
     GLuint emptyVao = 0;
     GLuint instanceVbo = 0;
     std::size_t instanceCapacity = 0;
@@ -242,7 +247,8 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     MultisampleTarget multisample;
-    Target scene, occlusionTarget, bloomA, bloomB, blurA, blurB, history[2];
+    // halfA and halfB: the half-size pass and its blur, in turns.
+    Target scene, halfA, halfB, blurA, blurB, history[2];
     int historyIndex = 0;
     bool historyValid = false;
 
@@ -280,9 +286,8 @@ struct Renderer::Impl {
         for (auto& [key, m] : meshes) ReleaseMesh(m);
         multisample.Release();
         scene.Release();
-        occlusionTarget.Release();
-        bloomA.Release();
-        bloomB.Release();
+        halfA.Release();
+        halfB.Release();
         blurA.Release();
         blurB.Release();
         history[0].Release();
@@ -296,18 +301,21 @@ struct Renderer::Impl {
         glDeleteBuffers(3, buffers);
         const GLuint arrays[3] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, arrays);
-        for (Program* p : {&lit, &depthOnly, &sky, &ui, &occlusion, &bright, &blur, &composite, &particles}) {
+        for (Program* p :
+             {&litSoft, &litHard, &litPlain, &depthOnly, &sky, &ui, &bright, &blur, &particles}) {
             if (p->id != 0) glDeleteProgram(p->id);
         }
+        for (auto& [key, p] : postPrograms) glDeleteProgram(p.id);
     }
 
     // ------------------------------------------------------------ set-up
 
-    GLuint CompileShader(GLenum kind, const char* body, std::string* error) const {
+    GLuint CompileShader(GLenum kind, const char* body, std::string* error,
+                         const std::string& defines = std::string()) const {
         const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                           "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
                                         : "#version 330 core\n";
-        const std::string source = header + body;
+        const std::string source = header + defines + body;
         const char* text = source.c_str();
         const GLuint s = glCreateShader(kind);
         glShaderSource(s, 1, &text, nullptr);
@@ -324,9 +332,10 @@ struct Renderer::Impl {
         return s;
     }
 
-    bool Link(Program& p, const char* vertex, const char* fragment, std::string* error) const {
+    bool Link(Program& p, const char* vertex, const char* fragment, std::string* error,
+              const std::string& defines = std::string()) const {
         const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
-        const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error) : 0;
+        const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error, defines) : 0;
         if (fs == 0) {
             if (vs != 0) glDeleteShader(vs);
             return false;
@@ -348,6 +357,45 @@ struct Renderer::Impl {
         return true;
     }
 
+    // The post-processing passes and their switches. A software renderer works out both sides of a
+    // branch at every pixel, so a switch is compiled into the program (a #define) rather than tested
+    // in it: each combination a look uses is linked the first time it is drawn, and kept.
+    enum class Post { Half, Spread, Composite };
+    static constexpr const char* kHalfSwitches[] = {"OCCLUSION", "BLOOM"};
+    static constexpr const char* kSpreadSwitches[] = {"BLUR", "SPREAD"};
+    static constexpr const char* kCompositeSwitches[] = {"HALF_SIZE", "DEPTH_OF_FIELD", "CHROMATIC",
+                                                         "VIGNETTE", "HISTORY"};
+    // `switches`: bit i set switches on the pass's i-th name above. Null when the program does not
+    // build, which Init rules out by building every pass with all its switches on and off.
+    Program* PostProgram(Post pass, unsigned switches, std::string* error = nullptr) {
+        const char* fragment = shaders::kPostHalfFragment;
+        const char* const* names = kHalfSwitches;
+        std::size_t count = std::size(kHalfSwitches);
+        if (pass == Post::Spread) {
+            fragment = shaders::kPostSpreadFragment;
+            names = kSpreadSwitches;
+            count = std::size(kSpreadSwitches);
+        } else if (pass == Post::Composite) {
+            fragment = shaders::kCompositeFragment;
+            names = kCompositeSwitches;
+            count = std::size(kCompositeSwitches);
+        }
+        switches &= (1u << count) - 1u;
+        const int key = static_cast<int>(pass) * 256 + static_cast<int>(switches);
+        auto it = postPrograms.find(key);
+        if (it != postPrograms.end()) return &it->second;
+        std::string defines;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((switches & (1u << i)) != 0) defines += std::string("#define ") + names[i] + "\n";
+        }
+        Program p;
+        if (!Link(p, shaders::kFullScreenVertex, fragment, error, defines)) {
+            if (p.id != 0) glDeleteProgram(p.id);
+            return nullptr;
+        }
+        return &postPrograms.emplace(key, std::move(p)).first->second;
+    }
+
     bool Init(std::string* error) {
         gles = !epoxy_is_desktop_gl();
         const int version = epoxy_gl_version();
@@ -361,15 +409,19 @@ struct Renderer::Impl {
         description = std::string(glVersion != nullptr ? glVersion : "?") + " on " +
                       (glRenderer != nullptr ? glRenderer : "?");
         using namespace shaders;
-        if (!Link(lit, kLitVertex, kLitFragment, error) ||
+        if (!Link(litSoft, kLitVertex, kLitFragment, error, "#define SOFT_SHADOWS\n") ||
+            !Link(litHard, kLitVertex, kLitFragment, error) ||
+            !Link(litPlain, kLitVertex, kLitFragment, error, "#define NO_SHADOWS\n") ||
             !Link(depthOnly, kDepthVertex, kDepthFragment, error) ||
             !Link(sky, kFullScreenVertex, kSkyFragment, error) || !Link(ui, kUiVertex, kUiFragment, error) ||
-            !Link(occlusion, kFullScreenVertex, kAmbientOcclusionFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
-            !Link(composite, kFullScreenVertex, kCompositeFragment, error) ||
             !Link(particles, kParticleVertex, kParticleFragment, error)) {
             return false;
+        }
+        for (Post pass : {Post::Half, Post::Spread, Post::Composite}) {
+            if (PostProgram(pass, 0u, error) == nullptr || PostProgram(pass, ~0u, error) == nullptr)
+                return false;
         }
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         glGenVertexArrays(1, &emptyVao);
@@ -841,6 +893,62 @@ struct Renderer::Impl {
         Blur(into, scratch, into);
     }
 
+    // The ambient occlusion and the bloom at half the scene's size: one pass works out both (the
+    // occlusion from the depth, the bright part from the colour), one spreads the occlusion and blurs
+    // the bloom across, one blurs it up and down. Returns the target with the bloom in rgb and the
+    // occlusion in a, for the composite; null when one of its programs does not build.
+    const Target* HalfSize(const PostProcessing& post, float nearPlane, float farPlane, float fovY) {
+        Program* half = PostProgram(Post::Half, (post.ambientOcclusion ? 1u : 0u) | (post.bloom ? 2u : 0u));
+        Program* across =
+            PostProgram(Post::Spread, (post.bloom ? 1u : 0u) | (post.ambientOcclusion ? 2u : 0u));
+        Program* upDown = PostProgram(Post::Spread, 1u);
+        if (half == nullptr || across == nullptr || upDown == nullptr) return nullptr;
+        const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+        halfA.Ensure(w, h, false);
+        halfB.Ensure(w, h, false);
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        glBindFramebuffer(GL_FRAMEBUFFER, halfA.fbo);
+        glViewport(0, 0, w, h);
+        Program& first = *half;
+        glUseProgram(first.id);
+        glUniform1i(first["uDepth"], 0);
+        glUniform1i(first["uScene"], 1);
+        glUniform2f(first["uClip"], nearPlane, farPlane);
+        glUniform2f(first["uTexel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
+        glUniform1f(first["uProjScale"], static_cast<float>(height) * 0.5f / std::tan(fovY * 0.5f));
+        glUniform2f(first["uTan"], std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
+        glUniform1f(first["uThreshold"], 0.86f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.depth);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        DrawFullScreen();
+
+        const float tx = 1.0f / static_cast<float>(w), ty = 1.0f / static_cast<float>(h);
+        Program& a = *across;
+        glUseProgram(a.id);
+        glUniform1i(a["uSource"], 0);
+        glUniform1i(a["uDepth"], 1);
+        glUniform2f(a["uClip"], nearPlane, farPlane);
+        glUniform2f(a["uTexel"], tx, ty);
+        glUniform2f(a["uStep"], tx, 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, scene.depth);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, halfA.color);
+        glBindFramebuffer(GL_FRAMEBUFFER, halfB.fbo);
+        DrawFullScreen();
+        if (!post.bloom) return &halfB;
+        Program& u = *upDown;
+        glUseProgram(u.id);
+        glUniform1i(u["uSource"], 0);
+        glUniform2f(u["uStep"], 0.0f, ty);
+        glBindTexture(GL_TEXTURE_2D, halfB.color);
+        glBindFramebuffer(GL_FRAMEBUFFER, halfA.fbo);
+        DrawFullScreen();
+        return &halfA;
+    }
+
     // Into the screen, of `screenWidth` by `screenHeight`, from the scene of `width` by `height`.
     void PostProcess(const PostProcessing& post, float nearPlane, float farPlane, float fovY, int screenWidth,
                      int screenHeight) {
@@ -848,22 +956,8 @@ struct Renderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        if (post.ambientOcclusion) {
-            occlusionTarget.Ensure(width / 2, height / 2, false);
-            glBindFramebuffer(GL_FRAMEBUFFER, occlusionTarget.fbo);
-            glViewport(0, 0, occlusionTarget.width, occlusionTarget.height);
-            glUseProgram(occlusion.id);
-            glUniform1i(occlusion["uDepth"], 0);
-            glUniform2f(occlusion["uClip"], nearPlane, farPlane);
-            glUniform2f(occlusion["uTexel"], 1.0f / static_cast<float>(width),
-                        1.0f / static_cast<float>(height));
-            glUniform1f(occlusion["uProjScale"], static_cast<float>(height) * 0.5f / std::tan(fovY * 0.5f));
-            glUniform2f(occlusion["uTan"], std::tan(fovY * 0.5f) * aspect, std::tan(fovY * 0.5f));
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, scene.depth);
-            DrawFullScreen();
-        }
-        if (post.bloom) Downsample(bloomA, bloomB, 0.86f);
+        const Target* halfSize =
+            post.ambientOcclusion || post.bloom ? HalfSize(post, nearPlane, farPlane, fovY) : nullptr;
         if (post.depthOfField) Downsample(blurA, blurB, 0.0f);
 
         Target* out = nullptr;
@@ -879,31 +973,36 @@ struct Renderer::Impl {
         } else {
             glViewport(0, 0, screenWidth, screenHeight);
         }
-        glUseProgram(composite.id);
-        const char* samplers[6] = {"uScene", "uDepth", "uOcclusion", "uBloom", "uBlurred", "uHistory"};
         Target& previous = history[1 - historyIndex];
         const bool useHistory =
             post.motionBlur && historyValid && previous.width == width && previous.height == height;
-        const GLuint textures[6] = {scene.color,
-                                    scene.depth,
-                                    post.ambientOcclusion ? occlusionTarget.color : whiteTex,
-                                    post.bloom ? bloomA.color : whiteTex,
-                                    post.depthOfField ? blurA.color : whiteTex,
-                                    useHistory ? previous.color : whiteTex};
-        for (int i = 0; i < 6; ++i) {
+        const unsigned switches = (halfSize != nullptr ? 1u : 0u) | (post.depthOfField ? 2u : 0u) |
+                                  (post.chromaticAberration ? 4u : 0u) | (post.vignette ? 8u : 0u) |
+                                  (useHistory ? 16u : 0u);
+        Program* program = PostProgram(Post::Composite, switches);
+        if (program == nullptr) {
+            // Nothing to composite with: the picture as drawn.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+            return;
+        }
+        Program& composite = *program;
+        glUseProgram(composite.id);
+        const char* samplers[5] = {"uScene", "uDepth", "uHalf", "uBlurred", "uHistory"};
+        const GLuint textures[5] = {
+            scene.color, scene.depth, halfSize != nullptr ? halfSize->color : whiteTex,
+            post.depthOfField ? blurA.color : whiteTex, useHistory ? previous.color : whiteTex};
+        for (int i = 0; i < 5; ++i) {
             glUniform1i(composite[samplers[i]], i);
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, textures[i]);
         }
         glUniform2f(composite["uClip"], nearPlane, farPlane);
-        glUniform2f(composite["uTexel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
         glUniform1f(composite["uAspect"], aspect);
-        glUniform4f(composite["uSwitches"], post.ambientOcclusion ? 1.0f : 0.0f, post.bloom ? 1.0f : 0.0f,
-                    post.depthOfField ? 1.0f : 0.0f, useHistory ? 1.0f : 0.0f);
-        glUniform3f(composite["uVignette"], post.vignette ? 1.0f : 0.0f, post.vignetteIntensity,
-                    post.vignetteSmoothness);
+        glUniform2f(composite["uVignette"], post.vignetteIntensity, post.vignetteSmoothness);
         glUniform1f(composite["uBloomIntensity"], post.bloomIntensity);
-        glUniform1f(composite["uChromatic"], post.chromaticAberration ? 1.0f : 0.0f);
         DrawFullScreen();
         glActiveTexture(GL_TEXTURE0);
         if (out != nullptr) {
@@ -952,6 +1051,7 @@ struct Renderer::Impl {
         }
         toLight = glm::normalize(toLight);
         const glm::vec3 cameraPos = ct.position();
+        Program& lit = litPlain;
         glUseProgram(lit.id);
         glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
@@ -964,7 +1064,6 @@ struct Renderer::Impl {
         glUniform3fv(lit["uAmbientSky"], 1, glm::value_ptr(ambientSky));
         glUniform3fv(lit["uAmbientGround"], 1, glm::value_ptr(ambientGround));
         glUniform1f(lit["uShadowStrength"], 0.0f);
-        glUniform1f(lit["uShadowSoft"], 0.0f);
         glUniform2f(lit["uShadowRange"], 0.0f, 0.0f);
         glUniform3f(lit["uFog"], settings.fogStart, settings.fogEnd, 0.0f);
         glUniform3fv(lit["uFogColor"], 1, glm::value_ptr(settings.fogColor));
@@ -1058,8 +1157,8 @@ void Renderer::Impl::Frame(Engine& engine) {
 }
 
 // What of a look decides which shaders a software renderer compiles: the multisample count, which
-// passes run and what they read, and where the picture is drawn. Colours, strengths and distances
-// are uniforms and need nothing new.
+// passes run, the switches built into their programs and what they read, and where the picture is
+// drawn. Colours, strengths and distances are uniforms and need nothing new.
 int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
     int samples = look.antiAliasing >= 4 ? 4 : (look.antiAliasing >= 2 ? 2 : 0);
     samples = std::min(samples, maxSamples);
@@ -1074,6 +1173,9 @@ int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
     key = key * 2 + (anyPost && post.depthOfField ? 1 : 0);
     key = key * 2 + (anyPost && post.motionBlur ? 1 : 0);
     key = key * 2 + (look.shadows != ShadowMode::Off ? 1 : 0);
+    key = key * 2 + (look.shadows == ShadowMode::Soft ? 1 : 0);
+    key = key * 2 + (anyPost && post.vignette ? 1 : 0);
+    key = key * 2 + (anyPost && post.chromaticAberration ? 1 : 0);
     key = key * 2 + (scaled ? 1 : 0);
     return key;
 }
@@ -1252,6 +1354,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             glViewport(0, 0, width, height);
         }
 
+        Program& lit = !shadows ? litPlain : (settings.shadows == ShadowMode::Soft ? litSoft : litHard);
         glUseProgram(lit.id);
         glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
         // Light clip space to texture coordinates and depth in 0..1.
@@ -1269,7 +1372,6 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         glUniform3fv(lit["uAmbientSky"], 1, glm::value_ptr(ambientSky));
         glUniform3fv(lit["uAmbientGround"], 1, glm::value_ptr(ambientGround));
         glUniform1f(lit["uShadowStrength"], shadowStrength);
-        glUniform1f(lit["uShadowSoft"], settings.shadows == ShadowMode::Soft ? 1.0f : 0.0f);
         glUniform2f(lit["uShadowTexel"], 1.0f / static_cast<float>(mapSize),
                     0.5f / static_cast<float>(mapSize));
         // Shadows fade out over the last fifth of the shadow distance instead of ending at a line.
