@@ -13,6 +13,8 @@ constexpr float kCornerReach = 1.6f;
 // Without getting a unit closer for this long, the way is planned again.
 constexpr double kNoProgressSeconds = 3.0;
 constexpr int kMostReplans = 4;
+// A step aside from something in the way lasts this long.
+constexpr double kAsideSeconds = 0.8;
 
 float Flat(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -41,6 +43,7 @@ void AutoplayWalker::WalkTo(const glm::vec3& target, float reach) {
     next_ = 0;
     replans_ = 0;
     state_ = State::Walking;
+    asideUntil_ = -1;
     bestDistance_ = 1e9f;
     lastProgressTime_ = -1;
 }
@@ -88,6 +91,10 @@ AutoplayWalker::State AutoplayWalker::Step(const glm::vec3& from, double now) {
         if (noHeadway) {
             lastProgressTime_ = now;
             bestDistance_ = distance;
+            // Held up by something on the way (a post, a monster, a fence end): a step to one side,
+            // then the other side the next time, before going on.
+            asideUntil_ = now + kAsideSeconds;
+            side_ = -side_;
         }
         plannedAt_ = now;
         if (!Plan(from)) {
@@ -99,7 +106,13 @@ AutoplayWalker::State AutoplayWalker::Step(const glm::vec3& from, double now) {
     while (next_ + 1 < corners_.size() && Flat(from, corners_[next_]) < kCornerReach) ++next_;
     // The last leg goes at the point itself, which may stand off the mesh's edge.
     const glm::vec3 toward = next_ + 1 >= corners_.size() ? *target_ : corners_[next_];
-    hands_.Steer(toward.x - from.x, toward.z - from.z);
+    const float x = toward.x - from.x;
+    const float z = toward.z - from.z;
+    if (now < asideUntil_) {
+        hands_.Steer(-z * side_, x * side_);
+    } else {
+        hands_.Steer(x, z);
+    }
     return state_;
 }
 
