@@ -8,8 +8,10 @@ namespace app {
 
 namespace {
 
-// A corner counts as reached this close; the character turns wide at speed.
+// A corner counts as reached this close when the way on from there is straight (the character turns
+// wide at speed), and as passed this close whatever comes after it.
 constexpr float kCornerReach = 1.6f;
+constexpr float kCornerPassed = 0.5f;
 // Without getting a unit closer for this long, the way is planned again.
 constexpr double kNoProgressSeconds = 3.0;
 constexpr int kMostReplans = 4;
@@ -32,6 +34,13 @@ std::optional<float> AutoplayWalker::WayLength(const glm::vec3& from, const glm:
     float length = 0;
     for (std::size_t i = 1; i < corners.size(); ++i) length += Flat(corners[i], corners[i - 1]);
     return length;
+}
+
+bool AutoplayWalker::Straight(const glm::vec3& from, const glm::vec3& to) const {
+    const auto* nav = engine_.GetService<engine::NavigationWorld>();
+    if (nav == nullptr || !nav->hasNavMesh()) return false;
+    const auto corners = nav->PathCorners(from, to);
+    return corners.size() == 2 && Flat(corners.back(), to) < 0.5f;
 }
 
 void AutoplayWalker::WalkTo(const glm::vec3& target, float reach) {
@@ -103,7 +112,12 @@ AutoplayWalker::State AutoplayWalker::Step(const glm::vec3& from, double now) {
             return state_;
         }
     }
-    while (next_ + 1 < corners_.size() && Flat(from, corners_[next_]) < kCornerReach) ++next_;
+    // A corner near by is passed once the way on from here is straight: cutting it short where the
+    // way bends round a bank or a fence end would walk into them.
+    while (next_ + 1 < corners_.size() && Flat(from, corners_[next_]) < kCornerReach &&
+           (Flat(from, corners_[next_]) < kCornerPassed || Straight(from, corners_[next_ + 1]))) {
+        ++next_;
+    }
     // The last leg goes at the point itself, which may stand off the mesh's edge.
     const glm::vec3 toward = next_ + 1 >= corners_.size() ? *target_ : corners_[next_];
     const float x = toward.x - from.x;

@@ -37,6 +37,8 @@ public:
 
 private:
     bool Plan(const glm::vec3& from);
+    // Whether the shortest way over the mesh between two points is a straight line.
+    bool Straight(const glm::vec3& from, const glm::vec3& to) const;
 
     engine::Engine& engine_;
     AutoplayHands& hands_;
