@@ -273,8 +273,22 @@ void AutoplayPlanner::Travel() {
 void AutoplayPlanner::FillTrainerSlots(double now) {
     if (!sight_.Shown(kCanvas + "NPCPopup")) return;
     const auto island = sight_.Island().value_or(0);
+    // The panel does not name its trainer: it is the one whose station the player stands at, which
+    // need not be the one it was walking to (a station on the way stops the player too).
     int trainer = currentTrainer_;
     if (trainer < 0 || trainer / 4 != island) trainer = island * 4;
+    if (const auto at = sight_.PlayerPosition()) {
+        float nearest = 1e9f;
+        for (int t = 0; t < 4; ++t) {
+            const std::string station = Stations(island) + "Trainer" + std::to_string(t) + "/TriggerNPC";
+            const auto p = sight_.Shown(station) ? sight_.Position(station) : std::nullopt;
+            if (p && Flat(*p, *at) < nearest) {
+                nearest = Flat(*p, *at);
+                trainer = island * 4 + t;
+            }
+        }
+    }
+    currentTrainer_ = trainer;
     std::map<int, int> power;
     ReadCards(kTrainerPanel + "Catalogue/Content", &power, nullptr);
     std::vector<std::pair<int, int>> best;  // power, kind
