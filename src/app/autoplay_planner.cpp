@@ -280,7 +280,8 @@ void AutoplayPlanner::FillTrainerSlots(double now) {
     if (const auto at = sight_.PlayerPosition()) {
         float nearest = 1e9f;
         for (int t = 0; t < 4; ++t) {
-            const std::string station = Stations(island) + "Trainer" + std::to_string(t) + "/TriggerNPC";
+            // The station itself: its volume hides while its panel is open.
+            const std::string station = Stations(island) + "Trainer" + std::to_string(t);
             const auto p = sight_.Shown(station) ? sight_.Position(station) : std::nullopt;
             if (p && Flat(*p, *at) < nearest) {
                 nearest = Flat(*p, *at);
