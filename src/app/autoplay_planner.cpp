@@ -273,8 +273,23 @@ void AutoplayPlanner::Travel() {
 void AutoplayPlanner::FillTrainerSlots(double now) {
     if (!sight_.Shown(kCanvas + "NPCPopup")) return;
     const auto island = sight_.Island().value_or(0);
+    // The panel does not name its trainer: it is the one whose station the player stands at, which
+    // need not be the one it was walking to (a station on the way stops the player too).
     int trainer = currentTrainer_;
     if (trainer < 0 || trainer / 4 != island) trainer = island * 4;
+    if (const auto at = sight_.PlayerPosition()) {
+        float nearest = 1e9f;
+        for (int t = 0; t < 4; ++t) {
+            // The station itself: its volume hides while its panel is open.
+            const std::string station = Stations(island) + "Trainer" + std::to_string(t);
+            const auto p = sight_.Shown(station) ? sight_.Position(station) : std::nullopt;
+            if (p && Flat(*p, *at) < nearest) {
+                nearest = Flat(*p, *at);
+                trainer = island * 4 + t;
+            }
+        }
+    }
+    currentTrainer_ = trainer;
     std::map<int, int> power;
     ReadCards(kTrainerPanel + "Catalogue/Content", &power, nullptr);
     std::vector<std::pair<int, int>> best;  // power, kind
@@ -417,32 +432,50 @@ bool AutoplayPlanner::GoToHeal(double now, int island, const glm::vec3& at, bool
     }
     const std::string stations = Stations(island);
     std::optional<glm::vec3> best;
+    std::string bestName;
     float bestWay = 1e9f;
     for (int c = 0; c < 4; ++c) {
-        const auto p = sight_.Position(stations + "Checkpoint" + std::to_string(c));
+        const std::string name = stations + "Checkpoint" + std::to_string(c);
+        if (ignored_[name] > now) continue;
+        const auto p = sight_.Position(name);
         if (!p) continue;
         const auto way = walker_.WayLength(at, *p);
         if (way && *way < bestWay) {
             bestWay = *way;
             best = p;
+            bestName = name;
         }
     }
     if (!best) return false;
     if (Flat(at, *best) < 3.0f && healStep_ == 0) {
         healStep_ = 1;
     }
+    const auto walkEnded = [this] {
+        return walker_.state() == AutoplayWalker::State::Stuck ||
+               walker_.state() == AutoplayWalker::State::NoWay;
+    };
     if (healStep_ == 1) {
         const glm::vec3 off = *best + glm::vec3(0, 0, -7);
         if (Flat(at, off) < 1.5f || !walker_.WayLength(at, off)) {
             healStep_ = 2;
         } else {
             Head("heal: off the pad", off, 1.0f);
+            // Held up on the way off: back onto the pad from where the player stands.
+            if (walkEnded()) {
+                walker_.Stop();
+                healStep_ = 2;
+            }
             return true;
         }
     }
     Head("heal", *best, 0.6f);
     if (walker_.state() == AutoplayWalker::State::Arrived) healStep_ = 1;
-    (void)now;
+    // No way on to this pad after all: another checkpoint for a while.
+    if (walkEnded() || goal_.empty()) {
+        ignored_[bestName] = now + 60;
+        walker_.Stop();
+        healStep_ = 0;
+    }
     return true;
 }
 
@@ -590,9 +623,13 @@ void AutoplayPlanner::Decide(double now) {
     }
     if (now - lastMoveAt_ > 90) {
         lastMoveAt_ = now;
+        // Where and after what, so that the report tells which walk led nowhere.
+        journal_.Note(now, "rescue",
+                      "held in place at " + std::to_string(static_cast<int>(at->x)) + "," +
+                          std::to_string(static_cast<int>(at->z)) + " after \"" + goal_ +
+                          "\": travelled back to the island");
         goal_ = "travel back to the island";
         walker_.Stop();
-        journal_.Note(now, "rescue", "held in place: travelled back to the island");
         const std::string map = "Gameplay/Map Camera";
         hands_.Click(kCanvas + "SideButtons/ButtonMap");
         Later(1.5, [this, map] { hands_.Click(FindButton(map, "ButtonAreas")); });

@@ -8,11 +8,15 @@ namespace app {
 
 namespace {
 
-// A corner counts as reached this close; the character turns wide at speed.
+// A corner counts as reached this close when the way on from there is straight (the character turns
+// wide at speed), and as passed this close whatever comes after it.
 constexpr float kCornerReach = 1.6f;
+constexpr float kCornerPassed = 0.5f;
 // Without getting a unit closer for this long, the way is planned again.
 constexpr double kNoProgressSeconds = 3.0;
 constexpr int kMostReplans = 4;
+// A step aside from something in the way lasts this long.
+constexpr double kAsideSeconds = 0.8;
 
 float Flat(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -32,6 +36,13 @@ std::optional<float> AutoplayWalker::WayLength(const glm::vec3& from, const glm:
     return length;
 }
 
+bool AutoplayWalker::Straight(const glm::vec3& from, const glm::vec3& to) const {
+    const auto* nav = engine_.GetService<engine::NavigationWorld>();
+    if (nav == nullptr || !nav->hasNavMesh()) return false;
+    const auto corners = nav->PathCorners(from, to);
+    return corners.size() == 2 && Flat(corners.back(), to) < 0.5f;
+}
+
 void AutoplayWalker::WalkTo(const glm::vec3& target, float reach) {
     // The same goal keeps its walk, or how the walk ended, until the planner stops it.
     if (target_ && state_ != State::Idle && Flat(*target_, target) < 0.5f) return;
@@ -41,6 +52,7 @@ void AutoplayWalker::WalkTo(const glm::vec3& target, float reach) {
     next_ = 0;
     replans_ = 0;
     state_ = State::Walking;
+    asideUntil_ = -1;
     bestDistance_ = 1e9f;
     lastProgressTime_ = -1;
 }
@@ -88,6 +100,10 @@ AutoplayWalker::State AutoplayWalker::Step(const glm::vec3& from, double now) {
         if (noHeadway) {
             lastProgressTime_ = now;
             bestDistance_ = distance;
+            // Held up by something on the way (a post, a monster, a fence end): a step to one side,
+            // then the other side the next time, before going on.
+            asideUntil_ = now + kAsideSeconds;
+            side_ = -side_;
         }
         plannedAt_ = now;
         if (!Plan(from)) {
@@ -96,10 +112,21 @@ AutoplayWalker::State AutoplayWalker::Step(const glm::vec3& from, double now) {
             return state_;
         }
     }
-    while (next_ + 1 < corners_.size() && Flat(from, corners_[next_]) < kCornerReach) ++next_;
+    // A corner near by is passed once the way on from here is straight: cutting it short where the
+    // way bends round a bank or a fence end would walk into them.
+    while (next_ + 1 < corners_.size() && Flat(from, corners_[next_]) < kCornerReach &&
+           (Flat(from, corners_[next_]) < kCornerPassed || Straight(from, corners_[next_ + 1]))) {
+        ++next_;
+    }
     // The last leg goes at the point itself, which may stand off the mesh's edge.
     const glm::vec3 toward = next_ + 1 >= corners_.size() ? *target_ : corners_[next_];
-    hands_.Steer(toward.x - from.x, toward.z - from.z);
+    const float x = toward.x - from.x;
+    const float z = toward.z - from.z;
+    if (now < asideUntil_) {
+        hands_.Steer(-z * side_, x * side_);
+    } else {
+        hands_.Steer(x, z);
+    }
     return state_;
 }
 

@@ -1,7 +1,8 @@
 // Walks the character to a point as a player who knows the map would: along the corners of the
 // shortest path over the navigation mesh, holding the joystick toward the next corner, and on the
 // last leg straight at the point itself (so that it walks into a station's or a pad's volume). When
-// it makes no headway for a few seconds it plans the way again, and after a few tries gives up.
+// it makes no headway for a few seconds it takes a step aside, one side then the other, and plans
+// the way again; after a few tries it gives up.
 #pragma once
 
 #include <optional>
@@ -36,6 +37,8 @@ public:
 
 private:
     bool Plan(const glm::vec3& from);
+    // Whether the shortest way over the mesh between two points is a straight line.
+    bool Straight(const glm::vec3& from, const glm::vec3& to) const;
 
     engine::Engine& engine_;
     AutoplayHands& hands_;
@@ -48,6 +51,8 @@ private:
     float bestDistance_ = 0;
     double plannedAt_ = 0;
     int replans_ = 0;
+    double asideUntil_ = -1;
+    float side_ = 1;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/object.h"
 #include "profile/database.h"
 #include "world/game_manager.h"
@@ -15,12 +16,27 @@
 namespace game {
 
 namespace {
+
 // Bridges further away than this from the player are hidden.
 constexpr float kBridgeSight = 150.0f;
+
+// Which of the area's blocks, trainer stations and bridges stand, in that order.
+std::vector<bool> Standing(const GameManager& gm, std::size_t a) {
+    std::vector<bool> standing;
+    for (const engine::GameObject* parent :
+         {gm.currentArea.get(), gm.listNPCAndCheckpointArea[a].get(), gm.listBridgeArea[a].get()}) {
+        if (parent == nullptr) continue;
+        for (int i = 0; i < parent->childCount(); ++i) standing.push_back(parent->GetChild(i)->activeSelf());
+    }
+    return standing;
+}
+
 }  // namespace
 
 void TriggerBlock::ShowBlocksOpen() {
     GameManager& gm = *GameManager::Instance;
+    const std::vector<bool> before =
+        Standing(gm, static_cast<std::size_t>(Database::Instance->ReturnCurrentIDArea()));
     // 1. Only this volume's blocks.
     if (engine::GameObject* area = gm.currentArea.get()) {
         for (int i = 0; i < area->childCount(); ++i) area->GetChild(i)->SetActive(false);
@@ -54,6 +70,12 @@ void TriggerBlock::ShowBlocksOpen() {
     }
     // 4. The gates start counting afresh.
     for (TriggerOptimze* gate : engine().FindObjectsOfType<TriggerOptimze>()) gate->count = 0;
+    // Scenery put up or away changes where one can walk: the monsters' ground is made again from what
+    // stands now. A mesh of the same scenery made earlier is kept, so walking to and fro between two
+    // volumes costs little.
+    if (Standing(gm, a) != before) {
+        if (auto* navigation = engine().GetService<engine::NavigationWorld>()) navigation->BuildNavMesh();
+    }
 }
 
 void TriggerBlock::OnTriggerEnter(engine::GameObject& other) {

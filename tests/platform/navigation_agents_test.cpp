@@ -8,6 +8,7 @@
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/heightfield_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -189,6 +190,43 @@ TEST_F(NavigationAgents, ObstaclesAreCutOutOfTheMeshWithTheAgentRadiusAroundThem
     EXPECT_LT(std::fabs(beside->x), 0.5f + 0.5f + 0.61f);
     EXPECT_FALSE(nav.SamplePosition({0, 0, 3}, 0.2f).has_value()) << "nothing on the wall itself";
 }
+
+// A post thinner than a cell of the mesh (a lantern, a fence post) stands wherever the scenery put
+// it: between four cell centres, on one, or anywhere else.
+class ThinPost : public NavigationAgents, public ::testing::WithParamInterface<glm::vec2> {};
+
+// The shortest distance from `p` to the segment from `a` to `b`, over the ground.
+float FlatDistanceToLeg(const glm::vec2& p, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec2 from(a.x, a.z);
+    const glm::vec2 leg = glm::vec2(b.x, b.z) - from;
+    const float along = glm::clamp(glm::dot(p - from, leg) / std::max(glm::dot(leg, leg), 1e-6f), 0.0f, 1.0f);
+    return glm::length(p - (from + leg * along));
+}
+
+TEST_P(ThinPost, IsCutOutOfTheMeshSoThatAPathPastItKeepsItsDistance) {
+    Ground(e);
+    const glm::vec2 at = GetParam();
+    GameObject& post = e.CreateObject("Post");
+    post.transform().SetPosition({at.x, 0, at.y});
+    auto& capsule = post.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.15f;
+    capsule.height = 2.2f;
+    capsule.center = {0, 1.1f, 0};
+    ASSERT_TRUE(nav.BuildNavMesh());
+
+    const auto corners = nav.PathCorners({-5, 0, at.y}, {5, 0, at.y});
+    ASSERT_GE(corners.size(), 2U);
+    float closest = 1e9f;
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        closest = std::min(closest, FlatDistanceToLeg(at, corners[i - 1], corners[i]));
+    // The way goes round the post, far enough off it that a walker brushing it slides past.
+    EXPECT_GT(closest, 0.15f + 0.2f) << "the way passes " << closest << " from the post";
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigationAgents, ThinPost,
+                         ::testing::Values(glm::vec2(0.0f, 0.0f), glm::vec2(0.25f, 0.25f),
+                                           glm::vec2(0.1f, -0.15f), glm::vec2(-0.4f, 0.05f),
+                                           glm::vec2(0.45f, 0.1f), glm::vec2(0.15f, 0.45f)));
 
 TEST_F(NavigationAgents, BuildingTheSameGroundAgainReusesItsMeshButAMovedObstacleIsBuiltAnew) {
     Ground(e);

@@ -73,6 +73,20 @@ std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> points) {
     return hull;
 }
 
+// A footprint's sum with a square of half-side `half`: the centres of the cells of that size which
+// the footprint touches all lie inside it.
+std::vector<glm::vec2> CellCovering(const std::vector<glm::vec2>& footprint, float half) {
+    std::vector<glm::vec2> points;
+    points.reserve(footprint.size() * 4);
+    for (const glm::vec2& p : footprint) {
+        for (const glm::vec2 corner : {glm::vec2(-half, -half), glm::vec2(half, -half), glm::vec2(half, half),
+                                       glm::vec2(-half, half)}) {
+            points.push_back(p + corner);
+        }
+    }
+    return ConvexHull(std::move(points));
+}
+
 void AddObstacle(BuildInput& input, const std::vector<glm::vec3>& points) {
     if (points.empty()) return;
     Obstacle o;
@@ -289,13 +303,17 @@ struct TileBuilder {
 
         // Obstacles are cut out before the erosion, so that the agents keep their radius from them too.
         const float climb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
+        // Recast cuts the cells whose centres lie in a footprint, so a post thinner than a cell would cut
+        // none: each footprint is grown by half a cell on every side and cuts every cell it touches.
+        const float halfCell = cfg.cs * 0.5f;
         for (const Obstacle& ob : input.obstacles) {
-            if (ob.max.x < cfg.bmin[0] || ob.min.x > cfg.bmax[0] || ob.max.y < cfg.bmin[2] ||
-                ob.min.y > cfg.bmax[2]) {
+            if (ob.max.x + halfCell < cfg.bmin[0] || ob.min.x - halfCell > cfg.bmax[0] ||
+                ob.max.y + halfCell < cfg.bmin[2] || ob.min.y - halfCell > cfg.bmax[2]) {
                 continue;
             }
             std::vector<float> verts;
-            for (const glm::vec2& p : ob.footprint) verts.insert(verts.end(), {p.x, ob.bottom, p.y});
+            for (const glm::vec2& p : CellCovering(ob.footprint, halfCell))
+                verts.insert(verts.end(), {p.x, ob.bottom, p.y});
             rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(ob.footprint.size()), ob.bottom - climb,
                                  ob.top, RC_NULL_AREA, *o.chf);
         }
