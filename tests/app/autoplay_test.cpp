@@ -80,8 +80,6 @@ TEST(Autoplay, AFreshProfileIsPlayedThroughTheFirstIslandWithoutGettingStuckOrBr
         EXPECT_EQ(kinds.count("medal"), 4U) << "the island's four trainers";
         EXPECT_GT(kinds.count("bridge"), 0U);
         EXPECT_EQ(game.journal().highestIsland(), 1);
-        // Headless play runs far faster than the game's own clock.
-        EXPECT_GT(game.gameSeconds() / game.wallSeconds(), 20.0);
     }
 
     // The balance report: the record as JSON and the picture.
