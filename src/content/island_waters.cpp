@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "content/island_parts.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr float kPiece = 2.0f;
 constexpr float kWallHeight = 6.0f;
 constexpr float kWallThickness = 0.8f;
+// Half the way left open for a deck through the bank walls: up to the inner faces of its side walls.
+constexpr float kDeckOpening = kBridgeHalfWidth + 0.2f;
 
 struct Crossing {
     glm::vec2 at;
@@ -35,6 +38,34 @@ std::vector<Crossing> CrossingsOf(const engine::Json& area) {
                              {std::sin(yaw), std::cos(yaw)}});
     }
     return crossings;
+}
+
+// The stretch [from, to] of a line that lies within `bound` of zero of `at + slope * t`.
+bool Within(float at, float slope, float bound, float& from, float& to) {
+    if (std::abs(slope) < 1e-6f) {
+        from = -1e9f;
+        to = 1e9f;
+        return std::abs(at) < bound;
+    }
+    from = (-bound - at) / slope;
+    to = (bound - at) / slope;
+    if (from > to) std::swap(from, to);
+    return true;
+}
+
+// Where a bank's wall line `origin + dir * t` runs through a deck's opening: between the inner faces
+// of the deck's side walls, over the bridge's length. Empty when it does not.
+bool Opening(const Crossing& x, glm::vec2 origin, glm::vec2 dir, float& from, float& to) {
+    const glm::vec2 d = origin - x.at;
+    float alongFrom = 0, alongTo = 0, acrossFrom = 0, acrossTo = 0;
+    if (!Within(glm::dot(d, x.along), glm::dot(dir, x.along), kBridgeHalfLength + 1, alongFrom, alongTo))
+        return false;
+    if (!Within(x.along.x * d.y - x.along.y * d.x, x.along.x * dir.y - x.along.y * dir.x, kDeckOpening,
+                acrossFrom, acrossTo))
+        return false;
+    from = std::max(alongFrom, acrossFrom);
+    to = std::min(alongTo, acrossTo);
+    return from < to;
 }
 
 // Whether a bank piece centred at `c` would stand in a deck's way.
@@ -65,14 +96,34 @@ void BuildBanks(engine::Engine& e, engine::GameObject& banks, int idArea, const 
         const glm::vec2 normal(-dir.y, dir.x);
         const float yaw = glm::degrees(std::atan2(dir.x, dir.y));
         const int pieces = static_cast<int>(std::ceil(length / kPiece));
-        for (int k = 0; k < pieces; ++k) {
-            const glm::vec2 mid = a + dir * (kPiece * (static_cast<float>(k) + 0.5f));
-            for (const float side : {-1.0f, 1.0f}) {
-                const glm::vec2 c = mid + normal * side * (water.width / 2 + kWallThickness / 2);
-                if (OnADeck(crossings, c)) continue;
-                const float y = std::max(0.0f, IslandGroundHeight(idArea, c.x, c.y));
-                Wall(e, banks, {c.x, y + kWallHeight / 2 - 1, c.y}, yaw,
-                     {kWallThickness, kWallHeight, kPiece + 0.4f});
+        for (const float side : {-1.0f, 1.0f}) {
+            const glm::vec2 origin = a + normal * side * (water.width / 2 + kWallThickness / 2);
+            // The stretches of this wall line that a deck goes through.
+            std::vector<std::pair<float, float>> openings;
+            for (const Crossing& x : crossings) {
+                float from = 0, to = 0;
+                if (Opening(x, origin, dir, from, to)) openings.emplace_back(from, to);
+            }
+            for (int k = 0; k < pieces; ++k) {
+                // Each piece overlaps the next a little; a deck's opening cuts it back to the deck's
+                // side walls, so that the wall goes on right up to them.
+                std::vector<std::pair<float, float>> parts{
+                    {kPiece * static_cast<float>(k) - 0.2f, kPiece * static_cast<float>(k + 1) + 0.2f}};
+                for (const auto& [from, to] : openings) {
+                    std::vector<std::pair<float, float>> left;
+                    for (const auto& [p0, p1] : parts) {
+                        if (from > p0) left.emplace_back(p0, std::min(p1, from));
+                        if (to < p1) left.emplace_back(std::max(p0, to), p1);
+                    }
+                    parts = std::move(left);
+                }
+                for (const auto& [p0, p1] : parts) {
+                    if (p1 - p0 < 0.05f) continue;
+                    const glm::vec2 c = origin + dir * ((p0 + p1) / 2);
+                    const float y = std::max(0.0f, IslandGroundHeight(idArea, c.x, c.y));
+                    Wall(e, banks, {c.x, y + kWallHeight / 2 - 1, c.y}, yaw,
+                         {kWallThickness, kWallHeight, p1 - p0});
+                }
             }
         }
     }
