@@ -187,6 +187,10 @@ struct PhysicsWorld::Impl {
             slot = std::make_unique<Entry>();
             slot->id = nextId++;
             slot->object = &object;
+            const auto at =
+                std::upper_bound(ordered.begin(), ordered.end(), object.serial(),
+                                 [](std::uint64_t s, const Entry* x) { return s < x->object->serial(); });
+            ordered.insert(at, slot.get());
         }
         return *slot;
     }
@@ -205,6 +209,7 @@ struct PhysicsWorld::Impl {
     void DropIfEmpty(Entry& e) {
         if (e.body == nullptr && e.colliders.empty()) {
             TearDown(e);
+            ordered.erase(std::find(ordered.begin(), ordered.end(), &e));
             entries.erase(e.object);
         }
     }
@@ -523,7 +528,7 @@ struct PhysicsWorld::Impl {
     // Steps 1 and 2: build what changed and follow the objects' transforms.
     void Sync() {
         needsSync = false;
-        for (auto& [object, entry] : entries) {
+        for (Entry* entry : ordered) {
             Entry& e = *entry;
             if (!e.built) {
                 Build(e);
@@ -555,8 +560,9 @@ struct PhysicsWorld::Impl {
 
     // Step 4: dynamic bodies move their objects; triggers riding on them follow.
     void WriteBack() {
-        for (auto& [object, entry] : entries) {
+        for (Entry* entry : ordered) {
             Entry& e = *entry;
+            if (e.body == nullptr) continue;
             Part* body = BodyPart(e);
             if (body == nullptr) continue;
             auto* rb = static_cast<btRigidBody*>(body->object.get());
@@ -634,7 +640,7 @@ struct PhysicsWorld::Impl {
     const std::vector<Part*>& Triggers() {
         if (triggersChanged) {
             triggers.clear();
-            for (auto& [object, entry] : entries) {
+            for (Entry* entry : ordered) {
                 for (auto& p : entry->parts) {
                     if (p->isTrigger) triggers.push_back(p.get());
                 }
@@ -727,6 +733,8 @@ struct PhysicsWorld::Impl {
         bool operator()(const GameObject* a, const GameObject* b) const { return a->serial() < b->serial(); }
     };
     std::map<const GameObject*, std::unique_ptr<Entry>, ByCreation> entries;
+    // The same entries in the same order, walked each step far faster than the map.
+    std::vector<Entry*> ordered;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching;  // (trigger part, other part) now overlapping
     // The last enter test of each candidate pair, with the parts' placement marks at the time.
     struct Test {
