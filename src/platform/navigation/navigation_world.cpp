@@ -430,11 +430,11 @@ dtCrowdAgentParams NavigationWorld::Impl::ParamsOf(const NavMeshAgent& a) const 
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     // Steering round the others is the crowd's dearest work: only an agent under way needs it, not
     // one stopped in a melee, arrived or idle. An agent under way looks at the walls and the others
-    // within eight radii (Detour's sample looks within twelve: the area searched each time it moves
-    // on is under half); one standing only needs those it could be pushed against, within four.
+    // within twelve radii, as Detour's sample does; one standing only needs those it could be pushed
+    // against, within four (a ninth of the area searched whenever it is pushed on).
     if (Walking(a)) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.collisionQueryRange = p.radius * 8.0f;
+        p.collisionQueryRange = p.radius * 12.0f;
     } else {
         p.collisionQueryRange = p.radius * 4.0f;
     }
