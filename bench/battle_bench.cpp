@@ -47,6 +47,18 @@ void FightAndMeasure(benchmark::State& state, engine::Engine& e, const std::vect
     }
     state.counters["hits_per_s"] = static_cast<double>(game::BattleLog::Of(e).totalAppended() - before) *
                                    60.0 / static_cast<double>(frames);
+    // How many fight at the end, and how many stand within reach of their enemy.
+    int fighting = 0;
+    int inReach = 0;
+    for (game::Animal* a : all) {
+        if (a->status != game::Animal::Status::Battle) continue;
+        ++fighting;
+        if (a->enemy && glm::distance(a->enemy->transform().position(), a->transform().position()) <=
+                            game::Animal::kReach)
+            ++inReach;
+    }
+    state.counters["fighting"] = fighting;
+    state.counters["in_reach"] = inReach;
 }
 
 void BM_FrameOf40FightingMonsters(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class Animator;
 class Engine;
 class Image;
 class NavMeshAgent;
+class PreferenceStore;
 class Text;
 }  // namespace engine
 
@@ -207,6 +209,9 @@ private:
     // The four rune flags' store keys, made once for the monster's id.
     int runeKeysFor_ = -1;
     std::array<std::string, 4> runeKeys_;
+    // The store and its revision at the last reading of the flags.
+    const engine::PreferenceStore* runeStore_ = nullptr;
+    std::optional<std::uint64_t> runeRevision_;
 };
 
 }  // namespace game

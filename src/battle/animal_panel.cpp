@@ -198,11 +198,16 @@ void Animal::Refresh() {
             for (Stat stat : kStats)
                 runeKeys_[static_cast<std::size_t>(stat)] = keys::AnimalActiveRune(idAnimal, stat);
             runeKeysFor_ = idAnimal;
+            runeStore_ = nullptr;
         }
         const engine::PreferenceStore& prefs = engine().prefs();
+        // Nothing stored changed since the last reading: the flags are as they were.
+        const std::optional<std::uint64_t> revision = prefs.Revision();
+        const bool unchanged = revision && runeStore_ == &prefs && runeRevision_ == revision;
         bool changed = false;
         std::array<std::string, 4> now;
         for (Stat stat : kStats) {
+            if (unchanged) break;
             const int i = static_cast<int>(stat);
             now[static_cast<std::size_t>(i)] = prefs.ReadText(runeKeys_[static_cast<std::size_t>(i)]);
             changed = changed || *remembered[i] != now[static_cast<std::size_t>(i)];
@@ -211,6 +216,8 @@ void Animal::Refresh() {
             DrawRunes();
             for (int i = 0; i < 4; ++i) *remembered[i] = now[static_cast<std::size_t>(i)];
         }
+        runeStore_ = &prefs;
+        runeRevision_ = revision;
     }
 }
 

@@ -679,6 +679,7 @@ public:
         return TypeOfValue(*value);
     }
     std::size_t Size() const override { return values_.size(); }
+    std::optional<std::uint64_t> Revision() const override { return revision_; }
     std::vector<std::string> Keys() const override {
         std::vector<std::string> keys;
         keys.reserve(values_.size());
@@ -721,15 +722,21 @@ private:
     template <class Stored, class Input>
     const Value* Assign(std::string_view key, const Input& value) {
         const auto it = values_.find(key);
-        if (it == values_.end()) return &values_.emplace(std::string(key), Stored(value)).first->second;
+        if (it == values_.end()) {
+            ++revision_;
+            return &values_.emplace(std::string(key), Stored(value)).first->second;
+        }
         if (auto* old = std::get_if<Stored>(&it->second)) {
             if (Same(*old, value) && !Unsynced(key)) return nullptr;
             *old = value;  // a text reuses its buffer
         } else {
             it->second = Stored(value);
         }
+        ++revision_;
         return &it->second;
     }
+
+    std::uint64_t revision_ = 0;
 };
 
 class InMemoryPreferenceStore final : public MemoryPreferenceStore {};

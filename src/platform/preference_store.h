@@ -81,6 +81,9 @@ public:
 
     // The stored type of a key, or nothing when absent.
     virtual std::optional<Type> TypeOf(std::string_view key) const = 0;
+    // A number that changes whenever a stored value changes, for a reader that would otherwise read
+    // the same keys every frame; nothing from a store that keeps none (then read the keys).
+    virtual std::optional<std::uint64_t> Revision() const { return std::nullopt; }
     virtual std::size_t Size() const = 0;
     // Every stored key, in key order.
     virtual std::vector<std::string> Keys() const = 0;

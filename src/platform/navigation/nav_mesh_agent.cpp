@@ -12,13 +12,21 @@ namespace engine {
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     if (world_ == nullptr || !world_->hasNavMesh()) return false;
     NavigationWorld::Impl& impl = world_->impl();
-    glm::vec3 nearest;
-    if (impl.Nearest(target, nearest) == 0) return false;
-    destination_ = nearest;
+    if (!targetKnown_ || index_ < 0 || target != askedTarget_) {
+        glm::vec3 nearest;
+        if (impl.Nearest(target, nearest) == 0) return false;
+        destination_ = nearest;
+        hasDestination_ = true;
+        arrived_ = false;
+        if (index_ < 0) impl.Place(*this, transform().position());
+        if (index_ < 0) return false;
+        destinationPoint_ = destination_;
+        destinationRef_ = impl.Nearest(destination_, destinationPoint_);
+        askedTarget_ = target;
+        targetKnown_ = true;
+    }
     hasDestination_ = true;
     arrived_ = false;
-    if (index_ < 0) impl.Place(*this, transform().position());
-    if (index_ < 0) return false;
     if (!stopped_) impl.RequestDestination(*this);
     return true;
 }

@@ -10,6 +10,8 @@
 // apply at the next physics step.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
@@ -82,6 +84,13 @@ private:
     // The parameters the crowd has, to notice changes.
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
     bool appliedWalking_ = false;
+    // The last target asked for, and the polygon and point the crowd is handed for its nearest mesh
+    // point (`destination_`), kept while the agent stays in the crowd: a chase asks for the same
+    // point many frames running.
+    bool targetKnown_ = false;
+    glm::vec3 askedTarget_{0.0f};
+    std::uint64_t destinationRef_ = 0;
+    glm::vec3 destinationPoint_{0.0f};
 };
 
 }  // namespace engine

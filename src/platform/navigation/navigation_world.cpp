@@ -443,13 +443,19 @@ dtCrowdAgentParams NavigationWorld::Impl::ParamsOf(const NavMeshAgent& a) const 
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     // Steering round the others is the crowd's dearest work: only an agent under way needs it, not
-    // one stopped in a melee, arrived or idle.
-    if (Walking(a)) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // one stopped in a melee, arrived or idle. An agent under way looks at the walls and the others
+    // within twelve radii, as Detour's sample does; one standing only needs those it could be pushed
+    // against, within four (a ninth of the area searched whenever it is pushed on).
+    if (Walking(a)) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.collisionQueryRange = p.radius * 12.0f;
+    } else {
+        p.collisionQueryRange = p.radius * 4.0f;
+    }
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f;
     p.queryFilterType = 0;
@@ -486,12 +492,15 @@ void NavigationWorld::Impl::Place(NavMeshAgent& agent, const glm::vec3& at) {
 void NavigationWorld::Impl::Remove(NavMeshAgent& agent) {
     if (crowd && agent.index_ >= 0) crowd->removeAgent(agent.index_);
     agent.index_ = -1;
+    // Placed again, perhaps on a new mesh: its polygons are looked up afresh.
+    agent.targetKnown_ = false;
 }
 
 void NavigationWorld::Impl::RequestDestination(NavMeshAgent& agent) {
     if (!crowd || agent.index_ < 0 || !agent.hasDestination_) return;
-    glm::vec3 nearest;
-    const dtPolyRef ref = Nearest(agent.destination_, nearest);
+    glm::vec3 nearest = agent.destinationPoint_;
+    const dtPolyRef ref = agent.targetKnown_ ? static_cast<dtPolyRef>(agent.destinationRef_)
+                                             : Nearest(agent.destination_, nearest);
     if (ref != 0) crowd->requestMoveTarget(agent.index_, ref, Ptr(nearest));
 }
 

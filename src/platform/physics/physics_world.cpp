@@ -116,6 +116,9 @@ struct PhysicsWorld::Impl {
         std::vector<float> heights;        // the heightfield shape reads these in place
         std::vector<Collider*> colliders;  // compound children, in order (bodies)
         bool asleep = false;               // a body found asleep after the last step
+        // Renewed whenever the part is built or moved: two parts whose marks are the ones of their
+        // last enter test stand as they stood then, and touch as they touched.
+        std::uint64_t placed = 0;
     };
 
     struct BodySettings {
@@ -126,6 +129,13 @@ struct PhysicsWorld::Impl {
         float drag = 0;
         float angularDrag = 0;
         bool operator==(const BodySettings&) const = default;
+    };
+
+    struct Link {
+        const GameObject* object = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
     };
 
     struct Entry {
@@ -142,6 +152,9 @@ struct PhysicsWorld::Impl {
         glm::vec3 scale{1.0f};
         BodySettings settings;
         std::vector<std::pair<Collider::Dimensions, bool>> dims;  // per collider: dimensions, enabled
+        // The object and its parents with their local values as the parts were last placed: while
+        // none of them changed, the world pose is the same and need not be worked out again.
+        std::vector<Link> chain;
     };
 
     struct PairEvent {
@@ -174,6 +187,10 @@ struct PhysicsWorld::Impl {
             slot = std::make_unique<Entry>();
             slot->id = nextId++;
             slot->object = &object;
+            const auto at =
+                std::upper_bound(ordered.begin(), ordered.end(), object.serial(),
+                                 [](std::uint64_t s, const Entry* x) { return s < x->object->serial(); });
+            ordered.insert(at, slot.get());
         }
         return *slot;
     }
@@ -192,6 +209,7 @@ struct PhysicsWorld::Impl {
     void DropIfEmpty(Entry& e) {
         if (e.body == nullptr && e.colliders.empty()) {
             TearDown(e);
+            ordered.erase(std::find(ordered.begin(), ordered.end(), &e));
             entries.erase(e.object);
         }
     }
@@ -228,6 +246,7 @@ struct PhysicsWorld::Impl {
                 world.removeCollisionObject(p->object.get());
             }
         }
+        if (!e.parts.empty()) triggersChanged = true;
         e.parts.clear();
         e.built = false;
     }
@@ -321,7 +340,35 @@ struct PhysicsWorld::Impl {
         Part& p = *e.parts.back();
         p.id = id;
         p.entry = &e;
+        p.placed = ++placements;
+        triggersChanged = true;
         return p;
+    }
+
+    // Keeps the local values of the entry's object and its parents as they are now.
+    static void TakeChain(Entry& e) {
+        e.chain.clear();
+        for (const GameObject* o = e.object; o != nullptr; o = o->parent()) {
+            const Transform& t = o->transform();
+            e.chain.push_back({o, t.localPosition, t.localRotation, t.localScale});
+        }
+    }
+
+    // Whether the object and its parents are the ones, with the local values, of TakeChain: then
+    // its world pose did not change. Comparing the local values costs a fraction of composing the
+    // world pose through every parent, for each of the island's colliders, every step.
+    static bool ChainUnchanged(const Entry& e) {
+        std::size_t i = 0;
+        for (const GameObject* o = e.object; o != nullptr; o = o->parent(), ++i) {
+            if (i >= e.chain.size()) return false;
+            const Link& l = e.chain[i];
+            const Transform& t = o->transform();
+            if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation ||
+                l.scale != t.localScale) {
+                return false;
+            }
+        }
+        return i == e.chain.size();
     }
 
     void Build(Entry& e) {
@@ -473,6 +520,7 @@ struct PhysicsWorld::Impl {
             } else {
                 p->object->setWorldTransform(world0 * p->local);
             }
+            p->placed = ++placements;
             world.updateSingleAabb(p->object.get());
         }
     }
@@ -480,16 +528,23 @@ struct PhysicsWorld::Impl {
     // Steps 1 and 2: build what changed and follow the objects' transforms.
     void Sync() {
         needsSync = false;
-        for (auto& [object, entry] : entries) {
+        for (Entry* entry : ordered) {
             Entry& e = *entry;
             if (!e.built) {
                 Build(e);
+                TakeChain(e);
+                continue;
+            }
+            if (ChainUnchanged(e)) {
+                // Same place and scale; a collider or the body may still have been reshaped.
+                if (Changed(e, e.scale)) Build(e);
                 continue;
             }
             Transform& t = e.object->transform();
             const glm::vec3 scale = t.lossyScale();
             if (Changed(e, scale)) {
                 Build(e);
+                TakeChain(e);
                 continue;
             }
             const glm::vec3 position = t.position();
@@ -499,13 +554,15 @@ struct PhysicsWorld::Impl {
                 e.rotation = rotation;
                 PlaceParts(e);
             }
+            TakeChain(e);
         }
     }
 
     // Step 4: dynamic bodies move their objects; triggers riding on them follow.
     void WriteBack() {
-        for (auto& [object, entry] : entries) {
+        for (Entry* entry : ordered) {
             Entry& e = *entry;
+            if (e.body == nullptr) continue;
             Part* body = BodyPart(e);
             if (body == nullptr) continue;
             auto* rb = static_cast<btRigidBody*>(body->object.get());
@@ -522,8 +579,11 @@ struct PhysicsWorld::Impl {
             // Kept as read back, so that only a later change by the game counts as a teleport.
             e.position = t.position();
             e.rotation = t.rotation();
+            TakeChain(e);
+            body->placed = ++placements;
             for (auto& p : e.parts) {
                 if (p->isBody) continue;
+                p->placed = ++placements;
                 p->object->setWorldTransform(tr * p->local);
                 world.updateSingleAabb(p->object.get());
             }
@@ -575,42 +635,67 @@ struct PhysicsWorld::Impl {
         return false;
     }
 
+    // The trigger parts in the entries' creation order, gathered again after any part was built or
+    // taken down.
+    const std::vector<Part*>& Triggers() {
+        if (triggersChanged) {
+            triggers.clear();
+            for (Entry* entry : ordered) {
+                for (auto& p : entry->parts) {
+                    if (p->isTrigger) triggers.push_back(p.get());
+                }
+            }
+            triggersChanged = false;
+        }
+        return triggers;
+    }
+
     // Step 5: the exact overlaps of every trigger now, and the ones that are new since the last step.
     std::vector<PairEvent> FindEnters() {
         // Bounds of what moved in the step; Bullet's broadphase adds each new candidate pair to the
         // ghosts as the bounds change, and candidates that no longer overlap simply test apart.
         world.updateAabbs();
         std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+        std::map<std::pair<std::uint64_t, std::uint64_t>, Test> tested;
         std::vector<PairEvent> events;
-        for (auto& [object, entry] : entries) {
-            for (auto& p : entry->parts) {
-                if (!p->isTrigger) continue;
-                auto* ghost = static_cast<btPairCachingGhostObject*>(p->object.get());
-                btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
-                // In the ghost's own order of candidates, which depends on where they sit in memory:
-                // the events are sorted by creation order below.
-                for (int i = 0; i < pairs.size(); ++i) {
-                    btBroadphasePair& pair = pairs[i];
-                    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-                    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-                    btCollisionObject* otherObject = a == ghost ? b : a;
-                    auto* other = static_cast<Part*>(otherObject->getUserPointer());
-                    if (other == nullptr || other->entry == p->entry) continue;
-                    // Two triggers meet once, whichever of them looks.
-                    auto key = std::make_pair(p->id, other->id);
-                    if (other->isTrigger && other->id < p->id) std::swap(key.first, key.second);
-                    if (now.count(key) != 0) continue;
-                    if (!Touching(pair)) continue;
-                    now.insert(key);
-                    if (touching.count(key) != 0) continue;
-                    GameObject* ga = p->entry->object;
-                    GameObject* gb = other->entry->object;
-                    if (key.first != p->id) std::swap(ga, gb);
-                    events.push_back({ga->serial(), gb->serial(), key, ObjectRef(ga), ObjectRef(gb)});
+        for (Part* p : Triggers()) {
+            auto* ghost = static_cast<btPairCachingGhostObject*>(p->object.get());
+            btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
+            // In the ghost's own order of candidates, which depends on where they sit in memory:
+            // the events are sorted by creation order below.
+            for (int i = 0; i < pairs.size(); ++i) {
+                btBroadphasePair& pair = pairs[i];
+                auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+                auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+                btCollisionObject* otherObject = a == ghost ? b : a;
+                auto* other = static_cast<Part*>(otherObject->getUserPointer());
+                if (other == nullptr || other->entry == p->entry) continue;
+                // Two triggers meet once, whichever of them looks.
+                auto key = std::make_pair(p->id, other->id);
+                if (other->isTrigger && other->id < p->id) std::swap(key.first, key.second);
+                if (tested.count(key) != 0) continue;
+                // A pair where neither part moved since its last test (a monster asleep in a
+                // station's volume, a post beside a checkpoint) keeps that answer.
+                Test test{p->placed, other->placed, false};
+                const auto last = lastTests.find(key);
+                if (last != lastTests.end() && last->second.placedA == test.placedA &&
+                    last->second.placedB == test.placedB) {
+                    test.touching = last->second.touching;
+                } else {
+                    test.touching = Touching(pair);
                 }
+                tested.emplace(key, test);
+                if (!test.touching) continue;
+                now.insert(key);
+                if (touching.count(key) != 0) continue;
+                GameObject* ga = p->entry->object;
+                GameObject* gb = other->entry->object;
+                if (key.first != p->id) std::swap(ga, gb);
+                events.push_back({ga->serial(), gb->serial(), key, ObjectRef(ga), ObjectRef(gb)});
             }
         }
         touching = std::move(now);
+        lastTests = std::move(tested);
         std::sort(events.begin(), events.end(), [](const PairEvent& x, const PairEvent& y) {
             return std::tie(x.triggerSerial, x.otherSerial, x.key) <
                    std::tie(y.triggerSerial, y.otherSerial, y.key);
@@ -648,7 +733,19 @@ struct PhysicsWorld::Impl {
         bool operator()(const GameObject* a, const GameObject* b) const { return a->serial() < b->serial(); }
     };
     std::map<const GameObject*, std::unique_ptr<Entry>, ByCreation> entries;
+    // The same entries in the same order, walked each step far faster than the map.
+    std::vector<Entry*> ordered;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching;  // (trigger part, other part) now overlapping
+    // The last enter test of each candidate pair, with the parts' placement marks at the time.
+    struct Test {
+        std::uint64_t placedA = 0;
+        std::uint64_t placedB = 0;
+        bool touching = false;
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, Test> lastTests;
+    std::vector<Part*> triggers;
+    bool triggersChanged = true;
+    std::uint64_t placements = 0;
     std::uint64_t nextId = 1;
     // Something joined, left or may have moved since the colliders last followed their objects.
     bool needsSync = true;

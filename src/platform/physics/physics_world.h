@@ -7,12 +7,14 @@
 // Each physics step (0.02 s, after the behaviours' FixedUpdate and the routines waiting for the step):
 //   1. colliders and bodies that joined, left or changed shape are (re)built;
 //   2. static colliders, triggers and kinematic bodies take their objects' current transforms, and a
-//      dynamic body whose object was moved by hand is moved there (keeping its velocity);
+//      dynamic body whose object was moved by hand is moved there (keeping its velocity); an object
+//      whose own and parents' local values are as they were is left where it is;
 //   3. Bullet steps once by exactly the step length (gravity -9.81 on y);
 //   4. dynamic bodies write their positions and rotations back to their objects;
 //   5. trigger enters are found exactly at the moved positions: each trigger's cached candidates
 //      (kept by its ghost as bounds change) are tested with their cached collision algorithms, so a
-//      box's bounding margin never counts as an enter;
+//      box's bounding margin never counts as an enter; a pair where neither side moved since its
+//      last test keeps that answer;
 //   6. each new (trigger, collider) overlap calls OnTriggerEnter(other) on the live behaviours of both
 //      objects, ordered by the objects' creation order (the trigger's object first, then the other's).
 //      An object that a callback hid or marked for destruction receives nothing more, and an enter

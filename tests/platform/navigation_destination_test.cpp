@@ -1,0 +1,84 @@
+// An agent asked for the same destination frame after frame, as a chasing monster asks for its
+// enemy's place: it arrives, it walks again when sent elsewhere and back, and on a mesh built anew
+// (a wall put across its way) it finds the new way round instead of the old straight one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_walkable.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/heightfield_collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::NavigationWorld;
+using engine::NavMeshAgent;
+
+class NavigationDestination : public ::testing::Test {
+protected:
+    NavigationDestination() : nav(NavigationWorld::Install(e)) {
+        engine::PhysicsWorld::Install(e);
+        // A flat 40 x 40 ground centred on the origin.
+        GameObject& ground = e.CreateObject("Ground");
+        ground.transform().SetPosition({-20, 0, -20});
+        auto& field = ground.AddComponent<engine::HeightfieldCollider>();
+        field.resolutionX = 41;
+        field.resolutionZ = 41;
+        field.size = {40, 1, 40};
+        field.heights.assign(std::size_t{41} * 41, 0.0f);
+        ground.AddComponent<engine::NavMeshWalkable>();
+        nav.BuildNavMesh();
+        GameObject& o = e.CreateObject("Walker");
+        o.transform().SetPosition({-5, 0, 0});
+        agent = &o.AddComponent<NavMeshAgent>();
+        agent->speed = 4.0f;
+        agent->acceleration = 20.0f;
+    }
+
+    // Asks for `to` every frame for at most `frames` frames; the frames it took to come within 0.3.
+    int ChaseTo(const glm::vec3& to, int frames, bool (*forbidden)(const glm::vec3&) = nullptr) {
+        for (int i = 1; i <= frames; ++i) {
+            agent->SetDestination(to);
+            e.Frame(1.0 / 60);
+            const glm::vec3 p = agent->transform().position();
+            if (forbidden != nullptr && forbidden(p)) {
+                ADD_FAILURE() << "walked into the wall at " << p.x << "," << p.z;
+                return -1;
+            }
+            if (glm::length(glm::vec2(p.x - to.x, p.z - to.z)) < 0.3f) return i;
+        }
+        return -1;
+    }
+
+    Engine e;
+    NavigationWorld& nav;
+    NavMeshAgent* agent = nullptr;
+};
+
+TEST_F(NavigationDestination, AnAgentAskedForTheSamePointEveryFrameArrivesAndWalksAgainWhenSentOnAndBack) {
+    EXPECT_GT(ChaseTo({5, 0, 0}, 300), 0);
+    EXPECT_GT(ChaseTo({5, 0, 8}, 300), 0);
+    EXPECT_GT(ChaseTo({5, 0, 0}, 300), 0) << "back to the first point, asked for again";
+}
+
+TEST_F(NavigationDestination, ASamePointAskedAgainOnAMeshBuiltAnewIsReachedByTheNewWayRound) {
+    agent->SetDestination({5, 0, 0});
+    e.Frame(1.0 / 60);
+    // A wall across the straight way: x in [-0.5, 0.5], z in [-6, 6].
+    GameObject& wall = e.CreateObject("Wall");
+    wall.transform().SetPosition({0, 1, 0});
+    wall.AddComponent<engine::BoxCollider>().size = {1, 2, 12};
+    ASSERT_TRUE(nav.BuildNavMesh());
+
+    const int frames = ChaseTo(
+        {5, 0, 0}, 600, [](const glm::vec3& p) { return std::fabs(p.x) < 0.5f && std::fabs(p.z) < 6.0f; });
+    EXPECT_GT(frames, 0) << "arrives round the wall's end";
+}
+
+}  // namespace
