@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -60,6 +61,9 @@ struct NavigationWorld::Impl {
         std::uint64_t key = 0;
         bool cached = false;  // the key was among the cache's when the build started: nothing made
         CachedMesh made;
+        // Where the agents stood at the scene change: they go on the mesh there, as they would have
+        // had it been built then, however they moved until it was picked up.
+        std::vector<std::pair<NavMeshAgent*, glm::vec3>> standing;
         double gatherMs = 0;
         double tilesMs = 0;
     };

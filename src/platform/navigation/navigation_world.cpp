@@ -652,6 +652,7 @@ void NavigationWorld::StartNavMeshBuild() {
     Impl::PendingBuild& p = *pending;
     p.started = started;
     p.gatherMs = gatherMs;
+    for (NavMeshAgent* a : impl_->agents) p.standing.emplace_back(a, a->transform().position());
     // The key, the cache's answer and the tiles, all off the game's thread; the same steps as BuildNavMesh.
     p.worker = std::thread([&p, input = std::move(input), settings = settings_, known = std::move(known)] {
         const auto begun = std::chrono::steady_clock::now();
@@ -687,7 +688,7 @@ void NavigationWorld::PickUpPendingBuild() const {
     std::size_t index = impl_->Find(p->key);
     self.lastBuildWasCached_ = p->cached;
     if (!p->cached) index = impl_->Keep(std::move(p->made));
-    self.Install(index, p->gatherMs + p->tilesMs);
+    self.Install(index, p->gatherMs + p->tilesMs, &p->standing);
 }
 
 double NavigationWorld::lastBuildMilliseconds() const {
@@ -725,7 +726,8 @@ std::size_t NavigationWorld::Impl::Find(std::uint64_t key) const {
     return static_cast<std::size_t>(it - cache.begin());
 }
 
-bool NavigationWorld::Install(std::size_t index, double msBefore) {
+bool NavigationWorld::Install(std::size_t index, double msBefore,
+                              const std::vector<std::pair<NavMeshAgent*, glm::vec3>>* standing) {
     const auto started = std::chrono::steady_clock::now();
     for (NavMeshAgent* a : impl_->agents) impl_->Remove(*a);
     impl_->crowd.reset();
@@ -773,7 +775,19 @@ bool NavigationWorld::Install(std::size_t index, double msBefore) {
         impl_->query.reset();
         impl_->mesh.reset();
     }
-    for (NavMeshAgent* a : impl_->agents) impl_->Place(*a, a->transform().position());
+    for (NavMeshAgent* a : impl_->agents) {
+        glm::vec3 at = a->transform().position();
+        bool then = false;
+        if (standing != nullptr) {
+            const auto it = std::find_if(standing->begin(), standing->end(),
+                                         [a](const auto& entry) { return entry.first == a; });
+            then = it != standing->end();
+            if (then) at = it->second;
+        }
+        impl_->Place(*a, at);
+        // The next crowd step sees how far the object moved since the scene change.
+        if (then && a->index_ >= 0) a->written_ = at;
+    }
     lastBuildMs_ =
         msBefore +
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -850,6 +864,12 @@ void NavigationWorld::Register(NavMeshAgent& agent) {
 }
 
 void NavigationWorld::Unregister(NavMeshAgent& agent) {
+    if (impl_->pending) {
+        auto& standing = impl_->pending->standing;
+        standing.erase(std::remove_if(standing.begin(), standing.end(),
+                                      [&agent](const auto& entry) { return entry.first == &agent; }),
+                       standing.end());
+    }
     impl_->Remove(agent);
     agent.world_ = nullptr;
     impl_->agents.erase(std::remove(impl_->agents.begin(), impl_->agents.end(), &agent), impl_->agents.end());

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -100,8 +101,10 @@ private:
     // Waits for a build under way and puts its mesh in place; nothing when none is.
     void PickUpPendingBuild() const;
     // Puts the cached mesh at `cacheIndex` (none past the end) in place of the old one and the agents
-    // on it; `msBefore` is what gathering and making it took.
-    bool Install(std::size_t cacheIndex, double msBefore);
+    // on it, where they stand or at the places in `standing`; `msBefore` is what gathering and making
+    // it took.
+    bool Install(std::size_t cacheIndex, double msBefore,
+                 const std::vector<std::pair<NavMeshAgent*, glm::vec3>>* standing = nullptr);
     // Ends a build under way without using it.
     void CancelPendingBuild();
 
