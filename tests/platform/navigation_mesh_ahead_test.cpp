@@ -127,6 +127,32 @@ TEST(NavigationMeshAhead, TheFirstUseAfterASceneChangeSeesTheNewGround) {
     }
 }
 
+TEST(NavigationMeshAhead, AnAgentMovedBeforeTheMeshIsPickedUpWalksOnAsIfTheMeshHadBeenThereAtTheChange) {
+    // Pushed into the block from its near side, the agent stays on that side, as the crowd follows a
+    // short push over the mesh; a far jump places it anew.
+    const glm::vec3 from{-2.2f, 0, -10};
+    for (const glm::vec3 to : {glm::vec3(0.3f, 0, -10), glm::vec3(-2.2f, 0, -16)}) {
+        glm::vec3 ends[2];
+        for (const bool atOnce : {true, false}) {
+            World w(0);
+            w.e.RegisterScene("WithWalker", [from](Engine& eng, engine::Scene&) {
+                Island(eng);
+                GameObject& walker = eng.CreateObject("Walker");
+                walker.transform().SetPosition(from);
+                walker.AddComponent<engine::NavMeshAgent>();
+            });
+            w.e.LoadFirstScene("WithWalker");
+            if (atOnce) w.nav.TileBytes();
+            GameObject* walker = w.e.FindObjectByName("Walker");
+            walker->transform().SetPosition(to);
+            for (int i = 0; i < 30; ++i) w.e.Frame(1.0 / 60);
+            ends[atOnce ? 0 : 1] = walker->transform().position();
+        }
+        EXPECT_EQ(ends[0], ends[1]) << "pushed to " << to.x << ", " << to.z;
+        if (to.x > 0) EXPECT_LT(ends[1].x, -1.0f) << "kept on the near side of the block";
+    }
+}
+
 TEST(NavigationMeshAhead, ASunkBlockRebuildsTheMeshAtOnceWhetherOrNotTheSceneChangesBuildWasPickedUp) {
     for (bool pickedUp : {false, true}) {
         World w(0);
