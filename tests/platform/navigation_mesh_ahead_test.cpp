@@ -149,7 +149,9 @@ TEST(NavigationMeshAhead, AnAgentMovedBeforeTheMeshIsPickedUpWalksOnAsIfTheMeshH
             ends[atOnce ? 0 : 1] = walker->transform().position();
         }
         EXPECT_EQ(ends[0], ends[1]) << "pushed to " << to.x << ", " << to.z;
-        if (to.x > 0) EXPECT_LT(ends[1].x, -1.0f) << "kept on the near side of the block";
+        if (to.x > 0) {
+            EXPECT_LT(ends[1].x, -1.0f) << "kept on the near side of the block";
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <thread>
 
+#include <sched.h>  // Required for: the cores the process may run on
+
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/navigation/navigation_internal.h"
@@ -544,6 +546,15 @@ void NavigationWorld::ScenesChanged(Engine&) {
 
 namespace {
 
+// The cores this process may run on: a game held to two cores (taskset) builds on two threads, not on
+// one per core of the machine, which would only take turns with the game's own thread.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Builds every tile of the ground, in parallel; the tiles come out in a fixed order.
 NavigationWorld::Impl::CachedMesh BuildTiles(const BuildInput& input, const NavMeshBuildSettings& s,
                                              const std::atomic<bool>* cancel = nullptr) {
@@ -588,8 +599,7 @@ NavigationWorld::Impl::CachedMesh BuildTiles(const BuildInput& input, const NavM
             results[static_cast<std::size_t>(i)] = builder.Build(i % builder.tilesX, i / builder.tilesX);
         }
     };
-    const int cores =
-        s.threads > 0 ? s.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = s.threads > 0 ? s.threads : UsableCores();
     const int workers = std::clamp(cores, 1, tiles);
     std::vector<std::thread> pool;
     for (int i = 1; i < workers; ++i) pool.emplace_back(work);

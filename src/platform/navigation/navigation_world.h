@@ -41,7 +41,7 @@ struct NavMeshBuildSettings {
     float agentMaxClimb = 0.9f;
     float agentMaxSlope = 45.0f;  // degrees
     int tileSize = 64;            // cells per tile side
-    int threads = 0;              // 0: one per core
+    int threads = 0;              // 0: one per core the process may run on
     int maxAgents = 256;
     // Off, every build starts from scratch (to measure it).
     bool reuseCachedMeshes = true;
