@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -73,7 +75,8 @@ BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMicrosecond);
 // "worst_frame" which frame that was, "second_ms" the next dearest, "over_50ms" how many frames after
 // the first took longer than 50 ms, "worst_cpu_ms" the most time the game's own thread spent on a
 // frame after the first (what a loaded machine inflates least). Rendered, each frame is drawn off
-// screen and finished before the clock stops.
+// screen and finished before the clock stops. With MONSTER_ISLES_START_TRACE=FILE the last run's
+// frames are written there, one line each: frame number, game-thread ms, wall ms and the scenes loaded.
 double ThreadMilliseconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -83,6 +86,7 @@ double ThreadMilliseconds() {
 void StartUpFrames(benchmark::State& state, bool rendered) {
     std::vector<double> frames;
     std::vector<double> cpu;
+    std::vector<std::string> scenes;
     for (auto _ : state) {
         const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                           ("monster-isles-start-bench-" + std::to_string(::getpid()));
@@ -100,6 +104,7 @@ void StartUpFrames(benchmark::State& state, bool rendered) {
             }
             frames.clear();
             cpu.clear();
+            scenes.clear();
             for (int i = 0; i < 600; ++i) {
                 const auto start = std::chrono::steady_clock::now();
                 const double cpuStart = ThreadMilliseconds();
@@ -108,10 +113,20 @@ void StartUpFrames(benchmark::State& state, bool rendered) {
                 frames.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                         .count());
+                std::string names;
+                for (const std::string& name : session.engine->LoadedSceneNames()) names += " " + name;
+                scenes.push_back(std::move(names));
             }
         }
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
+    }
+    if (const char* trace = std::getenv("MONSTER_ISLES_START_TRACE"); trace != nullptr && *trace != '\0') {
+        if (std::FILE* out = std::fopen(trace, "w")) {
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                std::fprintf(out, "%zu %.2f %.2f%s\n", i, cpu[i], frames[i], scenes[i].c_str());
+            std::fclose(out);
+        }
     }
     std::vector<double> later(frames.begin() + 1, frames.end());
     const auto dearest = std::max_element(later.begin(), later.end());

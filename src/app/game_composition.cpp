@@ -294,6 +294,8 @@ void RegisterGameContent(engine::Engine& engine) {
         loader.ResolveReferences();
         ReportLoaderErrors(engine, loader);
     }
+    // The open world's and the stadium's panels are read while the logo shows, not in their first frame.
+    engine.GetService<SceneFiles>()->ReadAhead({gameplay.get(), stadium.get()});
 
     engine.RegisterScene("Logo", [types, logo](engine::Engine& e, engine::Scene&) {
         engine::SceneFileLoader loader(e, *types);

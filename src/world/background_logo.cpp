@@ -1,6 +1,7 @@
 #include "world/background_logo.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine.h"
 #include "platform/render/look_preparation.h"
@@ -9,10 +10,23 @@
 
 namespace game {
 
+namespace {
+
+// Every character the game's texts use: the printable ASCII of names, figures and panels, and the
+// map's arrows.
+std::string GameTextCharacters() {
+    std::string text;
+    for (char c = ' '; c <= '~'; ++c) text += c;
+    return text + "\u25B2\u25BC\u25C0\u25B6";
+}
+
+}  // namespace
+
 void BackgroundLogo::Start() {
+    engine::LookPreparation& preparation = engine::LookPreparation::Of(engine());
+    preparation.PrepareGlyphs(GameTextCharacters());
     // The looks come from the player's stored choices; without a profile there is nothing to read.
     if (!engine().hasPrefs()) return;
-    engine::LookPreparation& preparation = engine::LookPreparation::Of(engine());
     for (const engine::RenderSettings& look : Setting::LooksAtStart(engine())) preparation.Prepare(look);
 }
 

@@ -1,5 +1,5 @@
 // The logo screen: white fading to black, then the logo brightening in, then the open world. While
-// it shows, the renderer prepares the looks the world opens with.
+// it shows, the renderer prepares the looks the world opens with and the glyphs of its texts.
 #pragma once
 
 #include "platform/component.h"

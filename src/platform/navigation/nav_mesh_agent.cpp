@@ -80,10 +80,16 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 bool NavMeshAgent::hasPath() const {
-    if (!hasDestination_ || arrived_ || index_ < 0 || world_ == nullptr) return false;
+    if (!hasDestination_ || arrived_ || world_ == nullptr) return false;
+    // The world may first put a mesh built meanwhile in place, and this agent on it.
     const dtCrowdAgent* ag = world_->impl().AgentOf(*this);
     return ag != nullptr && ag->targetState != DT_CROWDAGENT_TARGET_FAILED &&
            ag->targetState != DT_CROWDAGENT_TARGET_NONE;
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    if (world_ != nullptr) world_->impl();
+    return index_ >= 0;
 }
 
 void NavMeshAgent::Reflect(Reflector& r) {

@@ -53,7 +53,8 @@ public:
     float remainingDistance() const;
     // A destination is set, reachable and not yet reached.
     bool hasPath() const;
-    bool isOnNavMesh() const { return index_ >= 0; }
+    // Placed on the mesh (the world first puts a mesh built meanwhile in place, and the agent on it).
+    bool isOnNavMesh() const;
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;

@@ -6,8 +6,12 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -42,6 +46,28 @@ struct NavigationWorld::Impl {
     };
     static constexpr std::size_t kCachedMeshes = 4;
     std::vector<CachedMesh> cache;
+    // Keeps a new mesh in the cache, dropping the oldest past kCachedMeshes; its index there.
+    std::size_t Keep(CachedMesh made);
+    // The index of the cached mesh with that key; cache.size() when there is none.
+    std::size_t Find(std::uint64_t key) const;
+
+    // A mesh under way on a thread of its own, for the ground gathered at the last scene change. The
+    // thread writes `key`, `made`, `cached` and `tilesMs` only; the game's thread reads them once it
+    // has joined it. Every other build first ends this one, so the cache stays as the thread saw it.
+    struct PendingBuild {
+        std::thread worker;
+        std::atomic<bool> cancel{false};
+        std::chrono::steady_clock::time_point started;
+        std::uint64_t key = 0;
+        bool cached = false;  // the key was among the cache's when the build started: nothing made
+        CachedMesh made;
+        // Where the agents stood at the scene change: they go on the mesh there, as they would have
+        // had it been built then, however they moved until it was picked up.
+        std::vector<std::pair<NavMeshAgent*, glm::vec3>> standing;
+        double gatherMs = 0;
+        double tilesMs = 0;
+    };
+    std::unique_ptr<PendingBuild> pending;
 
     // How far from a point the nearest mesh polygon is looked for.
     static constexpr float kSearchExtents[3] = {2.0f, 4.0f, 2.0f};

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <thread>
 
+#include <sched.h>  // Required for: the cores the process may run on
+
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_walkable.h"
 #include "platform/navigation/navigation_internal.h"
@@ -529,6 +531,7 @@ NavigationWorld::NavigationWorld(Engine& engine, NavMeshBuildSettings settings)
 }
 
 NavigationWorld::~NavigationWorld() {
+    CancelPendingBuild();
     for (NavMeshAgent* a : impl_->agents) {
         a->world_ = nullptr;
         a->index_ = -1;
@@ -536,10 +539,12 @@ NavigationWorld::~NavigationWorld() {
 }
 
 bool NavigationWorld::hasNavMesh() const {
+    PickUpPendingBuild();
     return impl_->mesh != nullptr;
 }
 
 int NavigationWorld::tileCount() const {
+    PickUpPendingBuild();
     if (!impl_->mesh) return 0;
     int n = 0;
     const dtNavMesh& mesh = *impl_->mesh;
@@ -551,6 +556,7 @@ int NavigationWorld::tileCount() const {
 }
 
 int NavigationWorld::polygonCount() const {
+    PickUpPendingBuild();
     if (!impl_->mesh) return 0;
     int n = 0;
     const dtNavMesh& mesh = *impl_->mesh;
@@ -562,13 +568,23 @@ int NavigationWorld::polygonCount() const {
 }
 
 void NavigationWorld::ScenesChanged(Engine&) {
-    BuildNavMesh();
+    StartNavMeshBuild();
 }
 
 namespace {
 
+// The cores this process may run on: a game held to two cores (taskset) builds on two threads, not on
+// one per core of the machine, which would only take turns with the game's own thread.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Builds every tile of the ground, in parallel; the tiles come out in a fixed order.
-NavigationWorld::Impl::CachedMesh BuildTiles(const BuildInput& input, const NavMeshBuildSettings& s) {
+NavigationWorld::Impl::CachedMesh BuildTiles(const BuildInput& input, const NavMeshBuildSettings& s,
+                                             const std::atomic<bool>* cancel = nullptr) {
     TileBuilder builder{input, rcConfig{}, 0, 0, 0.0f, {}};
     rcConfig& cfg = builder.base;
     cfg.cs = s.cellSize;
@@ -605,11 +621,12 @@ NavigationWorld::Impl::CachedMesh BuildTiles(const BuildInput& input, const NavM
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < tiles; i = next++) {
+            // A build that is no longer wanted stops at its next tile.
+            if (cancel != nullptr && cancel->load()) break;
             results[static_cast<std::size_t>(i)] = builder.Build(i % builder.tilesX, i / builder.tilesX);
         }
     };
-    const int cores =
-        s.threads > 0 ? s.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = s.threads > 0 ? s.threads : UsableCores();
     const int workers = std::clamp(cores, 1, tiles);
     std::vector<std::thread> pool;
     for (int i = 1; i < workers; ++i) pool.emplace_back(work);
@@ -635,33 +652,132 @@ NavigationWorld::Impl::CachedMesh BuildTiles(const BuildInput& input, const NavM
 }  // namespace
 
 bool NavigationWorld::BuildNavMesh() {
+    CancelPendingBuild();
+    const auto started = std::chrono::steady_clock::now();
+    const BuildInput input = Gather(*engine_);
+    std::size_t index = impl_->cache.size();
+    if (!input.triangles.empty()) {
+        const std::uint64_t key = KeyOf(input, settings_);
+        index = settings_.reuseCachedMeshes ? impl_->Find(key) : impl_->cache.size();
+        lastBuildWasCached_ = index < impl_->cache.size();
+        if (!lastBuildWasCached_) {
+            Impl::CachedMesh made = BuildTiles(input, settings_);
+            made.key = key;
+            index = impl_->Keep(std::move(made));
+        }
+    }
+    return Install(
+        index, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+}
+
+void NavigationWorld::StartNavMeshBuild() {
+    CancelPendingBuild();
+    const auto started = std::chrono::steady_clock::now();
+    BuildInput input = Gather(*engine_);
+    const double gatherMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    // No ground: nothing to build, and nothing to wait for.
+    if (input.triangles.empty()) {
+        Install(impl_->cache.size(), gatherMs);
+        return;
+    }
+    std::vector<std::uint64_t> known;
+    if (settings_.reuseCachedMeshes) {
+        for (const Impl::CachedMesh& m : impl_->cache) known.push_back(m.key);
+    }
+    auto pending = std::make_unique<Impl::PendingBuild>();
+    Impl::PendingBuild& p = *pending;
+    p.started = started;
+    p.gatherMs = gatherMs;
+    for (NavMeshAgent* a : impl_->agents) p.standing.emplace_back(a, a->transform().position());
+    // The key, the cache's answer and the tiles, all off the game's thread; the same steps as BuildNavMesh.
+    p.worker = std::thread([&p, input = std::move(input), settings = settings_, known = std::move(known)] {
+        const auto begun = std::chrono::steady_clock::now();
+        p.key = KeyOf(input, settings);
+        p.cached = std::find(known.begin(), known.end(), p.key) != known.end();
+        if (!p.cached) {
+            p.made = BuildTiles(input, settings, &p.cancel);
+            p.made.key = p.key;
+        }
+        p.tilesMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+    });
+    impl_->pending = std::move(pending);
+}
+
+bool NavigationWorld::navMeshBuildPending() const {
+    return impl_->pending != nullptr;
+}
+
+void NavigationWorld::CancelPendingBuild() {
+    if (!impl_->pending) return;
+    impl_->pending->cancel = true;
+    impl_->pending->worker.join();
+    impl_->pending.reset();
+}
+
+void NavigationWorld::PickUpPendingBuild() const {
+    if (!impl_->pending) return;
+    // Picking the mesh up changes no answer, only when the work is done, so a question may do it.
+    auto& self = const_cast<NavigationWorld&>(*this);
+    const std::unique_ptr<Impl::PendingBuild> p = std::move(impl_->pending);
+    p->worker.join();
+    std::size_t index = impl_->Find(p->key);
+    self.lastBuildWasCached_ = p->cached;
+    if (!p->cached) index = impl_->Keep(std::move(p->made));
+    self.Install(index, p->gatherMs + p->tilesMs, &p->standing);
+}
+
+double NavigationWorld::lastBuildMilliseconds() const {
+    PickUpPendingBuild();
+    return lastBuildMs_;
+}
+
+bool NavigationWorld::lastBuildWasCached() const {
+    PickUpPendingBuild();
+    return lastBuildWasCached_;
+}
+
+std::vector<std::vector<unsigned char>> NavigationWorld::TileBytes() const {
+    PickUpPendingBuild();
+    std::vector<std::vector<unsigned char>> tiles;
+    if (!impl_->mesh) return tiles;
+    const dtNavMesh& mesh = *impl_->mesh;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile != nullptr && tile->header != nullptr)
+            tiles.emplace_back(tile->data, tile->data + tile->dataSize);
+    }
+    return tiles;
+}
+
+std::size_t NavigationWorld::Impl::Keep(CachedMesh made) {
+    if (cache.size() >= kCachedMeshes) cache.erase(cache.begin());
+    cache.push_back(std::move(made));
+    return cache.size() - 1;
+}
+
+std::size_t NavigationWorld::Impl::Find(std::uint64_t key) const {
+    const auto it =
+        std::find_if(cache.begin(), cache.end(), [key](const CachedMesh& m) { return m.key == key; });
+    return static_cast<std::size_t>(it - cache.begin());
+}
+
+bool NavigationWorld::Install(std::size_t index, double msBefore,
+                              const std::vector<std::pair<NavMeshAgent*, glm::vec3>>* standing) {
     const auto started = std::chrono::steady_clock::now();
     for (NavMeshAgent* a : impl_->agents) impl_->Remove(*a);
     impl_->crowd.reset();
     impl_->query.reset();
     impl_->mesh.reset();
 
-    const BuildInput input = Gather(*engine_);
     bool built = false;
-    if (!input.triangles.empty()) {
-        const std::uint64_t key = KeyOf(input, settings_);
-        auto cached = std::find_if(impl_->cache.begin(), impl_->cache.end(),
-                                   [key](const Impl::CachedMesh& m) { return m.key == key; });
-        if (!settings_.reuseCachedMeshes) cached = impl_->cache.end();
-        if (cached == impl_->cache.end()) {
-            Impl::CachedMesh made = BuildTiles(input, settings_);
-            made.key = key;
-            if (impl_->cache.size() >= Impl::kCachedMeshes) impl_->cache.erase(impl_->cache.begin());
-            impl_->cache.push_back(std::move(made));
-            cached = impl_->cache.end() - 1;
-            lastBuildWasCached_ = false;
-        } else {
-            lastBuildWasCached_ = true;
-        }
+    if (index < impl_->cache.size()) {
+        const Impl::CachedMesh& cached = impl_->cache[index];
         impl_->mesh.reset(dtAllocNavMesh());
-        if (impl_->mesh && dtStatusSucceed(impl_->mesh->init(&cached->params))) {
+        if (impl_->mesh && dtStatusSucceed(impl_->mesh->init(&cached.params))) {
             // Tiles join in a fixed order, whichever thread made them.
-            for (const auto& tile : cached->tiles) {
+            for (const auto& tile : cached.tiles) {
                 if (tile.empty()) continue;
                 auto* data =
                     static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
@@ -696,13 +812,27 @@ bool NavigationWorld::BuildNavMesh() {
         impl_->query.reset();
         impl_->mesh.reset();
     }
-    for (NavMeshAgent* a : impl_->agents) impl_->Place(*a, a->transform().position());
+    for (NavMeshAgent* a : impl_->agents) {
+        glm::vec3 at = a->transform().position();
+        bool then = false;
+        if (standing != nullptr) {
+            const auto it = std::find_if(standing->begin(), standing->end(),
+                                         [a](const auto& entry) { return entry.first == a; });
+            then = it != standing->end();
+            if (then) at = it->second;
+        }
+        impl_->Place(*a, at);
+        // The next crowd step sees how far the object moved since the scene change.
+        if (then && a->index_ >= 0) a->written_ = at;
+    }
     lastBuildMs_ =
+        msBefore +
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return built;
 }
 
 std::optional<glm::vec3> NavigationWorld::SamplePosition(const glm::vec3& point, float maxDistance) const {
+    PickUpPendingBuild();
     const float extents[3] = {maxDistance, std::max(maxDistance, settings_.agentHeight * 2.0f), maxDistance};
     glm::vec3 nearest;
     if (impl_->Nearest(point, nearest, extents) == 0) return std::nullopt;
@@ -712,6 +842,7 @@ std::optional<glm::vec3> NavigationWorld::SamplePosition(const glm::vec3& point,
 }
 
 std::optional<float> NavigationWorld::PathLength(const glm::vec3& from, const glm::vec3& to) const {
+    PickUpPendingBuild();
     glm::vec3 a;
     glm::vec3 b;
     const dtPolyRef ra = impl_->Nearest(from, a);
@@ -736,6 +867,7 @@ std::optional<float> NavigationWorld::PathLength(const glm::vec3& from, const gl
 }
 
 std::vector<glm::vec3> NavigationWorld::PathCorners(const glm::vec3& from, const glm::vec3& to) const {
+    PickUpPendingBuild();
     glm::vec3 a;
     glm::vec3 b;
     const dtPolyRef ra = impl_->Nearest(from, a);
@@ -761,6 +893,7 @@ std::vector<glm::vec3> NavigationWorld::PathCorners(const glm::vec3& from, const
 }
 
 void NavigationWorld::Register(NavMeshAgent& agent) {
+    PickUpPendingBuild();
     if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) != impl_->agents.end()) return;
     impl_->agents.push_back(&agent);
     agent.world_ = this;
@@ -768,12 +901,21 @@ void NavigationWorld::Register(NavMeshAgent& agent) {
 }
 
 void NavigationWorld::Unregister(NavMeshAgent& agent) {
+    if (impl_->pending) {
+        auto& standing = impl_->pending->standing;
+        standing.erase(std::remove_if(standing.begin(), standing.end(),
+                                      [&agent](const auto& entry) { return entry.first == &agent; }),
+                       standing.end());
+    }
     impl_->Remove(agent);
     agent.world_ = nullptr;
     impl_->agents.erase(std::remove(impl_->agents.begin(), impl_->agents.end(), &agent), impl_->agents.end());
 }
 
 void NavigationWorld::PhysicsStep(Engine&, float dt) {
+    // Without agents the crowd has nothing to step: a mesh still under way may wait for them.
+    if (impl_->agents.empty()) return;
+    PickUpPendingBuild();
     if (!impl_->crowd) return;
     dtCrowd& crowd = *impl_->crowd;
     // Agents whose objects were moved by hand or by a body follow them; changed settings go in.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include <stb_truetype.h>  // Required for: glyph outlines, metrics and distance fields
@@ -78,6 +80,12 @@ struct KeptLayout {
     TextBlock block;
 };
 
+// A glyph's distance picture as stb_truetype makes it, before it has a place in the atlas.
+struct GlyphPicture {
+    std::vector<unsigned char> sdf;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+};
+
 // Past this many kept layouts (a caller that never forgets) all are dropped at once.
 constexpr std::size_t kMaxKeptLayouts = 4096;
 
@@ -91,8 +99,46 @@ struct FontAtlas::Impl {
     int shelfX = 1, shelfY = 1, shelfH = 0;
     std::unordered_map<std::string, std::vector<KeptLayout>, TextHash, std::equal_to<>> kept;
     std::size_t keptCount = 0;
+    // The pictures made ahead, by glyph key; the rasterising thread adds to it under the lock.
+    mutable std::mutex aheadLock;
+    std::unordered_map<std::uint64_t, GlyphPicture> ahead;
+    std::thread rasteriser;
+
+    ~Impl() {
+        if (rasteriser.joinable()) rasteriser.join();
+    }
 
     Face& FaceFor(bool bold) { return faces[bold && faces[1].ok ? 1 : 0]; }
+
+    // The code point a face draws for `cp` (a question mark for one it lacks) and its glyph key.
+    std::uint64_t KeyOf(std::uint32_t& cp, bool bold) {
+        Face& face = FaceFor(bold);
+        if (stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)) == 0 && cp != ' ') cp = '?';
+        return (static_cast<std::uint64_t>(cp) << 1) | (&face == &faces[1] ? 1u : 0u);
+    }
+
+    // The glyph's distance picture, empty for one with no outline. Reads the face only, so the
+    // rasterising thread and the atlas's own thread may both call it.
+    GlyphPicture Rasterise(std::uint32_t cp, bool bold) {
+        Face& face = FaceFor(bold);
+        GlyphPicture p;
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&face.info, face.bakeScale, static_cast<int>(cp), kPadding, 128,
+                                  128.0f / static_cast<float>(kPadding), &p.w, &p.h, &p.xoff, &p.yoff);
+        if (sdf != nullptr && p.w > 0 && p.h > 0)
+            p.sdf.assign(sdf, sdf + static_cast<std::ptrdiff_t>(p.w) * p.h);
+        if (sdf != nullptr) stbtt_FreeSDF(sdf, nullptr);
+        return p;
+    }
+
+    // The picture made ahead for `key`, else one made now.
+    GlyphPicture PictureOf(std::uint64_t key, std::uint32_t cp, bool bold) {
+        {
+            std::lock_guard<std::mutex> hold(aheadLock);
+            if (auto it = ahead.find(key); it != ahead.end()) return it->second;
+        }
+        return Rasterise(cp, bold);
+    }
 
     bool Place(int w, int h, int& x, int& y) {
         if (shelfX + w + 1 > kSize) {
@@ -121,28 +167,24 @@ struct FontAtlas::Impl {
 
     const Glyph& Get(std::uint32_t cp, bool bold) {
         Face& face = FaceFor(bold);
-        if (stbtt_FindGlyphIndex(&face.info, static_cast<int>(cp)) == 0 && cp != ' ') cp = '?';
-        const std::uint64_t key = (static_cast<std::uint64_t>(cp) << 1) | (&face == &faces[1] ? 1u : 0u);
+        const std::uint64_t key = KeyOf(cp, bold);
         if (auto it = glyphs.find(key); it != glyphs.end()) return it->second;
         Glyph g;
         int advance = 0;
         int lsb = 0;
         stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cp), &advance, &lsb);
         g.advance = static_cast<float>(advance) * face.bakeScale;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetCodepointSDF(&face.info, face.bakeScale, static_cast<int>(cp), kPadding, 128,
-                                  128.0f / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
-        if (sdf != nullptr && w > 0 && h > 0) {
+        const GlyphPicture picture = PictureOf(key, cp, bold);
+        const int w = picture.w, h = picture.h, xoff = picture.xoff, yoff = picture.yoff;
+        if (!picture.sdf.empty()) {
             int x = 0, y = 0;
             if (!Place(w, h, x, y)) {
                 // Full: start over with only what the coming texts need.
-                stbtt_FreeSDF(sdf, nullptr);
                 Clear();
                 return Get(cp, bold);
             }
             for (int row = 0; row < h; ++row) {
-                std::copy_n(sdf + static_cast<std::ptrdiff_t>(row) * w, w,
+                std::copy_n(picture.sdf.begin() + static_cast<std::ptrdiff_t>(row) * w, w,
                             pixels.begin() + static_cast<std::ptrdiff_t>(y + row) * kSize + x);
             }
             g.present = true;
@@ -154,7 +196,6 @@ struct FontAtlas::Impl {
             g.yoff = static_cast<float>(yoff);
             ++revision;
         }
-        if (sdf != nullptr) stbtt_FreeSDF(sdf, nullptr);
         return glyphs.emplace(key, g).first->second;
     }
 
@@ -169,6 +210,8 @@ FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()) {}
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(std::string* error) {
+    // The rasterising thread reads the faces being replaced.
+    if (impl_->rasteriser.joinable()) impl_->rasteriser.join();
     const char* env = std::getenv("MONSTER_ISLES_FONT_DIR");
     const std::string dir = env != nullptr && *env != '\0' ? env : MONSTER_ISLES_FONT_DIR;
     const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
@@ -203,6 +246,39 @@ const std::vector<std::uint8_t>& FontAtlas::pixels() const {
 }
 std::uint64_t FontAtlas::revision() const {
     return impl_->revision;
+}
+
+void FontAtlas::RasteriseAhead(std::string_view text) {
+    Impl& m = *impl_;
+    if (!loaded()) return;
+    if (m.rasteriser.joinable()) m.rasteriser.join();
+    std::vector<std::uint32_t> cps;
+    for (std::size_t i = 0; i < text.size();) cps.push_back(DecodeUtf8(text, i));
+    m.rasteriser = std::thread([&m, cps = std::move(cps)] {
+        for (bool bold : {false, true}) {
+            for (std::uint32_t cp : cps) {
+                const std::uint64_t key = m.KeyOf(cp, bold);
+                {
+                    std::lock_guard<std::mutex> hold(m.aheadLock);
+                    if (m.ahead.count(key) != 0) continue;
+                }
+                GlyphPicture picture = m.Rasterise(cp, bold);
+                std::lock_guard<std::mutex> hold(m.aheadLock);
+                m.ahead.emplace(key, std::move(picture));
+            }
+        }
+    });
+}
+
+void FontAtlas::FinishRasterisingAhead() {
+    if (impl_->rasteriser.joinable()) impl_->rasteriser.join();
+}
+
+std::size_t FontAtlas::glyphsRasterisedAhead() const {
+    std::lock_guard<std::mutex> hold(impl_->aheadLock);
+    std::size_t n = 0;
+    for (const auto& entry : impl_->ahead) n += entry.second.sdf.empty() ? 0 : 1;
+    return n;
 }
 
 TextBlock FontAtlas::Layout(std::string_view text, float fontSize, bool bold, TextAnchor alignment,

@@ -2,6 +2,11 @@
 // demand: a glyph is rasterised the first time some text uses it. Distance glyphs stay sharp at
 // every size, so one atlas serves every fontSize and world-space labels.
 //
+// A glyph's first rasterising costs about a tenth of a millisecond; a screen full of new texts costs a
+// frame. RasteriseAhead makes the distance pictures of a set of characters on a thread of the atlas's
+// own, ahead of their first use; a glyph still takes its place in the atlas at its first use, so the
+// atlas holds the same texels at the same places as without it.
+//
 // Text layout is here too: lines broken at '\n' and wrapped at word boundaries to the rectangle's
 // width, placed by the nine TextAnchor alignments. Works without a window (only the renderer uploads
 // the atlas), so layout can be tested headless.
@@ -48,6 +53,14 @@ public:
     // Reads the fonts from MONSTER_ISLES_FONT_DIR or the system's DejaVu folder.
     bool Load(std::string* error);
     bool loaded() const;
+
+    // Starts rasterising every character of `text` in both faces off the calling thread (after an
+    // earlier such call has ended). Needs the fonts loaded; does nothing without them.
+    void RasteriseAhead(std::string_view text);
+    // Waits until the rasterising ahead has ended.
+    void FinishRasterisingAhead();
+    // The glyphs made ahead so far (a glyph per character and face that has an outline).
+    std::size_t glyphsRasterisedAhead() const;
 
     // Lays `text` out in the rectangle [rectMin, rectMax] of its own units, `fontSize` units per em.
     TextBlock Layout(std::string_view text, float fontSize, bool bold, TextAnchor alignment,

@@ -4,11 +4,18 @@
 // camera draws the world (a logo, a fade), the renderer draws each look asked for here once, out of
 // sight, one look a frame; what it has drawn once stays ready.
 //
+// The characters the coming texts use go here too: the renderer has its font atlas rasterise their
+// glyphs on a thread of its own (see FontAtlas::RasteriseAhead), so a first screen full of labels
+// only copies them into place.
+//
 // One list per engine: `LookPreparation::Of(engine)`. Headless nothing takes from it.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/render_settings.h"
 
@@ -26,8 +33,14 @@ public:
     bool TakeNext(RenderSettings& look);
     std::size_t queued() const { return queued_.size(); }
 
+    // Asks for the glyphs of every character of `text` (UTF-8).
+    void PrepareGlyphs(std::string_view text) { glyphs_ += text; }
+    // The characters asked for since the last call, taken off the list.
+    std::string TakeGlyphs() { return std::exchange(glyphs_, std::string()); }
+
 private:
     std::deque<RenderSettings> queued_;
+    std::string glyphs_;
 };
 
 }  // namespace engine

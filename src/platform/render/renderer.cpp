@@ -1124,6 +1124,11 @@ void Renderer::Impl::Frame(Engine& engine) {
     const RenderSettings& settings = engine.renderSettings();
     const Sprites* sprites = engine.GetService<Sprites>();
     if (camera == nullptr) PrepareNextLook(engine, sprites);
+    // The glyphs the coming texts use are rasterised ahead, off the game's thread.
+    if (auto* preparation = engine.GetService<LookPreparation>(); preparation != nullptr && fontsLoaded) {
+        if (const std::string glyphs = preparation->TakeGlyphs(); !glyphs.empty())
+            fonts.RasteriseAhead(glyphs);
+    }
     for (const CameraItem& c : targetCameras) DrawIntoTexture(c, settings);
     DrawWorld(settings, sprites);
 

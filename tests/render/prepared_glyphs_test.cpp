@@ -1,0 +1,87 @@
+// Glyphs asked for ahead: a screen of labels drawn by a renderer whose font atlas rasterised their
+// glyphs during a logo screen is, pixel for pixel, the screen of one that rasterised each at its first
+// use.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/render/image_file.h"
+#include "platform/render/look_preparation.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/window/window_service.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+std::filesystem::path ShotDir() {
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("monster-isles-glyphs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+// A column of labels in both faces and several sizes, the map's arrows among them.
+void AddLabels(Engine& e) {
+    GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    const char* texts[] = {"Zappit 45 CP", "GOLD 1,250", "\u25B2 \u25BC \u25C0 \u25B6", "Catch me!",
+                           "LV 12 \u00D72"};
+    for (int i = 0; i < 5; ++i) {
+        GameObject& label = e.CreateObject("Label", &canvas);
+        auto& rt = label.AddComponent<engine::RectTransform>();
+        rt.anchorMin = {0.05f, 0.9f - 0.17f * static_cast<float>(i + 1)};
+        rt.anchorMax = {0.95f, 0.9f - 0.17f * static_cast<float>(i)};
+        rt.sizeDelta = {0, 0};
+        auto& text = label.AddComponent<engine::Text>();
+        text.text = texts[i];
+        text.fontSize = 40.0f + 12.0f * static_cast<float>(i);
+        text.bold = i % 2 == 0;
+    }
+}
+
+// The labels' screen, drawn after four frames of an empty screen during which the glyphs of the
+// printable characters and the arrows were asked for ahead, or not.
+std::vector<unsigned char> LabelScreen(bool ahead, bool& skipped) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine e;
+    std::string error;
+    auto window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
+    skipped = !window;
+    if (!window) return {};
+    if (ahead) {
+        std::string characters;
+        for (char c = ' '; c <= '~'; ++c) characters += c;
+        engine::LookPreparation::Of(e).PrepareGlyphs(characters + "\u25B2\u25BC\u25C0\u25B6");
+    }
+    for (int i = 0; i < 4; ++i) e.Frame(1.0 / 60);
+    if (ahead) {
+        EXPECT_TRUE(engine::LookPreparation::Of(e).TakeGlyphs().empty()) << "the renderer took them";
+    }
+    AddLabels(e);
+    e.Frame(1.0 / 60);
+    const std::string path = (ShotDir() / (ahead ? "ahead.png" : "fresh.png")).string();
+    EXPECT_TRUE(window->Screenshot(path)) << path;
+    return engine::ReadPng(path).rgb;
+}
+
+TEST(PreparedGlyphs, LabelsDrawnWithGlyphsRasterisedAheadArePixelForPixelTheOnesDrawnWithout) {
+    bool skipped = false;
+    const std::vector<unsigned char> fresh = LabelScreen(false, skipped);
+    if (skipped) GTEST_SKIP() << "no graphics context can be created here";
+    const std::vector<unsigned char> ahead = LabelScreen(true, skipped);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_TRUE(ahead == fresh) << "the two screens differ; see " << ShotDir();
+    std::filesystem::remove_all(ShotDir());
+}
+
+}  // namespace
