@@ -1,14 +1,9 @@
 // One frame of a large fight: 20 team monsters against 20 wild ones on flat ground with path-finding,
 // each choosing, chasing, turning and attacking on its own.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
-
-#include "app/game_session.h"
-#include "content/monster_templates.h"
-#include "world/player.h"
+#include <vector>
 
 #include "battle/animal.h"
 #include "battle/battle_log.h"
@@ -25,20 +20,14 @@
 #include "platform/preference_store.h"
 #include "profile/database.h"
 #include "world/game_manager.h"
+#include "world_fight.h"
 
 namespace {
 
-// Lets the monsters take their stats, makes them unbeatable fighters, lets the fight settle for two
-// seconds and then measures its frames, with the hits landed per second beside them.
+// Starts the fight (bench::StartTheFight) and then measures its frames, with the hits landed per
+// second beside them.
 void FightAndMeasure(benchmark::State& state, engine::Engine& e, const std::vector<game::Animal*>& all) {
-    e.Frame(1.0 / 60);
-    for (game::Animal* a : all) {
-        a->hp = a->maxHP = 1000000;  // nobody falls, so the fight lasts
-        a->isDeath = false;
-        a->atk = 10;
-        a->status = game::Animal::Status::Battle;
-    }
-    for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
+    bench::StartTheFight(e, all);
     const std::uint64_t before = game::BattleLog::Of(e).totalAppended();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -120,44 +109,12 @@ BENCHMARK(BM_FrameOf40FightingMonsters)->Unit(benchmark::kMillisecond);
 // world running: the cost that matters on a phone. Argument: the number of fighting monsters, half
 // on each side, in rows of twenty.
 void BM_WorldFrameWithFightingMonsters(benchmark::State& state) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("monster-isles-battle-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    {
-        app::Options options;
-        options.headless = true;
-        options.dataDir = dir;
-        app::GameSession session = app::StartGameSession(options);
-        engine::Engine& e = *session.engine;
-        e.log().SetEcho(false);
-        for (int i = 0; i < 900 && e.FindObjectByName("Area1") == nullptr; ++i) e.Frame(1.0 / 60);
-        e.Frame(1.0 / 60);
-        game::GameManager* manager = game::GameManager::Instance;
-        if (manager == nullptr || !manager->player) {
-            state.SkipWithError("no open world");
-            return;
-        }
-        const glm::vec3 centre = manager->player->transform().position();
-        std::vector<game::Animal*> all;
-        const int count = static_cast<int>(state.range(0));
-        for (int i = 0; i < count; ++i) {
-            engine::GameObject& t =
-                game::BuildMonsterTemplate(e, i % 60, "Kind " + std::to_string(i % 60), i % 5);
-            const int side = i % 2;
-            const int pair = (i / 2) % 20;
-            const int rowIndex = i / 40;  // whole rows of twenty pairs
-            const auto row = static_cast<float>(rowIndex);
-            const glm::vec3 at = centre + glm::vec3(-10.0f + static_cast<float>(pair), 0,
-                                                    side == 0 ? -3.0f - 1.5f * row : 3.0f + 1.5f * row);
-            auto* a = e.Instantiate(t, at, glm::quat(1, 0, 0, 0)).GetComponent<game::Animal>();
-            a->idTeam = side;
-            if (side == 0) manager->myAnimals.emplace_back(a);
-            all.push_back(a);
-        }
-        FightAndMeasure(state, e, all);
+    bench::WorldWithFight world("battle-bench", static_cast<int>(state.range(0)));
+    if (!world.opened()) {
+        state.SkipWithError("no open world");
+        return;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    FightAndMeasure(state, world.engine(), world.monsters());
 }
 BENCHMARK(BM_WorldFrameWithFightingMonsters)
     ->Arg(10)

@@ -20,6 +20,19 @@
 
 namespace bench {
 
+// Lets the monsters take their stats, makes them unbeatable fighters and lets the fight settle for
+// two seconds, so that whatever is measured next is the middle of a lasting fight.
+inline void StartTheFight(engine::Engine& e, const std::vector<game::Animal*>& monsters) {
+    e.Frame(1.0 / 60);
+    for (game::Animal* a : monsters) {
+        a->hp = a->maxHP = 1000000;  // nobody falls, so the fight lasts
+        a->isDeath = false;
+        a->atk = 10;
+        a->status = game::Animal::Status::Battle;
+    }
+    for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
+}
+
 class WorldWithFight {
 public:
     WorldWithFight(const std::string& name, int count)
@@ -62,19 +75,8 @@ public:
 
     // False when the open world did not come up (the monsters are then not placed).
     bool opened() const { return opened_; }
-    // Lets the monsters take their stats, makes them unbeatable fighters and lets the fight settle
-    // for two seconds, so that whatever is measured next is the middle of a lasting fight.
-    void StartTheFight() {
-        engine::Engine& e = engine();
-        e.Frame(1.0 / 60);
-        for (game::Animal* a : monsters_) {
-            a->hp = a->maxHP = 1000000;  // nobody falls, so the fight lasts
-            a->isDeath = false;
-            a->atk = 10;
-            a->status = game::Animal::Status::Battle;
-        }
-        for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);
-    }
+    // The fight beside the player started, as StartTheFight does.
+    void StartTheFight() { bench::StartTheFight(engine(), monsters_); }
     engine::Engine& engine() { return *session_->engine; }
     const std::vector<game::Animal*>& monsters() const { return monsters_; }
 
