@@ -55,7 +55,8 @@ public:
                 game::BuildMonsterTemplate(e, i % 60, "Kind " + std::to_string(i % 60), i % 5);
             const int side = i % 2;
             const int pair = (i / 2) % 20;
-            const auto row = static_cast<float>(i / 40);  // whole rows of twenty pairs
+            const int rowIndex = i / 40;  // whole rows of twenty pairs
+            const auto row = static_cast<float>(rowIndex);
             const glm::vec3 at = centre + glm::vec3(-10.0f + static_cast<float>(pair), 0,
                                                     side == 0 ? -3.0f - 1.5f * row : 3.0f + 1.5f * row);
             auto* a = e.Instantiate(t, at, glm::quat(1, 0, 0, 0)).GetComponent<game::Animal>();
