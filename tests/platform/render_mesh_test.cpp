@@ -110,3 +110,42 @@ TEST(ProceduralMesh, ATerrainFollowsItsHeightGridAndANewHeightMakesANewMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+// What casts a shadow is drawn with half a round shape's segments, down to eight, and with shared
+// corners; the coarse shape is the same shape, closed and of the same size.
+TEST(ProceduralMesh, AShadowIsCastByACoarserCopyOfARoundShapeOnly) {
+    struct Case {
+        const char* name;
+        MeshRenderer renderer;
+        int shadowSegments;  // 0: the shape's own mesh casts
+    };
+    const Case cases[] = {
+        {"a 32-segment sphere", Shape(MeshShape::Sphere, true, glm::vec3(1), 32), 16},
+        {"a 12-segment capsule", Shape(MeshShape::Capsule, false, {1, 2, 1}, 12), 8},
+        {"a 16-segment cylinder", Shape(MeshShape::Cylinder, true, glm::vec3(1), 16), 8},
+        {"an 8-segment cone", Shape(MeshShape::Cone, true, glm::vec3(1), 8), 0},
+        {"a box", Shape(MeshShape::Box, true), 0},
+        {"a plane", Shape(MeshShape::Plane, true), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::MeshKey own = engine::KeyOf(c.renderer);
+        const engine::MeshKey shadow = engine::ShadowKeyOf(own);
+        if (c.shadowSegments == 0) {
+            EXPECT_EQ(shadow, own);
+            continue;
+        }
+        EXPECT_EQ(shadow.segments, c.shadowSegments);
+        EXPECT_FALSE(shadow.flat);
+        EXPECT_EQ(shadow.shape, own.shape);
+        const engine::MeshData fine = engine::BuildMesh(c.renderer);
+        const engine::MeshData coarse = engine::BuildMesh(c.renderer, shadow);
+        EXPECT_LT(coarse.vertexCount(), fine.vertexCount());
+        EXPECT_NEAR(coarse.boundingRadius, fine.boundingRadius, 0.02f);
+        EXPECT_GT(engine::EnclosedVolume(coarse), 0.9f * engine::EnclosedVolume(fine));
+    }
+}
+
+}  // namespace

@@ -320,9 +320,21 @@ glm::vec3 ShapeScale(const MeshRenderer& r) {
     }
 }
 
+MeshKey ShadowKeyOf(const MeshKey& key) {
+    if (key.segments <= kShadowSegments) return key;
+    MeshKey coarse = key;
+    coarse.segments = std::max(kShadowSegments, key.segments / 2);
+    // Only depth is drawn: shared corners are fewer corners to work out.
+    coarse.flat = false;
+    return coarse;
+}
+
 MeshData BuildMesh(const MeshRenderer& r) {
+    return BuildMesh(r, KeyOf(r));
+}
+
+MeshData BuildMesh(const MeshRenderer& r, const MeshKey& key) {
     MeshData m;
-    const MeshKey key = KeyOf(r);
     switch (r.shape) {
         case MeshShape::Box:
             BuildBox(m);

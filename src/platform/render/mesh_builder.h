@@ -48,9 +48,16 @@ struct MeshData {
 };
 
 MeshKey KeyOf(const MeshRenderer& renderer);
+// What casts a shadow is drawn into the shadow map with half the segments of a round shape, down to
+// kShadowSegments: a shadow shows the outline only, and round shapes' corners are most of the
+// vertex work of a crowded fight.
+constexpr int kShadowSegments = 8;
+MeshKey ShadowKeyOf(const MeshKey& key);
 // The scale that takes the shared unit mesh to the renderer's size.
 glm::vec3 ShapeScale(const MeshRenderer& renderer);
 MeshData BuildMesh(const MeshRenderer& renderer);
+// The renderer's mesh as `key` (its own or its shadow key) describes it.
+MeshData BuildMesh(const MeshRenderer& renderer, const MeshKey& key);
 
 // Volume enclosed by a closed mesh (negative if its triangles wind inwards).
 float EnclosedVolume(const MeshData& mesh);

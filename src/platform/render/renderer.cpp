@@ -495,7 +495,7 @@ struct Renderer::Impl {
     GpuMesh& MeshFor(const MeshRenderer& r, const MeshKey& key) {
         auto it = meshes.find(key);
         if (it != meshes.end()) return it->second;
-        const MeshData data = BuildMesh(r);
+        const MeshData data = BuildMesh(r, key);
         GpuMesh m;
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.radius = data.boundingRadius;
@@ -630,7 +630,15 @@ struct Renderer::Impl {
                 ++stats.instancesDrawn;
             }
             if (shadow != nullptr && r.castShadows && r.color.a >= 0.5f && shadow->Sees(centre, radius)) {
-                PushInstance(g.casters, item.model, r);
+                const MeshKey shadowKey = ShadowKeyOf(key);
+                Group* casters = &g;
+                if (!(shadowKey == key)) {
+                    GpuMesh& coarse = MeshFor(r, shadowKey);
+                    coarse.lastUsed = frame;
+                    casters = &groups[shadowKey];
+                    casters->mesh = &coarse;
+                }
+                PushInstance(casters->casters, item.model, r);
                 ++stats.shadowCasters;
             }
         }
