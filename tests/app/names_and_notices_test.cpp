@@ -15,7 +15,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
-using testing_support::NearestWild;
+using testing_support::StandBesideTheNearestWild;
 using testing_support::TempDir;
 
 const std::string kBanner = "Gameplay/Canvas/NoticeToast/Banner";
@@ -161,11 +161,7 @@ TEST(Notices, AWholeTeamDownIsToldAsTheScreenFadesToTheCheckpoint) {
     const engine::Json member = FirstOf(game, 0);
     ASSERT_TRUE(member.IsObject());
     const std::string memberPath = member.Get("path").AsString();
-    const engine::Json wild = NearestWild(game, 23.9, 7.4);
-    ASSERT_TRUE(wild.IsObject());
-    const auto& to = wild.Get("position");
-    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " +
-             std::to_string(to[2].AsDouble() - 6));
+    ASSERT_TRUE(StandBesideTheNearestWild(game, 23.9, 7.4));
     bool fallen = false;
     for (int i = 0; i < 600 && !fallen; ++i) {
         game.Run("seconds 0.1");

@@ -14,7 +14,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
-using testing_support::NearestWild;
+using testing_support::StandBesideTheNearestWild;
 using testing_support::TeamMember;
 using testing_support::TempDir;
 
@@ -46,11 +46,7 @@ TEST_P(StandUpDuringTheFall, StillBringsThePlayerBackAndTheJoystickMovesItAgain)
     game.Run("seconds 1");
     ASSERT_TRUE(TeamMember(game).IsObject());
 
-    const engine::Json wild = NearestWild(game, 23.9, 7.4);
-    ASSERT_TRUE(wild.IsObject());
-    const auto& to = wild.Get("position");
-    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " +
-             std::to_string(to[2].AsDouble() - 6));
+    ASSERT_TRUE(StandBesideTheNearestWild(game, 23.9, 7.4));
     bool falling = false;
     for (int i = 0; i < 600 && !falling; ++i) {
         game.Run("frames 6");

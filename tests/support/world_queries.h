@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 
 #include "platform/json.h"
 #include "support/headless_game.h"
@@ -33,6 +34,17 @@ inline engine::Json NearestWild(HeadlessGame& game, double x, double z) {
         }
     }
     return best;
+}
+
+// Puts the player a few steps short of the wild monster nearest to (x, z), close enough for the
+// team to start a fight with its group; false when there is no wild monster.
+inline bool StandBesideTheNearestWild(HeadlessGame& game, double x, double z) {
+    const engine::Json wild = NearestWild(game, x, z);
+    if (!wild.IsObject()) return false;
+    const auto& to = wild.Get("position");
+    game.Run("teleport " + std::to_string(to[0].AsDouble() - 4) + " 0.5 " +
+             std::to_string(to[2].AsDouble() - 6));
+    return true;
 }
 
 }  // namespace testing_support
