@@ -12,6 +12,7 @@
 #include "platform/physics/heightfield_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "support/flat_ground.h"
 
 namespace {
 
@@ -20,18 +21,7 @@ using engine::Engine;
 using engine::GameObject;
 using engine::NavigationWorld;
 using engine::NavMeshAgent;
-
-// A flat 40 × 40 ground centred on the origin.
-void Ground(Engine& e) {
-    GameObject& ground = e.CreateObject("Ground");
-    ground.transform().SetPosition({-20, 0, -20});
-    auto& field = ground.AddComponent<engine::HeightfieldCollider>();
-    field.resolutionX = 41;
-    field.resolutionZ = 41;
-    field.size = {40, 1, 40};
-    field.heights.assign(std::size_t{41} * 41, 0.0f);
-    ground.AddComponent<engine::NavMeshWalkable>();
-}
+using testing_support::FlatGround;
 
 // A wall across the straight way from (-5, 0, 0) to (5, 0, 0): x in [-0.5, 0.5], z in [-6, 6].
 void Wall(Engine& e) {
@@ -60,7 +50,7 @@ protected:
 };
 
 TEST_F(NavigationAgents, AnAgentWalksAroundAWallToItsDestinationAndFacesWhereItGoes) {
-    Ground(e);
+    FlatGround(e);
     Wall(e);
     ASSERT_TRUE(nav.BuildNavMesh());
     NavMeshAgent& agent = Agent({-5, 0, 0});
@@ -93,7 +83,7 @@ TEST_F(NavigationAgents, AnAgentWalksAroundAWallToItsDestinationAndFacesWhereItG
 }
 
 TEST_F(NavigationAgents, PathCornersGoRoundAWallEndToEndAndAreEmptyWhereNoPathLeads) {
-    Ground(e);
+    FlatGround(e);
     Wall(e);
     ASSERT_TRUE(nav.BuildNavMesh());
     const auto corners = nav.PathCorners({-5, 0, 0}, {5, 0, 0});
@@ -111,7 +101,7 @@ TEST_F(NavigationAgents, PathCornersGoRoundAWallEndToEndAndAreEmptyWhereNoPathLe
 }
 
 TEST_F(NavigationAgents, AStoppedAgentHaltsOnTheSpotAndResumesTowardTheSameDestination) {
-    Ground(e);
+    FlatGround(e);
     ASSERT_TRUE(nav.BuildNavMesh());
     NavMeshAgent& agent = Agent({-10, 0, 0});
     ASSERT_TRUE(agent.SetDestination({10, 0, 0}));
@@ -137,7 +127,7 @@ TEST_F(NavigationAgents, AStoppedAgentHaltsOnTheSpotAndResumesTowardTheSameDesti
 }
 
 TEST_F(NavigationAgents, AnAgentPushedAsideGoesOnFromWhereItWasPushedAndAFarJumpPlacesItAnew) {
-    Ground(e);
+    FlatGround(e);
     ASSERT_TRUE(nav.BuildNavMesh());
     NavMeshAgent& agent = Agent({-10, 0, 0});
     ASSERT_TRUE(agent.SetDestination({10, 0, 0}));
@@ -155,7 +145,7 @@ TEST_F(NavigationAgents, AnAgentPushedAsideGoesOnFromWhereItWasPushedAndAFarJump
 }
 
 TEST_F(NavigationAgents, ABodyWithoutGravityStandsOnTheMeshAndOneWithGravityKeepsTheHeightItFellTo) {
-    Ground(e);
+    FlatGround(e);
     ASSERT_TRUE(nav.BuildNavMesh());
     auto walker = [&](bool gravity, float z) -> NavMeshAgent& {
         NavMeshAgent& agent = Agent({-10, 0, z});
@@ -177,7 +167,7 @@ TEST_F(NavigationAgents, ABodyWithoutGravityStandsOnTheMeshAndOneWithGravityKeep
 }
 
 TEST_F(NavigationAgents, ObstaclesAreCutOutOfTheMeshWithTheAgentRadiusAroundThem) {
-    Ground(e);
+    FlatGround(e);
     Wall(e);
     ASSERT_TRUE(nav.BuildNavMesh());
     const auto open = nav.SamplePosition({-5, 0, 3}, 0.1f);
@@ -204,7 +194,7 @@ float FlatDistanceToLeg(const glm::vec2& p, const glm::vec3& a, const glm::vec3&
 }
 
 TEST_P(ThinPost, IsCutOutOfTheMeshSoThatAPathPastItKeepsItsDistance) {
-    Ground(e);
+    FlatGround(e);
     const glm::vec2 at = GetParam();
     GameObject& post = e.CreateObject("Post");
     post.transform().SetPosition({at.x, 0, at.y});
@@ -229,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(NavigationAgents, ThinPost,
                                            glm::vec2(0.45f, 0.1f), glm::vec2(0.15f, 0.45f)));
 
 TEST_F(NavigationAgents, BuildingTheSameGroundAgainReusesItsMeshButAMovedObstacleIsBuiltAnew) {
-    Ground(e);
+    FlatGround(e);
     Wall(e);
     ASSERT_TRUE(nav.BuildNavMesh());
     EXPECT_FALSE(nav.lastBuildWasCached());
@@ -249,7 +239,7 @@ TEST_F(NavigationAgents, BuildingTheSameGroundAgainReusesItsMeshButAMovedObstacl
 
 TEST_F(NavigationAgents, LoadingASceneBuildsTheMeshAndPutsItsAgentsOnIt) {
     e.RegisterScene("Area1", [](Engine& eng, engine::Scene&) {
-        Ground(eng);
+        FlatGround(eng);
         GameObject& monster = eng.CreateObject("Monster");
         monster.transform().SetPosition({3, 0, 3});
         monster.AddComponent<NavMeshAgent>();

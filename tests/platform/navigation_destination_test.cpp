@@ -12,6 +12,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/heightfield_collider.h"
 #include "platform/physics/physics_world.h"
+#include "support/flat_ground.h"
 
 namespace {
 
@@ -24,15 +25,7 @@ class NavigationDestination : public ::testing::Test {
 protected:
     NavigationDestination() : nav(NavigationWorld::Install(e)) {
         engine::PhysicsWorld::Install(e);
-        // A flat 40 x 40 ground centred on the origin.
-        GameObject& ground = e.CreateObject("Ground");
-        ground.transform().SetPosition({-20, 0, -20});
-        auto& field = ground.AddComponent<engine::HeightfieldCollider>();
-        field.resolutionX = 41;
-        field.resolutionZ = 41;
-        field.size = {40, 1, 40};
-        field.heights.assign(std::size_t{41} * 41, 0.0f);
-        ground.AddComponent<engine::NavMeshWalkable>();
+        testing_support::FlatGround(e);
         nav.BuildNavMesh();
         GameObject& o = e.CreateObject("Walker");
         o.transform().SetPosition({-5, 0, 0});
