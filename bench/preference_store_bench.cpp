@@ -132,12 +132,12 @@ void BM_PreferenceOpenFullProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_PreferenceOpenFullProfile)->Unit(benchmark::kMillisecond);
 
-// 20,000 writes spread over the profile, each timed alone. range(0) is the number of writes per
-// burst (0: one unbroken stream, which no game does: the log only stays small when the helper
-// thread can catch up between bursts) and range(1) the pause between bursts in milliseconds, as
-// between frames.
+// range(2) writes spread over the profile, each timed alone. range(0) is the number of writes per
+// burst (0: one unbroken stream, which no game does: the log only starts over in a gap between
+// bursts) and range(1) the pause between bursts in milliseconds, as between frames. `log_MiB` is
+// the largest the log file grew.
 void BM_PreferenceWriteLatency(benchmark::State& state) {
-    constexpr int kWrites = 20000;
+    const int writes = static_cast<int>(state.range(2));
     const int burst = static_cast<int>(state.range(0));
     const auto pause = std::chrono::milliseconds(state.range(1));
     std::vector<double> micros;
@@ -146,8 +146,8 @@ void BM_PreferenceWriteLatency(benchmark::State& state) {
         FullProfile profile;
         const fs::path log = profile.dir.Path() / "prefs.sqlite-wal";
         micros.clear();
-        micros.reserve(kWrites);
-        for (int i = 0; i < kWrites; ++i) {
+        micros.reserve(static_cast<std::size_t>(writes));
+        for (int i = 0; i < writes; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             profile.store->WriteInt(ProfileKeys()[static_cast<std::size_t>(i * 7 % kProfileKeys)],
                                     kProfileKeys + i);
@@ -179,9 +179,11 @@ void BM_PreferenceWriteLatency(benchmark::State& state) {
     state.counters["log_MiB"] = static_cast<double>(largestLog) / (1 << 20);
 }
 BENCHMARK(BM_PreferenceWriteLatency)
-    ->Args({0, 0})
-    ->Args({10, 1})
-    ->Args({40, 16})
+    ->Args({0, 0, 20000})
+    ->Args({10, 1, 20000})
+    ->Args({40, 16, 20000})
+    // One write every frame for a minute.
+    ->Args({1, 16, 3600})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -61,24 +61,20 @@ constexpr const char* kUpsert =
 // SQLite cannot hold a NaN as a number (it becomes NULL), so a NaN float is kept as this text.
 constexpr std::string_view kNanText = "NaN";
 
-// The helper thread folds the log into the file once it holds this many pages (4 KiB each, one or
-// two per write), which keeps the log near 4 MiB in normal play. Every time the log starts over
-// the writer waits for one sync of the log (a quarter of a millisecond here), so it should not
-// start over too often either.
+// The helper thread folds the log into the file once it holds this many pages (4 KiB each, about
+// one per write) and starts it over in the next gap between the writes, which keeps the log near
+// 4 MiB in normal play. A fold to the end and the start-over cost three syncs of the disk, so the
+// log should not start over much more often either.
 constexpr int kBackgroundCheckpointPages = 1024;
 // While the log stays above that size (the helper could not catch up before the writes went on),
 // it is asked again after this many more pages rather than after every write.
 constexpr int kRequestStepPages = 64;
-// Above this size the helper stops waiting for a pause in the writes and folds pass after pass, so
-// that it keeps up with an unbroken stream of writes.
+// Above this size the helper stops waiting for a gap in the writes and folds pass after pass, so
+// that what is left for the fold in the next gap stays small.
 constexpr int kBusyLogPages = 2048;
-// A pass can only fold what was written before it began, so under an unbroken stream the log never
-// starts over by itself. At this size the writer folds what the helper's passes left over (when no
-// pass is running), a quarter of the old 32 MiB fold; a small log also keeps every write cheaper,
-// since each read of a page looks the page up in the log's index first.
-constexpr int kWriterFoldPages = 2048;
-// Should the helper fall behind anyway, the writer folds the whole log at this size: a pause that
-// keeps the file bounded whatever happens.
+// A pass can only fold what was written before it began, so under an unbroken stream of writes the
+// log never starts over by itself. At this size the writer folds the whole log: a pause of a few
+// syncs that keeps the file bounded whatever happens. In play it is never reached.
 constexpr int kWriterCheckpointPages = 8192;
 // When the log starts over from its beginning, it is cut back to this size.
 constexpr long long kLogSizeLimitBytes = 8LL << 20;
@@ -748,17 +744,26 @@ class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 // the writer asks. It shares nothing with the store but its wake-up flags, a few counters and the
 // pass lock, so it can never race the in-memory values.
 //
-// In normal play a pass waits for the writes to pause first: a pass in the middle of a burst is
-// wasted (the log can only start over when everything before the next write is folded), and each
-// pass syncs the disk twice, which slows the writes it runs beside. Once the log is large it folds
-// pass after pass instead, and past a larger size the writer folds what is left between two passes
-// (see AfterCommit).
+// Below the writer's own fold (see AfterCommit) the writer waits for no sync of the disk but one:
+// the log starts over from its beginning once it is wholly folded, and the write that starts it
+// syncs the new log's header (which keeps a power loss from mixing the old log with the new). The
+// helper makes that write itself, right after a pass that folded the whole log, so that it falls in
+// a gap of the writes; the game's next write waits at most for the rest of that one sync. Only a
+// pass that begins in a gap can reach the end of the log, so passes start when a gap begins.
 class LogFolder {
 public:
     using Clock = std::chrono::steady_clock;
-    // Writes that are this far apart count as a pause (a frame at 60 Hz lasts 16.7 ms).
+    // No write for this long is a gap between bursts (writes within a burst come some 15 us apart).
+    static constexpr Clock::duration kGap = std::chrono::microseconds(100);
+    // A large log is folded at the first moment of a gap, while the rest of the gap is still ahead.
+    static constexpr Clock::duration kGapStart = std::chrono::microseconds(300);
+    // No write for this long is a pause, whatever the gaps were so far (a frame at 60 Hz lasts 16.7 ms).
     static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
-    static constexpr Clock::duration kBusyGap = std::chrono::milliseconds(1);
+    // Between two passes over a large log in the middle of a long burst: each syncs the log, which
+    // slows the writes beside it, and keeps what a gap (or the writer's own fold) must sync small.
+    static constexpr Clock::duration kBusyGap = std::chrono::milliseconds(4);
+    // Gaps longer than this count as this long in the usual gap.
+    static constexpr Clock::duration kGapCap = std::chrono::milliseconds(50);
 
     enum class Backup { Start, Rolling };
     static constexpr int kRollingBackups = 3;
@@ -772,6 +777,7 @@ public:
 
     // `dir` holds the backups.
     LogFolder(Connection db, fs::path dir) : db_(std::move(db)), dir_(std::move(dir)) {
+        sqlite3_wal_hook(db_.get(), &LogFolder::AfterOwnCommit, this);
         thread_ = std::thread([this] { Run(); });
     }
 
@@ -792,7 +798,15 @@ public:
 
     // Called by the writer after every commit, with the log's size in pages.
     void NoteCommit(int pages) {
-        lastCommit_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        const Clock::rep now = Clock::now().time_since_epoch().count();
+        const Clock::rep gap = now - lastCommit_.exchange(now, std::memory_order_relaxed);
+        // The usual gap between bursts, which a fold and a start-over should fit in; a long pause
+        // (a scene load, say) counts as a short one.
+        if (gap >= Clock::duration(kGap).count()) {
+            const Clock::rep usual = usualGap_.load(std::memory_order_relaxed);
+            const Clock::rep capped = std::min(gap, Clock::duration(kGapCap).count());
+            usualGap_.store(usual + (capped - usual) / 4, std::memory_order_relaxed);
+        }
         logPages_.store(pages, std::memory_order_relaxed);
     }
 
@@ -841,12 +855,9 @@ private:
                 if (jobs.empty()) {
                     for (;;) {
                         if (stopping_) return;
-                        if (logPages_.load(std::memory_order_relaxed) >= kBusyLogPages) break;
-                        const Clock::time_point last{
-                            Clock::duration(lastCommit_.load(std::memory_order_relaxed))};
-                        const Clock::duration quietFor = Clock::now() - last;
-                        if (quietFor >= kQuiet) break;
-                        wake_.wait_for(lock, kQuiet - quietFor);
+                        const Clock::duration wait = UntilPass();
+                        if (wait <= Clock::duration::zero()) break;
+                        wake_.wait_for(lock, wait);
                     }
                     asked_ = false;
                 }
@@ -856,35 +867,87 @@ private:
                 continue;
             }
             requested_.store(false, std::memory_order_release);
-            int logFrames = 0;
-            int foldedFrames = 0;
+            bool writtenMeanwhile = false;
             {
                 const std::lock_guard pass(passMutex_);
+                const Clock::time_point began = Clock::now();
+                lastPass_ = began;
+                int logFrames = 0;
+                int foldedFrames = 0;
                 sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                           &foldedFrames);
-                if (logFrames > 0 && foldedFrames == logFrames) StartLogOver();
+                const Clock::time_point folded = Clock::now();
+                // With no write since the pass began, it folded the whole log: it starts over now,
+                // before the game's next write would have to.
+                writtenMeanwhile = LastCommit() >= began;
+                if (logFrames > 0 && foldedFrames == logFrames && !writtenMeanwhile) {
+                    StartLogOver();
+                    const Clock::time_point restarted = Clock::now();
+                    foldCost_ = Expected(foldCost_, folded - began);
+                    restartCost_ = Expected(restartCost_, restarted - folded);
+                }
             }
-            // Still large: the writes went on; fold again, after a gap in which the writer can fold
-            // the rest itself.
-            if (logPages_.load(std::memory_order_relaxed) >= kBusyLogPages) {
-                std::unique_lock lock(mutex_);
-                wake_.wait_for(lock, kBusyGap, [this] { return stopping_ || !jobs_.empty(); });
+            // Still large because the writes went on: fold again. (Otherwise the writer asks again
+            // should the log stay large.)
+            if (writtenMeanwhile && logPages_.load(std::memory_order_relaxed) >= kBackgroundCheckpointPages) {
+                const std::lock_guard lock(mutex_);
                 asked_ = true;
             }
         }
     }
 
+    // How long to wait before the next pass; none when it should start now. A pass that may fold
+    // the whole log (and start it over) starts only at the beginning of a gap that is expected to
+    // hold it, measured from the gaps so far and the last passes, so that the game's next write
+    // does not wait for the syncs. A log that grows large anyway is folded at the beginning of every
+    // gap, and every few milliseconds in the middle of a long burst, so that what is left for a gap
+    // (or for the writer's own fold) stays small.
+    Clock::duration UntilPass() const {
+        constexpr Clock::duration kNow = Clock::duration::zero();
+        const Clock::time_point now = Clock::now();
+        const Clock::duration quietFor = now - LastCommit();
+        const bool large = logPages_.load(std::memory_order_relaxed) >= kBusyLogPages;
+        const Clock::duration untilBusyPass = large ? kBusyGap - (now - lastPass_) : Clock::duration::max();
+        if (untilBusyPass <= kNow) return kNow;
+        if (quietFor < kGap) return std::min(kGap - quietFor, untilBusyPass);
+        if (quietFor >= kQuiet) return kNow;
+        const Clock::duration usualGap{usualGap_.load(std::memory_order_relaxed)};
+        if (quietFor + foldCost_ + restartCost_ <= usualGap) return kNow;
+        if (!large) return kQuiet - quietFor;
+        if (quietFor <= kGapStart) return kNow;
+        // Looked at often, so that the beginning of the next gap is not missed.
+        return std::min({kGap, kQuiet - quietFor, untilBusyPass});
+    }
+
+    // What a step is expected to take: the last time it took, or a little less than the longest
+    // recent time, whichever is longer, so that one slow sync counts for a while.
+    static Clock::duration Expected(Clock::duration expected, Clock::duration took) {
+        return std::max(took, expected - expected / 8);
+    }
+
+    Clock::time_point LastCommit() const {
+        return Clock::time_point{Clock::duration(lastCommit_.load(std::memory_order_relaxed))};
+    }
+
     // Everything is folded and the writes pause: the helper makes the one write that starts the log
     // over itself, so that the sync of the new log's header falls on this thread rather than on the
-    // game's next write.
+    // game's next write. The write lock is held for that sync alone.
     void StartLogOver() {
-        const Clock::time_point last{Clock::duration(lastCommit_.load(std::memory_order_relaxed))};
-        if (Clock::now() - last < kQuiet) return;
         std::string error;
         if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return;
-        if (!Execute(db_.get(), "UPDATE profile SET born = born; COMMIT", error)) {
+        // A write must change a page: SQLite leaves a page that is written over with the same
+        // bytes untouched. The lineage is turned over and back, so it ends as it was.
+        if (!Execute(db_.get(), "UPDATE profile SET born = ~born; UPDATE profile SET born = ~born; COMMIT",
+                     error)) {
             Execute(db_.get(), "ROLLBACK", error);
         }
+    }
+
+    // The helper's own commits report the log's size too, so that a log it started over counts as
+    // small before the game writes again.
+    static int AfterOwnCommit(void* self, sqlite3* /*db*/, const char* /*schema*/, int pages) {
+        static_cast<LogFolder*>(self)->logPages_.store(pages, std::memory_order_relaxed);
+        return SQLITE_OK;
     }
 
     void TakeOne(Job& job) {
@@ -925,7 +988,12 @@ private:
     bool stopping_ = false;
     std::atomic<bool> requested_{false};
     std::atomic<Clock::rep> lastCommit_{0};
+    std::atomic<Clock::rep> usualGap_{0};
     std::atomic<int> logPages_{0};
+    // Helper thread only: when the last pass began, and how long a whole fold and a start-over take.
+    Clock::time_point lastPass_{};
+    Clock::duration foldCost_ = std::chrono::microseconds(500);
+    Clock::duration restartCost_ = std::chrono::microseconds(500);
     std::mutex passMutex_;
     std::thread thread_;  // last, so that it starts after everything it uses exists
 };
@@ -1110,16 +1178,6 @@ private:
             return SQLITE_OK;
         }
         if (pages < kBackgroundCheckpointPages) return SQLITE_OK;
-        if (pages >= kWriterFoldPages &&
-            (pages < store->pagesAtFold_ || pages >= store->pagesAtFold_ + kRequestStepPages)) {
-            // Only when the helper is not in a pass: waiting for it would be the very stall this avoids.
-            std::unique_lock pass(folder->PassMutex(), std::try_to_lock);
-            if (pass.owns_lock()) {
-                store->pagesAtFold_ = pages;
-                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-                return SQLITE_OK;
-            }
-        }
         if (pages < store->pagesAtRequest_ || pages >= store->pagesAtRequest_ + kRequestStepPages) {
             store->pagesAtRequest_ = pages;
             folder->Request();
@@ -1223,7 +1281,6 @@ private:
     std::vector<std::string> batchKeys_;
     bool rollingBackups_ = true;
     int pagesAtRequest_ = 0;  // the log's size when the helper was last asked
-    int pagesAtFold_ = 0;     // and when the writer last folded it
     fs::path file_;
     std::unique_ptr<LogFolder> folder_;
 };
