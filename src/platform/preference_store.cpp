@@ -76,8 +76,9 @@ constexpr int kBusyLogPages = 2048;
 // log never starts over by itself. At this size the writer folds the whole log: a pause of a few
 // syncs that keeps the file bounded whatever happens. In play it is never reached.
 constexpr int kWriterCheckpointPages = 8192;
-// When the log starts over from its beginning, it is cut back to this size.
-constexpr long long kLogSizeLimitBytes = 8LL << 20;
+// The log file keeps its length when the log starts over (SQLite's journal_size_limit stays off):
+// cutting a 32 MiB log back held the writer for 17 ms here, and the next run would only grow it
+// again. The writer's fold bounds it, and every scene load empties it.
 // How long opening waits for another game that holds the profile (one that is just closing, say).
 constexpr int kBusyTimeoutMs = 1000;
 
@@ -1101,9 +1102,7 @@ private:
         mode.reset();
         // NORMAL: a commit is in the log (the system's file cache) when it returns, which survives the
         // game being killed; only a power loss can undo the last commits, and never damages the file.
-        const std::string pragmas =
-            fmt::format("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit={}", kLogSizeLimitBytes);
-        if (!Execute(db_.get(), pragmas.c_str(), error)) return false;
+        if (!Execute(db_.get(), "PRAGMA synchronous=NORMAL", error)) return false;
 
         // The tables, the lineage of a profile that has none yet (a new one is born now; one from
         // before lineages counts as the oldest) and the values to seed, in one transaction.
