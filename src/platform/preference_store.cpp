@@ -69,9 +69,10 @@ constexpr int kBackgroundCheckpointPages = 1024;
 // While the log stays above that size (the helper could not catch up before the writes went on),
 // it is asked again after this many more pages rather than after every write.
 constexpr int kRequestStepPages = 64;
-// Above this size the helper stops waiting for a gap in the writes and folds pass after pass, so
-// that what is left for the fold in the next gap stays small.
-constexpr int kBusyLogPages = 2048;
+// Above this size the helper stops waiting for a gap that the fold and the start-over fit in: it
+// folds in every gap, and every few milliseconds within a long burst. A larger log would slow every
+// write: each looks its pages up in the log's index, whose chains grow with the log.
+constexpr int kBusyLogPages = 1536;
 // A pass can only fold what was written before it began, so under an unbroken stream of writes the
 // log never starts over by itself. At this size the writer folds the whole log: a pause of a few
 // syncs that keeps the file bounded whatever happens. In play it is never reached.
@@ -758,7 +759,7 @@ public:
     static constexpr Clock::duration kGap = std::chrono::microseconds(100);
     // A large log is folded at the first moment of a gap, while the rest of the gap is still ahead.
     static constexpr Clock::duration kGapStart = std::chrono::microseconds(300);
-    // No write for this long is a pause, whatever the gaps were so far (a frame at 60 Hz lasts 16.7 ms).
+    // No write for this long (or longer than the usual gap) is a pause (a frame at 60 Hz lasts 16.7 ms).
     static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
     // Between two passes over a large log in the middle of a long burst: each syncs the log, which
     // slows the writes beside it, and keeps what a gap (or the writer's own fold) must sync small.
@@ -911,13 +912,15 @@ private:
         const Clock::duration untilBusyPass = large ? kBusyGap - (now - lastPass_) : Clock::duration::max();
         if (untilBusyPass <= kNow) return kNow;
         if (quietFor < kGap) return std::min(kGap - quietFor, untilBusyPass);
-        if (quietFor >= kQuiet) return kNow;
         const Clock::duration usualGap{usualGap_.load(std::memory_order_relaxed)};
         if (quietFor + foldCost_ + restartCost_ <= usualGap) return kNow;
-        if (!large) return kQuiet - quietFor;
+        // A gap longer than the usual ones is a pause in the writes.
+        const Clock::duration pause = std::max(kQuiet, usualGap);
+        if (quietFor >= pause) return kNow;
+        if (!large) return pause - quietFor;
         if (quietFor <= kGapStart) return kNow;
         // Looked at often, so that the beginning of the next gap is not missed.
-        return std::min({kGap, kQuiet - quietFor, untilBusyPass});
+        return std::min({kGap, pause - quietFor, untilBusyPass});
     }
 
     // What a step is expected to take: the last time it took, or a little less than the longest
