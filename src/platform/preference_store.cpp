@@ -61,8 +61,8 @@ constexpr const char* kUpsert =
 // SQLite cannot hold a NaN as a number (it becomes NULL), so a NaN float is kept as this text.
 constexpr std::string_view kNanText = "NaN";
 
-// The helper thread folds the log into the file once it holds this many pages (4 KiB each, about
-// one per write) and starts it over in the next gap between the writes, which keeps the log near
+// The helper thread folds the log into the file once it holds this many pages (4 KiB each, one or
+// two per write) and starts it over in the next gap between the writes, which keeps the log near
 // 4 MiB in normal play. A fold to the end and the start-over cost three syncs of the disk, so the
 // log should not start over much more often either.
 constexpr int kBackgroundCheckpointPages = 1024;
@@ -75,7 +75,7 @@ constexpr int kRequestStepPages = 64;
 constexpr int kBusyLogPages = 1536;
 // A pass can only fold what was written before it began, so under an unbroken stream of writes the
 // log never starts over by itself. At this size the writer folds the whole log: a pause of a few
-// syncs that keeps the file bounded whatever happens. In play it is never reached.
+// syncs that keeps the file bounded whatever happens. Only an unbroken stream of writes reaches it.
 constexpr int kWriterCheckpointPages = 8192;
 // The log file keeps its length when the log starts over (SQLite's journal_size_limit stays off):
 // cutting a 32 MiB log back held the writer for 17 ms here, and the next run would only grow it
