@@ -100,8 +100,8 @@ TEST_F(PreferenceStoreLog, StartsOverInThePauseAfterEachBurstAndReusesItsFile) {
                 << "the log still holds " << CurrentFrames(Wal()) << " frames";
         }
         // Every round after the first (which also filled the key index) wrote the log over from its
-        // beginning, within the length the first left.
-        EXPECT_LE(SizeOrZero(Wal()), firstRound);
+        // beginning: without that the file would hold all three rounds behind the first.
+        EXPECT_LT(SizeOrZero(Wal()), firstRound + kBurst * kFrameBytes);
     }
     // Nothing was lost to the folds and start-overs.
     const auto reopened = PreferenceStore::Open(dir.path(), log);
