@@ -23,6 +23,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_shaders.h"
+#include "platform/render/screen_cover.h"
 #include "platform/render/sprites.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/scene.h"
@@ -1120,6 +1121,17 @@ struct Renderer::Impl {
     // onto the screen; with no camera only the screen cleared to the horizon.
     void DrawWorld(const RenderSettings& settings, const Sprites* sprites);
     void PrepareNextLook(Engine& engine, const Sprites* sprites);
+    bool WorldHiddenByInterface() const;
+    // Every draw that follows, clears and copies included, touches only the first pixel of its
+    // target (or all of them again): the draws cost what they cost to set up, not to shade.
+    static void ShadeOnePixelOnly(bool on) {
+        if (on) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
     static int LookSignature(const RenderSettings& look, int maxSamples);
     std::unordered_set<int> preparedLooks;
     std::deque<RenderSettings> stagedLooks;
@@ -1138,7 +1150,15 @@ void Renderer::Impl::Frame(Engine& engine) {
             fonts.RasteriseAhead(glyphs);
     }
     for (const CameraItem& c : targetCameras) DrawIntoTexture(c, settings);
+    // Under an opaque cover over the whole screen (a fade at full black) the world still goes through
+    // every draw, so that what its first visible frame needs is built and compiled, but only one
+    // pixel of it is shaded. A motion blur would carry that unshaded picture into the next frame.
+    const bool hidden = camera != nullptr && !(settings.post.enabled && settings.post.motionBlur) &&
+                        WorldHiddenByInterface();
+    stats.worldHidden = hidden;
+    ShadeOnePixelOnly(hidden);
     DrawWorld(settings, sprites);
+    ShadeOnePixelOnly(false);
 
     // The screen's interface on top.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1167,6 +1187,19 @@ void Renderer::Impl::Frame(Engine& engine) {
     glBindVertexArray(0);
     ForgetIdleMeshes();
     fonts.ForgetUnusedLayouts();
+}
+
+bool Renderer::Impl::WorldHiddenByInterface() const {
+    std::vector<const GameObject*> screen;
+    for (const CanvasItem& c : canvases) {
+        if (c.canvas->renderMode == Canvas::RenderMode::ScreenSpace) screen.push_back(c.object);
+    }
+    if (screen.empty()) return false;
+    const glm::vec2 pixels(static_cast<float>(width), static_cast<float>(height));
+    return CoversScreen(screen, CanvasSize(pixels), [this](const std::string& name) {
+        const auto it = renderTextures.find(name);
+        return it != renderTextures.end() && it->second.drawn;
+    });
 }
 
 // What of a look decides which shaders a software renderer compiles: the multisample count, which
