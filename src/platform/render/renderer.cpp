@@ -1133,8 +1133,13 @@ struct Renderer::Impl {
         }
     }
     static int LookSignature(const RenderSettings& look, int maxSamples);
+    // A stage of a look drawn ahead: the look, and how much of the stand-in scene it draws.
+    struct StagedLook {
+        RenderSettings look;
+        int part = 0;
+    };
     std::unordered_set<int> preparedLooks;
-    std::deque<RenderSettings> stagedLooks;
+    std::deque<StagedLook> stagedLooks;
 };
 
 void Renderer::Impl::Frame(Engine& engine) {
@@ -1228,31 +1233,36 @@ int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
 
 // One look asked for ahead, drawn out of sight over a few frames, so that no frame compiles too
 // much at once: first without its post-processing, then with the ambient occlusion alone, the bloom
-// alone, and whole (a stage already drawn for an earlier look is skipped). Each time a box that
-// casts a shadow, a see-through one and a panel hanging in the world, under a sun and seen by a
-// stand-in camera. The panel has no text: glyphs drawn here would take places in the font atlas
+// alone, and whole (a stage already drawn for an earlier look is skipped). Each stage is drawn in
+// parts, one frame each, every part the one before and one thing more: the bare sky; a box that
+// casts a shadow; a see-through one; a panel hanging in the world. All under a sun and seen by a
+// stand-in camera, shading only one pixel: what a draw needs compiled does not depend on how many
+// pixels it covers. The panel has no text: glyphs drawn here would take places in the font atlas
 // ahead of the game's own. The screen is cleared again by the frame's own drawing, so nothing of it
 // shows; the frame's scene is gathered again.
 void Renderer::Impl::PrepareNextLook(Engine& engine, const Sprites* sprites) {
+    constexpr int kParts = 4;
     auto* preparation = engine.GetService<LookPreparation>();
     RenderSettings look;
     if (stagedLooks.empty() && preparation != nullptr && preparation->TakeNext(look)) {
         RenderSettings bare = look;
         bare.post.enabled = false;
-        stagedLooks.push_back(bare);
-        RenderSettings alone = look;
-        alone.post.bloom = alone.post.depthOfField = alone.post.motionBlur = false;
-        stagedLooks.push_back(alone);  // the ambient occlusion alone
-        alone.post.ambientOcclusion = false;
-        alone.post.bloom = look.post.bloom;
-        stagedLooks.push_back(alone);  // the bloom alone
-        stagedLooks.push_back(look);
+        RenderSettings occlusion = look;  // the ambient occlusion alone
+        occlusion.post.bloom = occlusion.post.depthOfField = occlusion.post.motionBlur = false;
+        RenderSettings bloom = occlusion;  // the bloom alone
+        bloom.post.ambientOcclusion = false;
+        bloom.post.bloom = look.post.bloom;
+        for (const RenderSettings& stage : {bare, occlusion, bloom, look}) {
+            for (int part = 0; part < kParts; ++part) stagedLooks.push_back({stage, part});
+        }
     }
+    int part = 0;
     bool found = false;
     while (!found && !stagedLooks.empty()) {
-        look = stagedLooks.front();
+        look = stagedLooks.front().look;
+        part = stagedLooks.front().part;
         stagedLooks.pop_front();
-        found = preparedLooks.insert(LookSignature(look, maxSamples)).second;
+        found = preparedLooks.insert(LookSignature(look, maxSamples) * kParts + part).second;
     }
     if (!found) return;
 
@@ -1273,16 +1283,18 @@ void Renderer::Impl::PrepareNextLook(Engine& engine, const Sprites* sprites) {
     label.AddComponent<RectTransform>().sizeDelta = {100.0f, 40.0f};
     label.AddComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.5f};
     items.clear();
-    items.push_back({&solid, glm::mat4(1.0f), 0});
-    items.push_back({&seeThrough, glm::translate(glm::mat4(1.0f), {1.5f, 0.0f, 0.0f}), 0});
+    if (part >= 1) items.push_back({&solid, glm::mat4(1.0f), 0});
+    if (part >= 2) items.push_back({&seeThrough, glm::translate(glm::mat4(1.0f), {1.5f, 0.0f, 0.0f}), 0});
     emitters.clear();
     canvases.clear();
-    canvases.push_back({&label, &canvas, 0, glm::scale(glm::mat4(1.0f), glm::vec3(0.01f))});
+    if (part >= 3) canvases.push_back({&label, &canvas, 0, glm::scale(glm::mat4(1.0f), glm::vec3(0.01f))});
     camera = &standInCamera;
     cameraObject = &viewer;
     light = &standInLight;
     lightObject = &sun;
+    ShadeOnePixelOnly(true);
     DrawWorld(look, sprites);
+    ShadeOnePixelOnly(false);
 
     historyValid = false;
     stats = {};
