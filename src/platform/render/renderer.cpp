@@ -234,7 +234,7 @@ struct Renderer::Impl {
     // The lit meshes' program by their shadows: soft, hard, none (a software renderer would work out
     // the taps of every kind at every pixel were they one program's branches).
     Program litSoft, litHard, litPlain;
-    Program depthOnly, sky, ui, bright, blur, particles;
+    Program depthOnly, sky, ui, bright, blur, particles, scaledCopy;
     // The post-processing programs by their switches (PostProgram).
     std::unordered_map<int, Program> postPrograms;
     GLuint emptyVao = 0;
@@ -417,6 +417,7 @@ struct Renderer::Impl {
             !Link(sky, kFullScreenVertex, kSkyFragment, error) || !Link(ui, kUiVertex, kUiFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
+            !Link(scaledCopy, kFullScreenVertex, kScaledCopyFragment, error) ||
             !Link(particles, kParticleVertex, kParticleFragment, error)) {
             return false;
         }
@@ -1504,6 +1505,21 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
     }
     if (postNeeded) {
         PostProcess(post, nearPlane, farPlane, fovY, screenWidth, screenHeight);
+    } else if (scaled) {
+        // Stretched by a program of our own: a software renderer keeps its compiled shaders from one
+        // run to the next, but compiles a blit's filtering anew in each, tens of milliseconds in the
+        // frame that first needs it. The picture is the blit's, texel for texel.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth, screenHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(scaledCopy.id);
+        glUniform1i(scaledCopy["uSource"], 0);
+        glUniform1f(scaledCopy["uClipDepth"], 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        DrawFullScreen();
     } else if (intoScene || (samples > 0 && camera != nullptr)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
