@@ -1159,8 +1159,8 @@ void Renderer::Impl::Frame(Engine& engine) {
     // Under an opaque cover over the whole screen (a fade at full black) the world still goes through
     // every draw, so that what its first visible frame needs is built and compiled, but only one
     // pixel of it is shaded. A motion blur would carry that unshaded picture into the next frame.
-    const bool hidden = camera != nullptr && !(settings.post.enabled && settings.post.motionBlur) &&
-                        WorldHiddenByInterface();
+    const bool hidden =
+        camera != nullptr && !(settings.post.enabled && settings.post.motionBlur) && WorldHiddenByInterface();
     stats.worldHidden = hidden;
     ShadeOnePixelOnly(hidden);
     DrawWorld(settings, sprites);
