@@ -98,8 +98,9 @@ TEST_F(PreparedLooks, ThoseDrawnWhileNoCameraShowsLeaveTheScreenExactlyAsItWasAn
     engine::LookPreparation& preparation = engine::LookPreparation::Of(e);
     preparation.Prepare(RichLook(e));
     preparation.Prepare(ScaledPlainLook(e));
-    // Each drawing of the screen while looks are being prepared, the screenshot's own included.
-    for (int i = 0; i < 8; ++i) {
+    // Each drawing of the screen while looks are being prepared, the screenshot's own included: a
+    // look takes up to sixteen drawings (four stages of four parts), two a turn here.
+    for (int i = 0; i < 12; ++i) {
         e.Frame(1.0 / 60);
         EXPECT_EQ(Shoot(*window, "while.png"), before) << "drawing " << i << " shows the prepared look";
     }

@@ -354,6 +354,17 @@ void main() {
 }
 )";
 
+// The 3D picture drawn at a lower render scale, stretched onto the screen with the filtering between
+// texels.
+const char* const kScaledCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uSource, vUv);
+}
+)";
+
 const char* const kBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;

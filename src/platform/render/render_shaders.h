@@ -27,6 +27,7 @@ extern const char* const kParticleFragment;
 extern const char* const kPostHalfFragment;
 extern const char* const kPostSpreadFragment;
 extern const char* const kBrightFragment;
+extern const char* const kScaledCopyFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCompositeFragment;
 

@@ -23,6 +23,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_shaders.h"
+#include "platform/render/screen_cover.h"
 #include "platform/render/sprites.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/scene.h"
@@ -233,7 +234,7 @@ struct Renderer::Impl {
     // The lit meshes' program by their shadows: soft, hard, none (a software renderer would work out
     // the taps of every kind at every pixel were they one program's branches).
     Program litSoft, litHard, litPlain;
-    Program depthOnly, sky, ui, bright, blur, particles;
+    Program depthOnly, sky, ui, bright, blur, particles, scaledCopy;
     // The post-processing programs by their switches (PostProgram).
     std::unordered_map<int, Program> postPrograms;
     GLuint emptyVao = 0;
@@ -416,6 +417,7 @@ struct Renderer::Impl {
             !Link(sky, kFullScreenVertex, kSkyFragment, error) || !Link(ui, kUiVertex, kUiFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
+            !Link(scaledCopy, kFullScreenVertex, kScaledCopyFragment, error) ||
             !Link(particles, kParticleVertex, kParticleFragment, error)) {
             return false;
         }
@@ -1120,9 +1122,25 @@ struct Renderer::Impl {
     // onto the screen; with no camera only the screen cleared to the horizon.
     void DrawWorld(const RenderSettings& settings, const Sprites* sprites);
     void PrepareNextLook(Engine& engine, const Sprites* sprites);
+    bool WorldHiddenByInterface() const;
+    // Every draw that follows, clears and copies included, touches only the first pixel of its
+    // target (or all of them again): the draws cost what they cost to set up, not to shade.
+    static void ShadeOnePixelOnly(bool on) {
+        if (on) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
     static int LookSignature(const RenderSettings& look, int maxSamples);
+    // A stage of a look drawn ahead: the look, and how much of the stand-in scene it draws.
+    struct StagedLook {
+        RenderSettings look;
+        int part = 0;
+    };
     std::unordered_set<int> preparedLooks;
-    std::deque<RenderSettings> stagedLooks;
+    std::deque<StagedLook> stagedLooks;
 };
 
 void Renderer::Impl::Frame(Engine& engine) {
@@ -1138,7 +1156,15 @@ void Renderer::Impl::Frame(Engine& engine) {
             fonts.RasteriseAhead(glyphs);
     }
     for (const CameraItem& c : targetCameras) DrawIntoTexture(c, settings);
+    // Under an opaque cover over the whole screen (a fade at full black) the world still goes through
+    // every draw, so that what its first visible frame needs is built and compiled, but only one
+    // pixel of it is shaded. A motion blur would carry that unshaded picture into the next frame.
+    const bool hidden =
+        camera != nullptr && !(settings.post.enabled && settings.post.motionBlur) && WorldHiddenByInterface();
+    stats.worldHidden = hidden;
+    ShadeOnePixelOnly(hidden);
     DrawWorld(settings, sprites);
+    ShadeOnePixelOnly(false);
 
     // The screen's interface on top.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1169,6 +1195,19 @@ void Renderer::Impl::Frame(Engine& engine) {
     fonts.ForgetUnusedLayouts();
 }
 
+bool Renderer::Impl::WorldHiddenByInterface() const {
+    std::vector<const GameObject*> screen;
+    for (const CanvasItem& c : canvases) {
+        if (c.canvas->renderMode == Canvas::RenderMode::ScreenSpace) screen.push_back(c.object);
+    }
+    if (screen.empty()) return false;
+    const glm::vec2 pixels(static_cast<float>(width), static_cast<float>(height));
+    return CoversScreen(screen, CanvasSize(pixels), [this](const std::string& name) {
+        const auto it = renderTextures.find(name);
+        return it != renderTextures.end() && it->second.drawn;
+    });
+}
+
 // What of a look decides which shaders a software renderer compiles: the multisample count, which
 // passes run, the switches built into their programs and what they read, and where the picture is
 // drawn. Colours, strengths and distances are uniforms and need nothing new.
@@ -1195,31 +1234,36 @@ int Renderer::Impl::LookSignature(const RenderSettings& look, int maxSamples) {
 
 // One look asked for ahead, drawn out of sight over a few frames, so that no frame compiles too
 // much at once: first without its post-processing, then with the ambient occlusion alone, the bloom
-// alone, and whole (a stage already drawn for an earlier look is skipped). Each time a box that
-// casts a shadow, a see-through one and a panel hanging in the world, under a sun and seen by a
-// stand-in camera. The panel has no text: glyphs drawn here would take places in the font atlas
+// alone, and whole (a stage already drawn for an earlier look is skipped). Each stage is drawn in
+// parts, one frame each, every part the one before and one thing more: the bare sky; a box that
+// casts a shadow; a see-through one; a panel hanging in the world. All under a sun and seen by a
+// stand-in camera, shading only one pixel: what a draw needs compiled does not depend on how many
+// pixels it covers. The panel has no text: glyphs drawn here would take places in the font atlas
 // ahead of the game's own. The screen is cleared again by the frame's own drawing, so nothing of it
 // shows; the frame's scene is gathered again.
 void Renderer::Impl::PrepareNextLook(Engine& engine, const Sprites* sprites) {
+    constexpr int kParts = 4;
     auto* preparation = engine.GetService<LookPreparation>();
     RenderSettings look;
     if (stagedLooks.empty() && preparation != nullptr && preparation->TakeNext(look)) {
         RenderSettings bare = look;
         bare.post.enabled = false;
-        stagedLooks.push_back(bare);
-        RenderSettings alone = look;
-        alone.post.bloom = alone.post.depthOfField = alone.post.motionBlur = false;
-        stagedLooks.push_back(alone);  // the ambient occlusion alone
-        alone.post.ambientOcclusion = false;
-        alone.post.bloom = look.post.bloom;
-        stagedLooks.push_back(alone);  // the bloom alone
-        stagedLooks.push_back(look);
+        RenderSettings occlusion = look;  // the ambient occlusion alone
+        occlusion.post.bloom = occlusion.post.depthOfField = occlusion.post.motionBlur = false;
+        RenderSettings bloom = occlusion;  // the bloom alone
+        bloom.post.ambientOcclusion = false;
+        bloom.post.bloom = look.post.bloom;
+        for (const RenderSettings& stage : {bare, occlusion, bloom, look}) {
+            for (int part = 0; part < kParts; ++part) stagedLooks.push_back({stage, part});
+        }
     }
+    int part = 0;
     bool found = false;
     while (!found && !stagedLooks.empty()) {
-        look = stagedLooks.front();
+        look = stagedLooks.front().look;
+        part = stagedLooks.front().part;
         stagedLooks.pop_front();
-        found = preparedLooks.insert(LookSignature(look, maxSamples)).second;
+        found = preparedLooks.insert(LookSignature(look, maxSamples) * kParts + part).second;
     }
     if (!found) return;
 
@@ -1240,16 +1284,18 @@ void Renderer::Impl::PrepareNextLook(Engine& engine, const Sprites* sprites) {
     label.AddComponent<RectTransform>().sizeDelta = {100.0f, 40.0f};
     label.AddComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.5f};
     items.clear();
-    items.push_back({&solid, glm::mat4(1.0f), 0});
-    items.push_back({&seeThrough, glm::translate(glm::mat4(1.0f), {1.5f, 0.0f, 0.0f}), 0});
+    if (part >= 1) items.push_back({&solid, glm::mat4(1.0f), 0});
+    if (part >= 2) items.push_back({&seeThrough, glm::translate(glm::mat4(1.0f), {1.5f, 0.0f, 0.0f}), 0});
     emitters.clear();
     canvases.clear();
-    canvases.push_back({&label, &canvas, 0, glm::scale(glm::mat4(1.0f), glm::vec3(0.01f))});
+    if (part >= 3) canvases.push_back({&label, &canvas, 0, glm::scale(glm::mat4(1.0f), glm::vec3(0.01f))});
     camera = &standInCamera;
     cameraObject = &viewer;
     light = &standInLight;
     lightObject = &sun;
+    ShadeOnePixelOnly(true);
     DrawWorld(look, sprites);
+    ShadeOnePixelOnly(false);
 
     historyValid = false;
     stats = {};
@@ -1459,6 +1505,21 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
     }
     if (postNeeded) {
         PostProcess(post, nearPlane, farPlane, fovY, screenWidth, screenHeight);
+    } else if (scaled) {
+        // Stretched by a program of our own: a software renderer keeps its compiled shaders from one
+        // run to the next, but compiles a blit's filtering anew in each, tens of milliseconds in the
+        // frame that first needs it. The picture is the blit's, texel for texel.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth, screenHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(scaledCopy.id);
+        glUniform1i(scaledCopy["uSource"], 0);
+        glUniform1f(scaledCopy["uClipDepth"], 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        DrawFullScreen();
     } else if (intoScene || (samples > 0 && camera != nullptr)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

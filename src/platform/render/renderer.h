@@ -31,6 +31,8 @@ struct RenderStats {
     int uiQuads = 0;
     int particles = 0;       // live particles drawn, in at most two draws
     int renderTextures = 0;  // cameras that drew into a texture
+    // An opaque interface cover hid the world: it went through its draws, but was left unshaded.
+    bool worldHidden = false;
 };
 
 class Renderer final : public EngineService {

@@ -1,0 +1,151 @@
+// A world behind an opaque interface cover (a fade at full black) goes through its draws unshaded.
+// Nothing of that may show: the covered screen is the cover and what lies above it, and the first
+// frame after the cover lifts is the picture a renderer never covered draws.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/image_file.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/window/window_service.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+struct Screen {
+    Engine e;
+    std::unique_ptr<engine::WindowService> window;
+    std::string error;
+    testing_support::TempDir shots;
+
+    Screen() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
+    }
+    std::vector<unsigned char> Shoot() {
+        const std::string path = (shots.path() / "shot.png").string();
+        EXPECT_TRUE(window->Screenshot(path)) << path;
+        return engine::ReadPng(path).rgb;
+    }
+};
+
+// Multisampling, soft shadows and post-processing: every target the world is drawn through.
+engine::RenderSettings RichLook(Engine& e) {
+    engine::RenderSettings look = e.renderSettings();
+    look.antiAliasing = 4;
+    look.shadows = engine::ShadowMode::Soft;
+    look.post.enabled = true;
+    look.post.ambientOcclusion = true;
+    look.post.bloom = true;
+    look.post.vignette = true;
+    return look;
+}
+
+void AddWorld(Engine& e) {
+    GameObject& ground = e.CreateObject("Ground");
+    auto& plane = ground.AddComponent<engine::MeshRenderer>();
+    plane.shape = engine::MeshShape::Plane;
+    plane.size = {30, 1, 30};
+    plane.color = {0.4f, 0.7f, 0.35f, 1};
+    GameObject& box = e.CreateObject("Box");
+    box.transform().localPosition = {0, 1, 0};
+    box.AddComponent<engine::MeshRenderer>().color = {0.9f, 0.2f, 0.1f, 1};
+    GameObject& sun = e.CreateObject("Sun");
+    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.AddComponent<engine::Light>();
+    GameObject& camera = e.CreateObject("Camera");
+    camera.transform().localPosition = {0, 4, -8};
+    camera.transform().LookAt({0, 1, 0});
+    camera.AddComponent<engine::Camera>();
+    e.renderSettings() = RichLook(e);
+}
+
+GameObject& Rect(Engine& e, GameObject& parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                 glm::vec4 color) {
+    GameObject& o = e.CreateObject(name, &parent);
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.sizeDelta = {0, 0};
+    o.AddComponent<engine::Image>().color = color;
+    return o;
+}
+
+// A black cover over the whole screen with a panel above it, as a fade with a notice over it.
+GameObject& AddCover(Engine& e) {
+    GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& cover = Rect(e, canvas, "Cover", {0, 0}, {1, 1}, {0, 0, 0, 1});
+    Rect(e, canvas, "Notice", {0.2f, 0.4f}, {0.8f, 0.6f}, {0.9f, 0.8f, 0.3f, 1});
+    return cover;
+}
+
+#define OPEN_OR_SKIP(screen)                                                                                 \
+    if (!(screen).window && (screen).error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << (screen).error; \
+    if (!(screen).window) GTEST_SKIP() << "no graphics context here: " << (screen).error
+
+TEST(CoveredWorld, ShowsOnlyTheCoverAndWhatLiesAboveItAsWithoutAnyWorld) {
+    std::vector<unsigned char> picture;
+    {
+        Screen covered;
+        OPEN_OR_SKIP(covered);
+        AddWorld(covered.e);
+        AddCover(covered.e);
+        covered.e.Frame(1.0 / 60);
+        EXPECT_TRUE(covered.window->renderStats().worldHidden);
+        picture = covered.Shoot();
+    }
+    Screen empty;
+    OPEN_OR_SKIP(empty);
+    AddCover(empty.e);
+    empty.e.Frame(1.0 / 60);
+    EXPECT_FALSE(empty.window->renderStats().worldHidden) << "no camera draws a world";
+    ASSERT_FALSE(picture.empty());
+    EXPECT_TRUE(picture == empty.Shoot()) << "the world or a cut-off interface shows";
+}
+
+TEST(CoveredWorld, TheFirstFrameAfterTheCoverLiftsIsThePictureOfAWorldNeverCovered) {
+    std::vector<unsigned char> after;
+    {
+        Screen covered;
+        OPEN_OR_SKIP(covered);
+        AddWorld(covered.e);
+        GameObject& cover = AddCover(covered.e);
+        for (int i = 0; i < 3; ++i) covered.e.Frame(1.0 / 60);
+        EXPECT_TRUE(covered.window->renderStats().worldHidden);
+        // The notice goes with the cover, so that the world shows whole.
+        cover.parent()->SetActive(false);
+        covered.e.Frame(1.0 / 60);
+        EXPECT_FALSE(covered.window->renderStats().worldHidden);
+        after = covered.Shoot();
+    }
+    Screen never;
+    OPEN_OR_SKIP(never);
+    AddWorld(never.e);
+    for (int i = 0; i < 4; ++i) never.e.Frame(1.0 / 60);
+    ASSERT_FALSE(after.empty());
+    EXPECT_TRUE(after == never.Shoot()) << "the covered frames left something behind";
+}
+
+TEST(CoveredWorld, IsShadedInFullUnderAMotionBlurThatCarriesItIntoTheNextFrame) {
+    Screen screen;
+    OPEN_OR_SKIP(screen);
+    AddWorld(screen.e);
+    AddCover(screen.e);
+    screen.e.renderSettings().post.motionBlur = true;
+    screen.e.Frame(1.0 / 60);
+    EXPECT_FALSE(screen.window->renderStats().worldHidden);
+}
+
+}  // namespace
