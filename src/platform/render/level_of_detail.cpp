@@ -23,7 +23,8 @@ float OutlineError(float pixelRadius, int segments) {
 
 MeshKey DetailKeyOf(const MeshKey& key, float pixelRadius) {
     if (!Round(key.shape) || key.flat || key.segments <= kFewestDetailSegments) return key;
-    if (!std::isfinite(pixelRadius)) return key;
+    // A size that is no number, or below nothing, says nothing about the copy.
+    if (!(pixelRadius >= 0.0f) || !std::isfinite(pixelRadius)) return key;
     MeshKey chosen = key;
     int segments = key.segments;
     while (segments > kFewestDetailSegments) {
