@@ -23,6 +23,7 @@
 #include "platform/render/look_preparation.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_tiles.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_shaders.h"
 #include "platform/render/sprites.h"
@@ -57,6 +58,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     float radius = 0;
     glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // in the mesh's own space
+    std::vector<MeshTile> tiles;           // a terrain's, drawn only where they show; else none
     std::int64_t lastUsed = 0;
 };
 
@@ -66,6 +68,8 @@ struct Group {
     std::vector<float> casters;
     std::vector<float> seeThrough;
     std::size_t visibleOffset = 0, castersOffset = 0, seeThroughOffset = 0;  // bytes into the instance buffer
+    // Of a tiled mesh: the tiles any of its instances shows, and casts from.
+    std::vector<std::uint8_t> visibleTiles, casterTiles;
     float extent = 0;  // the largest visible instance's radius
 };
 
@@ -480,8 +484,10 @@ struct Renderer::Impl {
     GpuMesh& MeshFor(const MeshRenderer& r, const MeshKey& key) {
         auto it = meshes.find(key);
         if (it != meshes.end()) return it->second;
-        const MeshData data = BuildMesh(r, key);
+        MeshData data = BuildMesh(r, key);
         GpuMesh m;
+        if (r.shape == MeshShape::Terrain)
+            m.tiles = SortIntoTiles(data, TilesPerSide(r.gridWidth, r.gridDepth));
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.radius = data.boundingRadius;
         if (data.vertexCount() > 0) m.boxMin = m.boxMax = data.Position(0);
@@ -513,7 +519,9 @@ struct Renderer::Impl {
         return meshes.emplace(key, m).first->second;
     }
 
-    void DrawInstances(const GpuMesh& m, std::size_t byteOffset, std::size_t count) {
+    // `tiles`: of a tiled mesh, which tiles to draw (runs of neighbouring ones in one draw each).
+    void DrawInstances(const GpuMesh& m, std::size_t byteOffset, std::size_t count,
+                       const std::vector<std::uint8_t>* tiles = nullptr) {
         if (count == 0 || m.indexCount == 0) return;
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -521,9 +529,24 @@ struct Renderer::Impl {
             glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   Offset(byteOffset + i * std::size_t{16}));
         }
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(count));
-        ++stats.drawCalls;
+        if (m.tiles.empty() || tiles == nullptr || tiles->size() != m.tiles.size()) {
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+            return;
+        }
+        for (std::size_t t = 0; t < m.tiles.size();) {
+            if ((*tiles)[t] == 0) {
+                ++t;
+                continue;
+            }
+            const std::uint32_t first = m.tiles[t].firstIndex;
+            std::uint32_t indices = 0;
+            for (; t < m.tiles.size() && (*tiles)[t] != 0; ++t) indices += m.tiles[t].indexCount;
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_INT,
+                                    Offset(first * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+        }
     }
 
     void DrawFullScreen() {
@@ -608,6 +631,7 @@ struct Renderer::Impl {
         GpuMesh* mesh;
         glm::vec3 centre;
         float radius;
+        float scale;  // the largest of the model's axes
     };
     std::vector<Candidate> candidates;
 
@@ -620,6 +644,8 @@ struct Renderer::Impl {
             g.seeThrough.clear();
             g.mesh = nullptr;
             g.extent = 0;
+            std::fill(g.visibleTiles.begin(), g.visibleTiles.end(), std::uint8_t{0});
+            std::fill(g.casterTiles.begin(), g.casterTiles.end(), std::uint8_t{0});
         }
         stats.instancesDrawn = 0;
         stats.shadowCasters = 0;
@@ -638,7 +664,25 @@ struct Renderer::Impl {
                 std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                           glm::length(glm::vec3(item.model[2]))});
             const float radius = mesh.radius * scale;
-            if (v.view.Sees(centre, radius)) {
+            bool seen = v.view.Sees(centre, radius);
+            if (seen && !mesh.tiles.empty()) {
+                // A tiled mesh shows where its tiles do; the lowest of those is its part of the floor.
+                std::vector<std::uint8_t>& shown = groups[key].visibleTiles;
+                shown.resize(mesh.tiles.size(), 0);
+                seen = false;
+                for (std::size_t t = 0; t < mesh.tiles.size(); ++t) {
+                    const MeshTile& tile = mesh.tiles[t];
+                    const glm::vec3 tileCentre(item.model *
+                                               glm::vec4((tile.boxMin + tile.boxMax) * 0.5f, 1.0f));
+                    if (!v.view.Sees(tileCentre, glm::length(tile.boxMax - tile.boxMin) * 0.5f * scale))
+                        continue;
+                    shown[t] = 1;
+                    seen = true;
+                    if (r.receiveShadows)
+                        floor = std::min(floor, LowestPoint(item.model, tile.boxMin, tile.boxMax));
+                }
+            }
+            if (seen) {
                 MeshKey drawn = key;
                 if (v.pixelsAtOneMetre > 0.0f) {
                     // Measured at its nearest point: the copy holds for all of it.
@@ -652,24 +696,42 @@ struct Renderer::Impl {
                 g.extent = std::max(g.extent, radius);
                 PushInstance(r.color.a < 0.999f ? g.seeThrough : g.visible, item.model, r);
                 ++stats.instancesDrawn;
-                if (r.receiveShadows)
+                if (r.receiveShadows && mesh.tiles.empty())
                     floor = std::min(floor, LowestPoint(item.model, mesh.boxMin, mesh.boxMax));
             }
             if (v.shadow != nullptr && r.castShadows && r.color.a >= 0.5f && v.shadow->Sees(centre, radius) &&
                 (v.footprint == nullptr || v.footprint->Reaches(centre, radius)))
-                candidates.push_back({&r, &item.model, key, &mesh, centre, radius});
+                candidates.push_back({&r, &item.model, key, &mesh, centre, radius, scale});
         }
+        // A shadow falls along the sun's rays down to the floor at most: one whose whole way there
+        // is out of sight is not seen.
+        auto castsIntoView = [&](const glm::vec3& centre, float radius) {
+            const float reach = std::isfinite(floor) ? ShadowReach(centre, radius, v.toLight, floor) : -1.0f;
+            return reach < 0.0f || v.view.SeesSweep(centre, centre - v.toLight * reach, radius);
+        };
         for (const Candidate& c : candidates) {
-            // A shadow falls along the sun's rays down to the floor at most: one whose whole way
-            // there is out of sight is not seen.
-            const float reach =
-                std::isfinite(floor) ? ShadowReach(c.centre, c.radius, v.toLight, floor) : -1.0f;
-            if (reach >= 0.0f && !v.view.SeesSweep(c.centre, c.centre - v.toLight * reach, c.radius))
-                continue;
             const MeshKey shadowKey = ShadowKeyOf(c.key);
             GpuMesh& coarse = shadowKey == c.key ? *c.mesh : MeshFor(*c.renderer, shadowKey);
             coarse.lastUsed = frame;
             Group& casters = groups[shadowKey];
+            bool casts = false;
+            if (coarse.tiles.empty()) {
+                casts = castsIntoView(c.centre, c.radius);
+            } else {
+                casters.casterTiles.resize(coarse.tiles.size(), 0);
+                for (std::size_t t = 0; t < coarse.tiles.size(); ++t) {
+                    const MeshTile& tile = coarse.tiles[t];
+                    const glm::vec3 centre(*c.model * glm::vec4((tile.boxMin + tile.boxMax) * 0.5f, 1.0f));
+                    const float radius = glm::length(tile.boxMax - tile.boxMin) * 0.5f * c.scale;
+                    if (!v.shadow->Sees(centre, radius) ||
+                        (v.footprint != nullptr && !v.footprint->Reaches(centre, radius)) ||
+                        !castsIntoView(centre, radius))
+                        continue;
+                    casters.casterTiles[t] = 1;
+                    casts = true;
+                }
+            }
+            if (!casts) continue;
             casters.mesh = &coarse;
             PushInstance(casters.casters, *c.model, *c.renderer);
             ++stats.shadowCasters;
@@ -1113,12 +1175,13 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         for (const Group* g : drawOrder)
-            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats);
+            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         for (auto& [key, g] : groups) {
             if (g.mesh != nullptr)
-                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats);
+                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats,
+                              &g.visibleTiles);
         }
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -1394,7 +1457,8 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             glPolygonOffset(1.5f, 2.0f);
             for (auto& [key, g] : groups) {
                 if (g.mesh != nullptr)
-                    DrawInstances(*g.mesh, g.castersOffset, g.casters.size() / kInstanceFloats);
+                    DrawInstances(*g.mesh, g.castersOffset, g.casters.size() / kInstanceFloats,
+                                  &g.casterTiles);
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
             glCullFace(GL_BACK);
@@ -1434,7 +1498,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         for (const Group* g : drawOrder)
-            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats);
+            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles);
 
         // The sky fills what no mesh covered.
         glDepthMask(GL_FALSE);
@@ -1460,7 +1524,8 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         glUseProgram(lit.id);
         for (auto& [key, g] : groups) {
             if (g.mesh != nullptr)
-                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats);
+                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats,
+                              &g.visibleTiles);
         }
         glDisable(GL_CULL_FACE);
         DrawParticles(viewProj, ct.rotation());
