@@ -67,8 +67,11 @@ TEST(MeshTiles, TheTilesHoldTheSameTrianglesEachWithinItsOwnSquare) {
             const engine::MeshTile& tile = tiles[t];
             EXPECT_EQ(tile.firstIndex, next) << "tiles follow one another";
             next += tile.indexCount;
-            const glm::vec2 square(static_cast<float>(t % 4) * 0.25f - 0.5f,
-                                   static_cast<float>(t / 4) * 0.25f - 0.5f);
+            // Tile t is column t % 4 of row t / 4, each a quarter of the unit square.
+            const std::size_t column = t % 4;
+            const std::size_t row = t / 4;
+            const glm::vec2 square(static_cast<float>(column) * 0.25f - 0.5f,
+                                   static_cast<float>(row) * 0.25f - 0.5f);
             for (std::uint32_t i = tile.firstIndex; i < tile.firstIndex + tile.indexCount; ++i) {
                 const glm::vec3 p = tiled.Position(tiled.indices[i]);
                 EXPECT_TRUE(glm::all(glm::greaterThanEqual(p, tile.boxMin)) &&
