@@ -321,6 +321,12 @@ glm::vec3 ShapeScale(const MeshRenderer& r) {
 }
 
 MeshKey ShadowKeyOf(const MeshKey& key) {
+    // A faceted terrain's depth is the same from shared corners, of which it has a sixth as many.
+    if (key.shape == MeshShape::Terrain && key.flat) {
+        MeshKey welded = key;
+        welded.flat = false;
+        return welded;
+    }
     if (key.segments <= kShadowSegments) return key;
     MeshKey coarse = key;
     coarse.segments = std::max(kShadowSegments, key.segments / 2);

@@ -50,7 +50,7 @@ struct MeshData {
 MeshKey KeyOf(const MeshRenderer& renderer);
 // What casts a shadow is drawn into the shadow map with half the segments of a round shape, down to
 // kShadowSegments: a shadow shows the outline only, and round shapes' corners are most of the
-// vertex work of a crowded fight.
+// vertex work of a crowded fight. A faceted terrain casts from a copy with shared corners.
 constexpr int kShadowSegments = 8;
 MeshKey ShadowKeyOf(const MeshKey& key);
 // The scale that takes the shared unit mesh to the renderer's size.

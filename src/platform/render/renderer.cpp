@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,15 +18,19 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_lists.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/level_of_detail.h"
 #include "platform/render/light.h"
 #include "platform/render/look_preparation.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_tiles.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_shaders.h"
 #include "platform/render/screen_cover.h"
 #include "platform/render/sprites.h"
 #include "platform/render/ui_draw_list.h"
+#include "platform/render/unseen_canvases.h"
+#include "platform/render/view_volume.h"
 #include "platform/scene.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
@@ -53,6 +58,8 @@ struct GpuMesh {
     GLuint ibo = 0;
     GLsizei indexCount = 0;
     float radius = 0;
+    glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // in the mesh's own space
+    std::vector<MeshTile> tiles;           // a terrain's, drawn only where they show; else none
     std::int64_t lastUsed = 0;
 };
 
@@ -62,6 +69,8 @@ struct Group {
     std::vector<float> casters;
     std::vector<float> seeThrough;
     std::size_t visibleOffset = 0, castersOffset = 0, seeThroughOffset = 0;  // bytes into the instance buffer
+    // Of a tiled mesh: the tiles any of its instances shows, and casts from.
+    std::vector<std::uint8_t> visibleTiles, casterTiles;
     float extent = 0;  // the largest visible instance's radius
 };
 
@@ -149,26 +158,6 @@ struct MultisampleTarget {
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
-};
-
-// The six planes of a view-projection, to keep off-screen objects out of the draw.
-struct Frustum {
-    std::array<glm::vec4, 6> planes{};
-
-    explicit Frustum(const glm::mat4& m) {
-        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-9f);
-    }
-    bool Sees(const glm::vec3& centre, float radius) const {
-        for (const glm::vec4& p : planes) {
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-        }
-        return true;
     }
 };
 
@@ -497,10 +486,17 @@ struct Renderer::Impl {
     GpuMesh& MeshFor(const MeshRenderer& r, const MeshKey& key) {
         auto it = meshes.find(key);
         if (it != meshes.end()) return it->second;
-        const MeshData data = BuildMesh(r, key);
+        MeshData data = BuildMesh(r, key);
         GpuMesh m;
+        if (r.shape == MeshShape::Terrain)
+            m.tiles = SortIntoTiles(data, TilesPerSide(r.gridWidth, r.gridDepth));
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.radius = data.boundingRadius;
+        if (data.vertexCount() > 0) m.boxMin = m.boxMax = data.Position(0);
+        for (std::size_t i = 1; i < data.vertexCount(); ++i) {
+            m.boxMin = glm::min(m.boxMin, data.Position(i));
+            m.boxMax = glm::max(m.boxMax, data.Position(i));
+        }
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -525,7 +521,9 @@ struct Renderer::Impl {
         return meshes.emplace(key, m).first->second;
     }
 
-    void DrawInstances(const GpuMesh& m, std::size_t byteOffset, std::size_t count) {
+    // `tiles`: of a tiled mesh, which tiles to draw (runs of neighbouring ones in one draw each).
+    void DrawInstances(const GpuMesh& m, std::size_t byteOffset, std::size_t count,
+                       const std::vector<std::uint8_t>* tiles = nullptr) {
         if (count == 0 || m.indexCount == 0) return;
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -533,9 +531,24 @@ struct Renderer::Impl {
             glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   Offset(byteOffset + i * std::size_t{16}));
         }
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(count));
-        ++stats.drawCalls;
+        if (m.tiles.empty() || tiles == nullptr || tiles->size() != m.tiles.size()) {
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+            return;
+        }
+        for (std::size_t t = 0; t < m.tiles.size();) {
+            if ((*tiles)[t] == 0) {
+                ++t;
+                continue;
+            }
+            const std::uint32_t first = m.tiles[t].firstIndex;
+            std::uint32_t indices = 0;
+            for (; t < m.tiles.size() && (*tiles)[t] != 0; ++t) indices += m.tiles[t].indexCount;
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_INT,
+                                    Offset(first * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+        }
     }
 
     void DrawFullScreen() {
@@ -600,18 +613,47 @@ struct Renderer::Impl {
         out.insert(out.end(), {r.receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f});
     }
 
+    // What a camera's instance lists are built for: its view, the shadow map's box, the sun's
+    // footprint of the shadowed view and the way to the sun (no shadow map: null), and, for choosing
+    // each round shape's copy by its size on the screen, where the camera is and how many pixels a
+    // metre one metre away covers (0: every shape drawn from its own mesh).
+    struct InstanceView {
+        const Frustum& view;
+        const Frustum* shadow = nullptr;
+        const SunFootprint* footprint = nullptr;
+        glm::vec3 toLight{0.0f, 1.0f, 0.0f};
+        glm::vec3 eye{0.0f};
+        float pixelsAtOneMetre = 0.0f;
+    };
+    // A mesh that may cast into the shadow map, kept while the frame's floor is found.
+    struct Candidate {
+        const MeshRenderer* renderer;
+        const glm::mat4* model;
+        MeshKey key;
+        GpuMesh* mesh;
+        glm::vec3 centre;
+        float radius;
+        float scale;  // the largest of the model's axes
+    };
+    std::vector<Candidate> candidates;
+
     // Sorts the gathered meshes on the camera's layers into instance lists: seen by the camera,
     // casting into the shadow map.
-    void BuildInstances(const Frustum& view, const Frustum* shadow, const Camera& viewer) {
+    void BuildInstances(const InstanceView& v, const Camera& viewer) {
         for (auto& [key, g] : groups) {
             g.visible.clear();
             g.casters.clear();
             g.seeThrough.clear();
             g.mesh = nullptr;
             g.extent = 0;
+            std::fill(g.visibleTiles.begin(), g.visibleTiles.end(), std::uint8_t{0});
+            std::fill(g.casterTiles.begin(), g.casterTiles.end(), std::uint8_t{0});
         }
         stats.instancesDrawn = 0;
         stats.shadowCasters = 0;
+        candidates.clear();
+        // The lowest point of what is seen and takes shadows: no shadow falls on anything below it.
+        float floor = std::numeric_limits<float>::infinity();
         for (const MeshItem& item : items) {
             const MeshRenderer& r = *item.renderer;
             if (!viewer.DrawsLayer(item.layer)) continue;
@@ -619,30 +661,82 @@ struct Renderer::Impl {
             const MeshKey key = KeyOf(r);
             GpuMesh& mesh = MeshFor(r, key);
             mesh.lastUsed = frame;
-            Group& g = groups[key];
-            g.mesh = &mesh;
             const glm::vec3 centre(item.model[3]);
             const float scale =
                 std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                           glm::length(glm::vec3(item.model[2]))});
             const float radius = mesh.radius * scale;
-            if (view.Sees(centre, radius)) {
+            bool seen = v.view.Sees(centre, radius);
+            if (seen && !mesh.tiles.empty()) {
+                // A tiled mesh shows where its tiles do; the lowest of those is its part of the floor.
+                std::vector<std::uint8_t>& shown = groups[key].visibleTiles;
+                shown.resize(mesh.tiles.size(), 0);
+                seen = false;
+                for (std::size_t t = 0; t < mesh.tiles.size(); ++t) {
+                    const MeshTile& tile = mesh.tiles[t];
+                    const glm::vec3 tileCentre(item.model *
+                                               glm::vec4((tile.boxMin + tile.boxMax) * 0.5f, 1.0f));
+                    if (!v.view.Sees(tileCentre, glm::length(tile.boxMax - tile.boxMin) * 0.5f * scale))
+                        continue;
+                    shown[t] = 1;
+                    seen = true;
+                    if (r.receiveShadows)
+                        floor = std::min(floor, LowestPoint(item.model, tile.boxMin, tile.boxMax));
+                }
+            }
+            if (seen) {
+                MeshKey drawn = key;
+                if (v.pixelsAtOneMetre > 0.0f) {
+                    // Measured at its nearest point: the copy holds for all of it.
+                    const float nearest = glm::length(centre - v.eye) - radius;
+                    if (nearest > 0.0f) drawn = DetailKeyOf(key, radius * v.pixelsAtOneMetre / nearest);
+                }
+                Group& g = groups[drawn];
+                GpuMesh& copy = drawn == key ? mesh : MeshFor(r, drawn);
+                copy.lastUsed = frame;
+                g.mesh = &copy;
                 g.extent = std::max(g.extent, radius);
                 PushInstance(r.color.a < 0.999f ? g.seeThrough : g.visible, item.model, r);
                 ++stats.instancesDrawn;
+                if (r.receiveShadows && mesh.tiles.empty())
+                    floor = std::min(floor, LowestPoint(item.model, mesh.boxMin, mesh.boxMax));
             }
-            if (shadow != nullptr && r.castShadows && r.color.a >= 0.5f && shadow->Sees(centre, radius)) {
-                const MeshKey shadowKey = ShadowKeyOf(key);
-                Group* casters = &g;
-                if (!(shadowKey == key)) {
-                    GpuMesh& coarse = MeshFor(r, shadowKey);
-                    coarse.lastUsed = frame;
-                    casters = &groups[shadowKey];
-                    casters->mesh = &coarse;
+            if (v.shadow != nullptr && r.castShadows && r.color.a >= 0.5f && v.shadow->Sees(centre, radius) &&
+                (v.footprint == nullptr || v.footprint->Reaches(centre, radius)))
+                candidates.push_back({&r, &item.model, key, &mesh, centre, radius, scale});
+        }
+        // A shadow falls along the sun's rays down to the floor at most: one whose whole way there
+        // is out of sight is not seen.
+        auto castsIntoView = [&](const glm::vec3& centre, float radius) {
+            const float reach = std::isfinite(floor) ? ShadowReach(centre, radius, v.toLight, floor) : -1.0f;
+            return reach < 0.0f || v.view.SeesSweep(centre, centre - v.toLight * reach, radius);
+        };
+        for (const Candidate& c : candidates) {
+            const MeshKey shadowKey = ShadowKeyOf(c.key);
+            GpuMesh& coarse = shadowKey == c.key ? *c.mesh : MeshFor(*c.renderer, shadowKey);
+            coarse.lastUsed = frame;
+            Group& casters = groups[shadowKey];
+            bool casts = false;
+            if (coarse.tiles.empty()) {
+                casts = castsIntoView(c.centre, c.radius);
+            } else {
+                casters.casterTiles.resize(coarse.tiles.size(), 0);
+                for (std::size_t t = 0; t < coarse.tiles.size(); ++t) {
+                    const MeshTile& tile = coarse.tiles[t];
+                    const glm::vec3 centre(*c.model * glm::vec4((tile.boxMin + tile.boxMax) * 0.5f, 1.0f));
+                    const float radius = glm::length(tile.boxMax - tile.boxMin) * 0.5f * c.scale;
+                    if (!v.shadow->Sees(centre, radius) ||
+                        (v.footprint != nullptr && !v.footprint->Reaches(centre, radius)) ||
+                        !castsIntoView(centre, radius))
+                        continue;
+                    casters.casterTiles[t] = 1;
+                    casts = true;
                 }
-                PushInstance(casters->casters, item.model, r);
-                ++stats.shadowCasters;
             }
+            if (!casts) continue;
+            casters.mesh = &coarse;
+            PushInstance(casters.casters, *c.model, *c.renderer);
+            ++stats.shadowCasters;
         }
         drawOrder.clear();
         for (auto& [key, g] : groups) {
@@ -712,21 +806,13 @@ struct Renderer::Impl {
     // whole shadow-map texels, so that shadow edges do not crawl as the camera follows the player.
     glm::mat4 ShadowMatrix(const glm::mat4& cameraWorld, float fovY, float aspect, float nearPlane,
                            float distance, const glm::quat& lightRotation, int mapSize) const {
-        const float tanY = std::tan(fovY * 0.5f);
-        const float tanX = tanY * aspect;
-        const glm::mat4 lightView = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
-                                    glm::mat4_cast(glm::conjugate(glm::normalize(lightRotation)));
+        const glm::mat4 lightView = SunView(lightRotation);
         glm::vec3 lo(1e30f);
         glm::vec3 hi(-1e30f);
-        for (float d : {nearPlane, distance}) {
-            for (float sx : {-1.0f, 1.0f}) {
-                for (float sy : {-1.0f, 1.0f}) {
-                    const glm::vec4 world = cameraWorld * glm::vec4(sx * tanX * d, sy * tanY * d, d, 1.0f);
-                    const glm::vec3 p(lightView * world);
-                    lo = glm::min(lo, p);
-                    hi = glm::max(hi, p);
-                }
-            }
+        for (const glm::vec3& corner : ViewSliceCorners(cameraWorld, fovY, aspect, nearPlane, distance)) {
+            const glm::vec3 p(lightView * glm::vec4(corner, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
         }
         const float side = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y)) + 1.0f;
         const float texel = side / static_cast<float>(mapSize);
@@ -1051,7 +1137,8 @@ struct Renderer::Impl {
         const Transform& ct = item.object->transform();
         const glm::mat4 viewProj =
             cam.ProjectionMatrix(static_cast<float>(w) / static_cast<float>(h)) * Camera::ViewMatrix(ct);
-        BuildInstances(Frustum(viewProj), nullptr, cam);
+        const Frustum view(viewProj);
+        BuildInstances(InstanceView{view}, cam);
 
         glm::vec3 toLight(0.3f, 0.8f, -0.5f);
         glm::vec3 sunColor(0.0f);
@@ -1090,12 +1177,13 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         for (const Group* g : drawOrder)
-            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats);
+            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         for (auto& [key, g] : groups) {
             if (g.mesh != nullptr)
-                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats);
+                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats,
+                              &g.visibleTiles);
         }
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -1380,7 +1468,18 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         }
         const Frustum viewFrustum(viewProj);
         const Frustum shadowFrustum(lightViewProj);
-        BuildInstances(viewFrustum, shadows ? &shadowFrustum : nullptr, *camera);
+        const SunFootprint footprint(
+            ViewSliceCorners(cameraPlacement, fovY, aspect, nearPlane, shadowDistance),
+            SunView(lightRotation));
+        InstanceView instanceView{viewFrustum};
+        if (shadows) {
+            instanceView.shadow = &shadowFrustum;
+            instanceView.footprint = &footprint;
+        }
+        instanceView.toLight = toLight;
+        instanceView.eye = cameraPos;
+        instanceView.pixelsAtOneMetre = PixelsPerMetre(1.0f, fovY, height);
+        BuildInstances(instanceView, *camera);
 
         // Our triangles wind outwards in the game's left-handed axes; the view's z flip mirrors
         // them, so front faces arrive clockwise.
@@ -1404,7 +1503,8 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             glPolygonOffset(1.5f, 2.0f);
             for (auto& [key, g] : groups) {
                 if (g.mesh != nullptr)
-                    DrawInstances(*g.mesh, g.castersOffset, g.casters.size() / kInstanceFloats);
+                    DrawInstances(*g.mesh, g.castersOffset, g.casters.size() / kInstanceFloats,
+                                  &g.casterTiles);
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
             glCullFace(GL_BACK);
@@ -1444,7 +1544,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         for (const Group* g : drawOrder)
-            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats);
+            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles);
 
         // The sky fills what no mesh covered.
         glDepthMask(GL_FALSE);
@@ -1470,7 +1570,8 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         glUseProgram(lit.id);
         for (auto& [key, g] : groups) {
             if (g.mesh != nullptr)
-                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats);
+                DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats,
+                              &g.visibleTiles);
         }
         glDisable(GL_CULL_FACE);
         DrawParticles(viewProj, ct.rotation());
@@ -1487,7 +1588,9 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             for (const CanvasItem* c : world) {
                 const auto* rt = c->object->GetComponent<RectTransform>();
                 const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
+                const UiListMark mark = MarkOf(uiList);
                 AppendCanvas(*c->object, size, &c->world, fontsLoaded ? &fonts : nullptr, sprites, uiList);
+                DropUnseen(uiList, mark, viewFrustum);
             }
             DrawUiList(viewProj, sprites);
         }
