@@ -17,11 +17,6 @@
 
 namespace game {
 
-bool ScreenBox::Overlaps(const ScreenBox& other, float margin) const {
-    return min.x - margin < other.max.x && other.min.x < max.x + margin && min.y - margin < other.max.y &&
-           other.min.y < max.y + margin;
-}
-
 glm::vec3 ScreenView::ToCanvas(const glm::vec3& world) const {
     const glm::vec3 v = projection.WorldToViewportPoint(world);
     return {v.x * canvasSize.x, v.y * canvasSize.y, v.z};
