@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -429,14 +430,19 @@ struct PhysicsWorld::Impl {
     // Whether the object and its parents are the ones, with the local values, of TakeChain: then
     // its world pose did not change. Comparing the local values costs a fraction of composing the
     // world pose through every parent, for each of the island's colliders, every step.
+    // The values are compared as stored, bit for bit: a handful of word compares instead of ten
+    // float compares per object, for every collider of the island twice a frame. (Only a sign of
+    // zero put in by hand can tell the two apart, and then the world pose is worked out and found
+    // the same.)
     static bool ChainUnchanged(const Entry& e) {
         std::size_t i = 0;
         for (const GameObject* o = e.object; o != nullptr; o = o->parent(), ++i) {
             if (i >= e.chain.size()) return false;
             const Link& l = e.chain[i];
             const Transform& t = o->transform();
-            if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation ||
-                l.scale != t.localScale) {
+            if (l.object != o || std::memcmp(&l.position, &t.localPosition, sizeof(glm::vec3)) != 0 ||
+                std::memcmp(&l.rotation, &t.localRotation, sizeof(glm::quat)) != 0 ||
+                std::memcmp(&l.scale, &t.localScale, sizeof(glm::vec3)) != 0) {
                 return false;
             }
         }
@@ -600,8 +606,18 @@ struct PhysicsWorld::Impl {
     // Steps 1 and 2: build what changed and follow the objects' transforms.
     void Sync() {
         needsSync = false;
-        for (Entry* entry : ordered) {
-            Entry& e = *entry;
+        const std::size_t n = ordered.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // The island's colliders lie all over memory, and nearly all of them are only compared:
+            // the entries a few ahead are fetched while this one is looked at.
+            if (i + 8 < n) __builtin_prefetch(ordered[i + 8]);
+            if (i + 4 < n) {
+                const Entry& ahead = *ordered[i + 4];
+                __builtin_prefetch(ahead.chain.data());
+                __builtin_prefetch(&ahead.object->transform());
+                if (!ahead.colliders.empty()) __builtin_prefetch(ahead.colliders.front());
+            }
+            Entry& e = *ordered[i];
             if (!e.built) {
                 Build(e);
                 TakeChain(e);
