@@ -108,13 +108,19 @@ std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBo
     // apart, and scanning four plain rows for the next overlap costs a fraction of building both
     // moved boxes for every pair.
     MovedBoxes at(boxes);
+    // Whether a box was found clear of the HUD where it stands now: it stays so until it is pushed.
+    std::vector<char> clear(boxes.size(), 0);
     for (int round = 0; round < rounds; ++round) {
         bool moved = false;
         // Off the HUD first, clear of all of it at once (a corner between two elements has one way out).
         for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (clear[i] != 0) continue;
             const glm::vec2 out =
                 WorldLabelClearance::ClearShift(boxes[i].Moved(shift[i]), fixed, screen, margin + 0.01f);
-            if (out.x == 0.0f && out.y == 0.0f) continue;
+            if (out.x == 0.0f && out.y == 0.0f) {
+                clear[i] = 1;
+                continue;
+            }
             shift[i] += out;
             at.Place(i, boxes[i].Moved(shift[i]));
             moved = true;
@@ -141,6 +147,7 @@ std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBo
                 }
                 at.Place(i, boxes[i].Moved(shift[i]));
                 at.Place(j, boxes[j].Moved(shift[j]));
+                clear[i] = clear[j] = 0;
                 moved = true;
             }
         }
