@@ -9,8 +9,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -88,6 +89,13 @@ void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, c
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!a->hasContactResponse() || !b->hasContactResponse()) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Whether two vectors of floats hold the same bits.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
+    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
 }
 
 float MaxAbs(const glm::vec3& v) {
@@ -440,9 +448,8 @@ struct PhysicsWorld::Impl {
             if (i >= e.chain.size()) return false;
             const Link& l = e.chain[i];
             const Transform& t = o->transform();
-            if (l.object != o || std::memcmp(&l.position, &t.localPosition, sizeof(glm::vec3)) != 0 ||
-                std::memcmp(&l.rotation, &t.localRotation, sizeof(glm::quat)) != 0 ||
-                std::memcmp(&l.scale, &t.localScale, sizeof(glm::vec3)) != 0) {
+            if (l.object != o || !SameBits(l.position, t.localPosition) ||
+                !SameBits(l.rotation, t.localRotation) || !SameBits(l.scale, t.localScale)) {
                 return false;
             }
         }
