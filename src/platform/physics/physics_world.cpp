@@ -109,7 +109,6 @@ class PairTable {
 public:
     using Key = std::pair<std::uint64_t, std::uint64_t>;
 
-    std::size_t size() const { return size_; }
     void clear() {
         for (Slot& s : slots_) s.used = false;
         size_ = 0;
