@@ -80,6 +80,21 @@ TEST_F(NavigationDestination, AnAgentKnockedOffTheSamePointItHadReachedWalksBack
     }
 }
 
+TEST_F(NavigationDestination, AnAgentAskedForAPointThatSlidesALittleEachFrameEndsWhereThePointStops) {
+    // As a monster chases an enemy walking away: a new point every frame, a few hundredths apart.
+    for (int i = 0; i <= 240; ++i) {
+        agent->SetDestination({5.0f, 0.0f, 0.025f * static_cast<float>(i)});
+        e.Frame(1.0 / 60);
+    }
+    EXPECT_GT(ChaseTo({5, 0, 6}, 300), 0);
+    // And back the other way, past where it started.
+    for (int i = 0; i <= 240; ++i) {
+        agent->SetDestination({5.0f - 0.05f * static_cast<float>(i), 0.0f, 6.0f});
+        e.Frame(1.0 / 60);
+    }
+    EXPECT_GT(ChaseTo({-7, 0, 6}, 300), 0);
+}
+
 TEST_F(NavigationDestination, ASamePointAskedAgainOnAMeshBuiltAnewIsReachedByTheNewWayRound) {
     agent->SetDestination({5, 0, 0});
     e.Frame(1.0 / 60);
