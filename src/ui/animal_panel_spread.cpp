@@ -1,6 +1,9 @@
 #include "ui/animal_panel_spread.h"
 
 #include <algorithm>
+#include <bit>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "battle/animal.h"
 #include "platform/engine.h"
@@ -33,17 +36,63 @@ struct Panel {
 // The floating panels of the monsters on the field, each once.
 std::vector<engine::GameObject*> FieldPanels(const GameManager& gm) {
     std::vector<engine::GameObject*> out;
+    std::unordered_set<const engine::GameObject*> seen;
     for (const auto* list :
          {&gm.myAnimals, &gm.listAnimalInBattle, &gm.listAnimalTeam1, &gm.listAnimalTeam2}) {
         for (const engine::Ref<Animal>& a : *list) {
             if (!a || a->isDeath) continue;
             engine::GameObject* canvas = a->gameObject().Find("Canvas");
             if (canvas == nullptr || !canvas->activeInHierarchy()) continue;
-            if (std::find(out.begin(), out.end(), canvas) == out.end()) out.push_back(canvas);
+            if (seen.insert(canvas).second) out.push_back(canvas);
         }
     }
     return out;
 }
+
+// The boxes being pushed, as rows of their sides.
+class MovedBoxes {
+public:
+    explicit MovedBoxes(const std::vector<ScreenBox>& boxes)
+        : minX_(boxes.size()), minY_(boxes.size()), maxX_(boxes.size()), maxY_(boxes.size()) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) Place(i, boxes[i]);
+    }
+
+    void Place(std::size_t i, const ScreenBox& box) {
+        minX_[i] = box.min.x;
+        minY_[i] = box.min.y;
+        maxX_[i] = box.max.x;
+        maxY_[i] = box.max.y;
+    }
+
+    // The first box from `from` on that box `i` overlaps with `margin` around it, as
+    // ScreenBox::Overlaps tells; past the last box when none does.
+    std::size_t NextOverlap(std::size_t i, std::size_t from, float margin) const {
+        const float loX = minX_[i] - margin;
+        const float hiX = maxX_[i] + margin;
+        const float loY = minY_[i] - margin;
+        const float hiY = maxY_[i] + margin;
+        const std::size_t n = minX_.size();
+        std::size_t j = from;
+        // Eight at a time without a branch between them.
+        constexpr std::size_t kBlock = 8;
+        for (; j + kBlock <= n; j += kBlock) {
+            unsigned hits = 0;
+            for (std::size_t k = 0; k < kBlock; ++k) {
+                const std::size_t b = j + k;
+                const bool hit = (loX < maxX_[b]) & (minX_[b] < hiX) & (loY < maxY_[b]) & (minY_[b] < hiY);
+                hits |= static_cast<unsigned>(hit) << k;
+            }
+            if (hits != 0) return j + static_cast<std::size_t>(std::countr_zero(hits));
+        }
+        for (; j < n; ++j) {
+            if (loX < maxX_[j] && minX_[j] < hiX && loY < maxY_[j] && minY_[j] < hiY) return j;
+        }
+        return n;
+    }
+
+private:
+    std::vector<float> minX_, minY_, maxX_, maxY_;
+};
 
 }  // namespace
 
@@ -55,21 +104,32 @@ std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBo
     const long testsPerRound = std::max(1L, n * (n - 1) / 2 + n * static_cast<long>(fixed.size()));
     const int rounds = static_cast<int>(std::clamp(
         kTestsPerFrame / testsPerRound, static_cast<long>(kFewestRounds), static_cast<long>(kRounds)));
+    // Each box where its shift has it now, side by side by coordinate: a crowd's pairs are mostly
+    // apart, and scanning four plain rows for the next overlap costs a fraction of building both
+    // moved boxes for every pair.
+    MovedBoxes at(boxes);
+    // Whether a box was found clear of the HUD where it stands now: it stays so until it is pushed.
+    std::vector<char> clear(boxes.size(), 0);
     for (int round = 0; round < rounds; ++round) {
         bool moved = false;
         // Off the HUD first, clear of all of it at once (a corner between two elements has one way out).
         for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (clear[i] != 0) continue;
             const glm::vec2 out =
                 WorldLabelClearance::ClearShift(boxes[i].Moved(shift[i]), fixed, screen, margin + 0.01f);
-            if (out.x == 0.0f && out.y == 0.0f) continue;
+            if (out.x == 0.0f && out.y == 0.0f) {
+                clear[i] = 1;
+                continue;
+            }
             shift[i] += out;
+            at.Place(i, boxes[i].Moved(shift[i]));
             moved = true;
         }
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            for (std::size_t j = at.NextOverlap(i, i + 1, margin); j < boxes.size();
+                 j = at.NextOverlap(i, j + 1, margin)) {
                 const ScreenBox a = boxes[i].Moved(shift[i]);
                 const ScreenBox b = boxes[j].Moved(shift[j]);
-                if (!a.Overlaps(b, margin)) continue;
                 const float overlapX = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) + margin;
                 const float overlapY = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) + margin;
                 // A tiny extra keeps rounding from leaving the two touching.
@@ -85,6 +145,9 @@ std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBo
                     shift[i].x += aLeft ? -half : half;
                     shift[j].x += aLeft ? half : -half;
                 }
+                at.Place(i, boxes[i].Moved(shift[i]));
+                at.Place(j, boxes[j].Moved(shift[j]));
+                clear[i] = clear[j] = 0;
                 moved = true;
             }
         }
@@ -121,12 +184,15 @@ void AnimalPanelSpread::LateUpdate() {
         }
     }
     const std::vector<glm::vec2> goal = SpreadApart(boxes, margin, huds, screen);
+    // Last frame's shifts by panel, of the panels still there.
+    std::unordered_map<const engine::GameObject*, glm::vec2> before;
+    for (const Spread& s : last_) {
+        if (const engine::GameObject* panel = s.panel.get()) before[panel] = s.shift;
+    }
     std::vector<Spread> now;
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        glm::vec2 from(0.0f);
-        for (const Spread& s : last_) {
-            if (s.panel.get() == panels[i].canvas) from = s.shift;
-        }
+        const auto last = before.find(panels[i].canvas);
+        const glm::vec2 from = last != before.end() ? last->second : glm::vec2(0.0f);
         const glm::vec2 shift = from + (goal[i] - from) * std::clamp(smoothing, 0.0f, 1.0f);
         now.push_back({engine::ObjectRef(panels[i].canvas), shift});
         if (shift.x != 0.0f || shift.y != 0.0f)

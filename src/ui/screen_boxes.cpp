@@ -17,11 +17,6 @@
 
 namespace game {
 
-bool ScreenBox::Overlaps(const ScreenBox& other, float margin) const {
-    return min.x - margin < other.max.x && other.min.x < max.x + margin && min.y - margin < other.max.y &&
-           other.min.y < max.y + margin;
-}
-
 glm::vec3 ScreenView::ToCanvas(const glm::vec3& world) const {
     const glm::vec3 v = projection.WorldToViewportPoint(world);
     return {v.x * canvasSize.x, v.y * canvasSize.y, v.z};
@@ -93,10 +88,30 @@ struct ContentWalk {
     bool any = false;
     bool behind = false;
 
-    void Visit(const engine::GameObject& o, const engine::UiLayout& layout) {
-        const auto* image = o.GetComponent<engine::Image>();
-        const auto* text = o.GetComponent<engine::Text>();
-        if ((image != nullptr && image->color.a > 0.0f) || (text != nullptr && !text->text.empty())) {
+    // What an element of the panel carries that the walk cares about, found in one look through
+    // its components: a panel has dozens of elements and is walked every frame.
+    struct Parts {
+        const engine::Image* image = nullptr;
+        const engine::Text* text = nullptr;
+        bool canvas = false;
+    };
+    static Parts PartsOf(const engine::GameObject& o) {
+        Parts parts;
+        for (const auto& c : o.components()) {
+            if (const auto* image = engine::ComponentAs<engine::Image>(c.get())) {
+                if (parts.image == nullptr) parts.image = image;
+            } else if (const auto* text = engine::ComponentAs<engine::Text>(c.get())) {
+                if (parts.text == nullptr) parts.text = text;
+            } else if (engine::ComponentAs<engine::Canvas>(c.get()) != nullptr) {
+                parts.canvas = true;
+            }
+        }
+        return parts;
+    }
+
+    void Visit(const engine::GameObject& o, const engine::UiLayout& layout, const Parts& parts) {
+        if ((parts.image != nullptr && parts.image->color.a > 0.0f) ||
+            (parts.text != nullptr && !parts.text->text.empty())) {
             for (const glm::vec2& c : {layout.localMin, glm::vec2(layout.localMax.x, layout.localMin.y),
                                        layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y)}) {
                 const glm::vec3 p = view.PlaneToCanvas(viewOfCanvas, layout.CanvasPoint(c));
@@ -108,9 +123,11 @@ struct ContentWalk {
         }
         for (int i = 0; i < o.childCount(); ++i) {
             const engine::GameObject& child = *o.GetChild(i);
+            if (!child.activeSelf()) continue;
+            const Parts inner = PartsOf(child);
             // A canvas inside is a label of its own.
-            if (!child.activeSelf() || child.GetComponent<engine::Canvas>() != nullptr) continue;
-            Visit(child, engine::LayoutInParent(child, layout, size));
+            if (inner.canvas) continue;
+            Visit(child, engine::LayoutInParent(child, layout, size), inner);
         }
     }
 };
@@ -123,7 +140,7 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
     const auto* rect = canvas.GetComponent<engine::RectTransform>();
     ContentWalk walk{view, rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f),
                      view.ViewOf(canvas.transform().WorldMatrix())};
-    walk.Visit(canvas, engine::ComputeLayout(canvas, walk.size));
+    walk.Visit(canvas, engine::ComputeLayout(canvas, walk.size), ContentWalk::PartsOf(canvas));
     if (!walk.any || walk.behind) return whole;
     return WorldLabelBox{walk.box, whole->depth};
 }

@@ -27,7 +27,11 @@ struct ScreenBox {
     glm::vec2 Center() const { return (min + max) * 0.5f; }
     glm::vec2 Size() const { return max - min; }
     // Whether the two boxes share more than a line, with `margin` of room kept around this one.
-    bool Overlaps(const ScreenBox& other, float margin = 0.0f) const;
+    // Inline: keeping a crowd's panels off the HUD asks it thousands of times a frame.
+    bool Overlaps(const ScreenBox& other, float margin = 0.0f) const {
+        return min.x - margin < other.max.x && other.min.x < max.x + margin && min.y - margin < other.max.y &&
+               other.min.y < max.y + margin;
+    }
     ScreenBox Moved(glm::vec2 by) const { return {min + by, max + by}; }
 };
 

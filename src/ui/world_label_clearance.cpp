@@ -36,29 +36,16 @@ glm::vec2 WorldLabelClearance::ClearShift(const ScreenBox& label, const std::vec
             glm::vec2(hud.min.x - margin - at.max.x, 0.0f), glm::vec2(hud.max.x + margin - at.min.x, 0.0f),
             glm::vec2(0.0f, hud.min.y - margin - at.max.y), glm::vec2(0.0f, hud.max.y + margin - at.min.y)};
     };
-    // Every way out of an element the label overlaps, and, where that lands on a second element, every
-    // way out of that one too (a corner between the top bar and the panel below it).
-    std::vector<glm::vec2> candidates;
-    for (const ScreenBox& hud : huds) {
-        if (!label.Overlaps(hud, margin)) continue;
-        for (const glm::vec2& first : waysOut(label, hud)) {
-            candidates.push_back(first);
-            const ScreenBox moved = label.Moved(first);
-            for (const ScreenBox& next : huds) {
-                if (!moved.Overlaps(next, margin)) continue;
-                for (const glm::vec2& second : waysOut(moved, next)) candidates.push_back(first + second);
-            }
-        }
-    }
     // The shortest move that clears every element and takes the label no further off the screen;
-    // failing that, the shortest one that clears them; failing that, the label stays.
+    // failing that, the shortest one that clears them; failing that, the label stays. Each move is
+    // weighed as it is found, in the order below.
     const float overflow = Overflow(label, screen);
     glm::vec2 best(0.0f);
     float bestLength = -1.0f;
     bool bestOnScreen = false;
-    for (const glm::vec2& c : candidates) {
+    const auto weigh = [&](const glm::vec2& c) {
         const ScreenBox moved = label.Moved(c);
-        if (!clearOfAll(moved)) continue;
+        if (!clearOfAll(moved)) return;
         // A move may not take the label further off the screen than it already is.
         const bool onScreen = Overflow(moved, screen) <= overflow + 0.5f;
         const float length = glm::length(c);
@@ -67,6 +54,19 @@ glm::vec2 WorldLabelClearance::ClearShift(const ScreenBox& label, const std::vec
             best = c;
             bestLength = length;
             bestOnScreen = onScreen;
+        }
+    };
+    // Every way out of an element the label overlaps, and, where that lands on a second element, every
+    // way out of that one too (a corner between the top bar and the panel below it).
+    for (const ScreenBox& hud : huds) {
+        if (!label.Overlaps(hud, margin)) continue;
+        for (const glm::vec2& first : waysOut(label, hud)) {
+            weigh(first);
+            const ScreenBox moved = label.Moved(first);
+            for (const ScreenBox& next : huds) {
+                if (!moved.Overlaps(next, margin)) continue;
+                for (const glm::vec2& second : waysOut(moved, next)) weigh(first + second);
+            }
         }
     }
     return best;

@@ -1,6 +1,7 @@
 // An agent asked for the same destination frame after frame, as a chasing monster asks for its
-// enemy's place: it arrives, it walks again when sent elsewhere and back, and on a mesh built anew
-// (a wall put across its way) it finds the new way round instead of the old straight one.
+// enemy's place: it arrives, it walks again when sent elsewhere and back or when knocked off the
+// point it had reached, and on a mesh built anew (a wall put across its way) it finds the new way
+// round instead of the old straight one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,6 +59,40 @@ TEST_F(NavigationDestination, AnAgentAskedForTheSamePointEveryFrameArrivesAndWal
     EXPECT_GT(ChaseTo({5, 0, 0}, 300), 0);
     EXPECT_GT(ChaseTo({5, 0, 8}, 300), 0);
     EXPECT_GT(ChaseTo({5, 0, 0}, 300), 0) << "back to the first point, asked for again";
+}
+
+TEST_F(NavigationDestination, AnAgentKnockedOffTheSamePointItHadReachedWalksBackWhenAskedForItAgain) {
+    struct Case {
+        const char* what;
+        float stoppingDistance;
+    };
+    for (const Case c : {Case{"arrived on the point", 0.0f}, Case{"braked short of it", 0.5f}}) {
+        SCOPED_TRACE(c.what);
+        agent->stoppingDistance = c.stoppingDistance;
+        agent->transform().SetPosition({-5, 0, 0});
+        e.Frame(0.02);
+        ASSERT_GT(ChaseTo({5, 0, 0}, 300), 0);
+        for (int i = 0; i < 30; ++i) e.Frame(1.0 / 60);
+        // A knock-back of two units, then the same point asked for again, every frame.
+        agent->transform().Translate({-2.0f, 0, 0});
+        e.Frame(0.02);
+        EXPECT_GT(ChaseTo({5, 0, 0}, 300), 0) << "walks back";
+    }
+}
+
+TEST_F(NavigationDestination, AnAgentAskedForAPointThatSlidesALittleEachFrameEndsWhereThePointStops) {
+    // As a monster chases an enemy walking away: a new point every frame, a few hundredths apart.
+    for (int i = 0; i <= 240; ++i) {
+        agent->SetDestination({5.0f, 0.0f, 0.025f * static_cast<float>(i)});
+        e.Frame(1.0 / 60);
+    }
+    EXPECT_GT(ChaseTo({5, 0, 6}, 300), 0);
+    // And back the other way, past where it started.
+    for (int i = 0; i <= 240; ++i) {
+        agent->SetDestination({5.0f - 0.05f * static_cast<float>(i), 0.0f, 6.0f});
+        e.Frame(1.0 / 60);
+    }
+    EXPECT_GT(ChaseTo({-7, 0, 6}, 300), 0);
 }
 
 TEST_F(NavigationDestination, ASamePointAskedAgainOnAMeshBuiltAnewIsReachedByTheNewWayRound) {

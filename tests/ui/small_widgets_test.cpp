@@ -59,6 +59,39 @@ TEST(FaceCamera, TurnsItsReadableSideToTheCameraUprightAndRestsWhileTheCameraIsH
     EXPECT_NEAR(label.transform().forward().x, -1, 1e-5) << "unchanged while the camera is hidden";
 }
 
+TEST(FaceCamera, KeepsFacingTheCameraWhenItsMonsterTurnsOrWhenSomethingElseTurnsIt) {
+    engine::Engine e;
+    engine::GameObject& camera = e.CreateObject("Main Camera");
+    camera.transform().SetPosition({0, 10, -10});
+    engine::GameObject& monster = e.CreateObject("Monster");
+    engine::GameObject& label = e.CreateObject("Label", &monster);
+    label.transform().localPosition = {0, 2, 0};
+    label.AddComponent<game::FaceCamera>();
+    const auto facesAway = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const glm::vec3 forward = label.transform().forward();
+        EXPECT_NEAR(forward.x, 0, 1e-5);
+        EXPECT_NEAR(forward.y, 0, 1e-5);
+        EXPECT_NEAR(forward.z, 1, 1e-5);
+    };
+    e.Frame(1.0 / 60);
+    facesAway("at first");
+    e.Frame(1.0 / 60);
+    facesAway("with nothing moved");
+
+    monster.transform().SetRotation(engine::EulerToQuat({0, 90, 0}));
+    e.Frame(1.0 / 60);
+    facesAway("after its monster turned");
+
+    label.transform().SetLocalEulerAngles({30, 45, 0});
+    e.Frame(1.0 / 60);
+    facesAway("after it was turned by hand");
+
+    monster.transform().SetPosition({-10, 0, -10});
+    e.Frame(1.0 / 60);
+    EXPECT_NEAR(label.transform().forward().x, -1, 1e-5) << "from beside the camera";
+}
+
 TEST(ShowFPS, ShowsTheRateOfTheSmoothedFrameTimeRoundedUp) {
     engine::Engine e;
     engine::GameObject& o = e.CreateObject("Fps");

@@ -3,7 +3,8 @@
 // `angularSpeed` unless `updateRotation` is off). On an object with a dynamic Rigidbody the agent
 // moves only x and z and leaves the height to the body. Moving the object by hand, or a body pushing
 // it, moves the agent along the mesh from where it was; a jump of more than a few units places it
-// anew (as Warp does).
+// anew (as Warp does). Asking for the destination it already walks to keeps the path under way, and
+// one moved within the polygon the path ends in moves the path's end along instead of planning anew.
 //
 // Stop() is a hard stop: the agent halts at once (velocity zero) and follows no path until Resume(),
 // which asks for the last destination again. Field changes (speed, acceleration, radius, height)

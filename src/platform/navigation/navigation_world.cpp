@@ -503,7 +503,27 @@ void NavigationWorld::Impl::RequestDestination(NavMeshAgent& agent) {
     glm::vec3 nearest = agent.destinationPoint_;
     const dtPolyRef ref = agent.targetKnown_ ? static_cast<dtPolyRef>(agent.destinationRef_)
                                              : Nearest(agent.destination_, nearest);
-    if (ref != 0) crowd->requestMoveTarget(agent.index_, ref, Ptr(nearest));
+    if (ref == 0) return;
+    // The same destination again (a monster re-aiming at an enemy standing still, every frame) keeps
+    // the path under way: Detour would plan it afresh and gather the walls around the agent anew.
+    dtCrowdAgent* ag = AgentOf(agent);
+    const bool underWay = ag != nullptr && (ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
+                                            ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                                            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                                            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+    if (underWay && ag->targetRef == ref && ag->targetPos[0] == nearest.x && ag->targetPos[1] == nearest.y &&
+        ag->targetPos[2] == nearest.z) {
+        return;
+    }
+    // A destination moved within the polygon the whole path already ends in (an enemy walking a
+    // step, asked for every frame): the path's end moves with it, as Detour moves a corridor's target.
+    if (ag != nullptr && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
+        ag->targetRef == ref && ag->corridor.getLastPoly() == ref &&
+        ag->corridor.moveTargetPosition(Ptr(nearest), query.get(), &filter)) {
+        dtVcopy(ag->targetPos, ag->corridor.getTarget());
+        return;
+    }
+    crowd->requestMoveTarget(agent.index_, ref, Ptr(nearest));
 }
 
 void NavigationWorld::Impl::HardStop(NavMeshAgent& agent) {

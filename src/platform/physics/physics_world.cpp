@@ -9,9 +9,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -90,9 +91,94 @@ void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, c
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Whether two vectors of floats hold the same bits.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    using Words = std::array<std::uint32_t, sizeof(T) / sizeof(std::uint32_t)>;
+    return std::bit_cast<Words>(a) == std::bit_cast<Words>(b);
+}
+
 float MaxAbs(const glm::vec3& v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
+
+// Trigger pairs by their two part ids, in one flat block: the enter search of a big fight looks up
+// and files thousands of pairs a step, and a tree of them allocated a node for each.
+template <class Value>
+class PairTable {
+public:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+
+    void clear() {
+        for (Slot& s : slots_) s.used = false;
+        size_ = 0;
+    }
+    const Value* find(const Key& key) const {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (!s.used) return nullptr;
+            if (s.key == key) return &s.value;
+        }
+    }
+    bool contains(const Key& key) const { return find(key) != nullptr; }
+    // Files `value` under `key`, unless the key is there already.
+    void insert(const Key& key, const Value& value) {
+        if ((size_ + 1) * 2 > slots_.size()) Grow();
+        for (std::size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.used && s.key == key) return;
+            if (!s.used) {
+                s = {key, value, true};
+                ++size_;
+                return;
+            }
+        }
+    }
+    // Keeps only the pairs for which `keep(key)` holds.
+    template <class Keep>
+    void Filter(Keep keep) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size(), Slot{});
+        size_ = 0;
+        for (const Slot& s : old) {
+            if (s.used && keep(s.key)) insert(s.key, s.value);
+        }
+    }
+    void swap(PairTable& other) noexcept {
+        slots_.swap(other.slots_);
+        std::swap(size_, other.size_);
+    }
+
+private:
+    struct Slot {
+        Key key{0, 0};
+        Value value{};
+        bool used = false;
+    };
+
+    std::size_t Home(const Key& key) const {
+        std::uint64_t h = key.first * 0x9E3779B97F4A7C15ull ^ (key.second + 0x632BE59BD9B4E019ull);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return static_cast<std::size_t>(h) & (slots_.size() - 1);
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        size_ = 0;
+        for (const Slot& s : old) {
+            if (s.used) insert(s.key, s.value);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
+// What a pair table holds when only the pair counts.
+struct Present {};
 
 }  // namespace
 
@@ -216,13 +302,7 @@ struct PhysicsWorld::Impl {
 
     // Removes every pair that involves the part with this id.
     void ForgetPairs(std::uint64_t id) {
-        for (auto it = touching.begin(); it != touching.end();) {
-            if (it->first == id || it->second == id) {
-                it = touching.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        touching.Filter([id](const auto& key) { return key.first != id && key.second != id; });
     }
 
     Part* BodyPart(const Entry& e) const {
@@ -357,14 +437,18 @@ struct PhysicsWorld::Impl {
     // Whether the object and its parents are the ones, with the local values, of TakeChain: then
     // its world pose did not change. Comparing the local values costs a fraction of composing the
     // world pose through every parent, for each of the island's colliders, every step.
+    // The values are compared as stored, bit for bit: a handful of word compares instead of ten
+    // float compares per object, for every collider of the island twice a frame. (Only a sign of
+    // zero put in by hand can tell the two apart, and then the world pose is worked out and found
+    // the same.)
     static bool ChainUnchanged(const Entry& e) {
         std::size_t i = 0;
         for (const GameObject* o = e.object; o != nullptr; o = o->parent(), ++i) {
             if (i >= e.chain.size()) return false;
             const Link& l = e.chain[i];
             const Transform& t = o->transform();
-            if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation ||
-                l.scale != t.localScale) {
+            if (l.object != o || !SameBits(l.position, t.localPosition) ||
+                !SameBits(l.rotation, t.localRotation) || !SameBits(l.scale, t.localScale)) {
                 return false;
             }
         }
@@ -528,8 +612,18 @@ struct PhysicsWorld::Impl {
     // Steps 1 and 2: build what changed and follow the objects' transforms.
     void Sync() {
         needsSync = false;
-        for (Entry* entry : ordered) {
-            Entry& e = *entry;
+        const std::size_t n = ordered.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // The island's colliders lie all over memory, and nearly all of them are only compared:
+            // the entries a few ahead are fetched while this one is looked at.
+            if (i + 8 < n) __builtin_prefetch(ordered[i + 8]);
+            if (i + 4 < n) {
+                const Entry& ahead = *ordered[i + 4];
+                __builtin_prefetch(ahead.chain.data());
+                __builtin_prefetch(&ahead.object->transform());
+                if (!ahead.colliders.empty()) __builtin_prefetch(ahead.colliders.front());
+            }
+            Entry& e = *ordered[i];
             if (!e.built) {
                 Build(e);
                 TakeChain(e);
@@ -655,8 +749,10 @@ struct PhysicsWorld::Impl {
         // Bounds of what moved in the step; Bullet's broadphase adds each new candidate pair to the
         // ghosts as the bounds change, and candidates that no longer overlap simply test apart.
         world.updateAabbs();
-        std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-        std::map<std::pair<std::uint64_t, std::uint64_t>, Test> tested;
+        PairTable<Present>& now = touchingScratch;
+        PairTable<Test>& tested = testsScratch;
+        now.clear();
+        tested.clear();
         std::vector<PairEvent> events;
         for (Part* p : Triggers()) {
             auto* ghost = static_cast<btPairCachingGhostObject*>(p->object.get());
@@ -673,29 +769,29 @@ struct PhysicsWorld::Impl {
                 // Two triggers meet once, whichever of them looks.
                 auto key = std::make_pair(p->id, other->id);
                 if (other->isTrigger && other->id < p->id) std::swap(key.first, key.second);
-                if (tested.count(key) != 0) continue;
+                if (tested.contains(key)) continue;
                 // A pair where neither part moved since its last test (a monster asleep in a
                 // station's volume, a post beside a checkpoint) keeps that answer.
                 Test test{p->placed, other->placed, false};
-                const auto last = lastTests.find(key);
-                if (last != lastTests.end() && last->second.placedA == test.placedA &&
-                    last->second.placedB == test.placedB) {
-                    test.touching = last->second.touching;
+                const Test* last = lastTests.find(key);
+                if (last != nullptr && last->placedA == test.placedA && last->placedB == test.placedB) {
+                    test.touching = last->touching;
                 } else {
                     test.touching = Touching(pair);
                 }
-                tested.emplace(key, test);
+                tested.insert(key, test);
                 if (!test.touching) continue;
-                now.insert(key);
-                if (touching.count(key) != 0) continue;
+                now.insert(key, {});
+                if (touching.contains(key)) continue;
                 GameObject* ga = p->entry->object;
                 GameObject* gb = other->entry->object;
                 if (key.first != p->id) std::swap(ga, gb);
                 events.push_back({ga->serial(), gb->serial(), key, ObjectRef(ga), ObjectRef(gb)});
             }
         }
-        touching = std::move(now);
-        lastTests = std::move(tested);
+        // The scratch tables keep their room for the next step.
+        touching.swap(now);
+        lastTests.swap(tested);
         std::sort(events.begin(), events.end(), [](const PairEvent& x, const PairEvent& y) {
             return std::tie(x.triggerSerial, x.otherSerial, x.key) <
                    std::tie(y.triggerSerial, y.otherSerial, y.key);
@@ -735,14 +831,17 @@ struct PhysicsWorld::Impl {
     std::map<const GameObject*, std::unique_ptr<Entry>, ByCreation> entries;
     // The same entries in the same order, walked each step far faster than the map.
     std::vector<Entry*> ordered;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> touching;  // (trigger part, other part) now overlapping
+    PairTable<Present> touching;  // (trigger part, other part) now overlapping
     // The last enter test of each candidate pair, with the parts' placement marks at the time.
     struct Test {
         std::uint64_t placedA = 0;
         std::uint64_t placedB = 0;
         bool touching = false;
     };
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Test> lastTests;
+    PairTable<Test> lastTests;
+    // The tables the next enter search fills, swapped with the two above when it ends.
+    PairTable<Present> touchingScratch;
+    PairTable<Test> testsScratch;
     std::vector<Part*> triggers;
     bool triggersChanged = true;
     std::uint64_t placements = 0;
@@ -776,7 +875,7 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
     const std::vector<Impl::PairEvent> events = impl_->FindEnters();
     for (const auto& ev : events) {
         // A callback before this one may have switched a collider of the pair off.
-        if (impl_->touching.count(ev.key) == 0) continue;
+        if (!impl_->touching.contains(ev.key)) continue;
         // Both sides of one enter hear it, each if its object is still live.
         Impl::Deliver(ev.trigger, ev.other);
         Impl::Deliver(ev.other, ev.trigger);

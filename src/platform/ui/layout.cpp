@@ -77,13 +77,17 @@ UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, 
     const glm::vec2 size = (anchorMax - anchorMin) + rt->sizeDelta;
     const glm::vec2 pivotPos = anchorMin + (anchorMax - anchorMin) * rt->pivot + rt->anchoredPosition;
 
-    const glm::vec3 euler = object.transform().localEulerAngles();
+    // Nearly every element is unturned: its angle is 0 without reading Euler angles back (the same
+    // value, at a fraction of the cost for the hundreds of elements of a fight's floating panels).
+    const glm::quat& rotation = object.transform().localRotation;
+    const float angle =
+        rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? 0.0f : object.transform().localEulerAngles().z;
     const glm::vec3 scale = object.transform().localScale;
     UiLayout out;
     out.localMin = -size * rt->pivot;
     out.localMax = size * (glm::vec2(1.0f) - rt->pivot);
     out.toCanvas =
-        parentLayout.toCanvas * Translate(pivotPos) * RotateScale(glm::radians(euler.z), {scale.x, scale.y});
+        parentLayout.toCanvas * Translate(pivotPos) * RotateScale(glm::radians(angle), {scale.x, scale.y});
     return out;
 }
 
