@@ -1323,7 +1323,9 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera the sky covers every pixel no mesh does: only the depth needs clearing (four
+    // samples of colour a pixel are a lot of memory to fill for nothing).
+    glClear(camera != nullptr ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     float nearPlane = 0.3f, farPlane = 500.0f, fovY = 1.0f;
     if (camera != nullptr) {
