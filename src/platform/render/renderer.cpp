@@ -304,8 +304,7 @@ struct Renderer::Impl {
         glDeleteBuffers(3, buffers);
         const GLuint arrays[3] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, arrays);
-        for (Program* p :
-             {&litSoft, &litHard, &litPlain, &depthOnly, &sky, &bright, &blur, &particles}) {
+        for (Program* p : {&litSoft, &litHard, &litPlain, &depthOnly, &sky, &bright, &blur, &particles}) {
             if (p->id != 0) glDeleteProgram(p->id);
         }
         for (auto& [key, p] : postPrograms) glDeleteProgram(p.id);
