@@ -77,8 +77,10 @@ TEST_F(InterfaceShapes, EveryShapeDrawnAloneIsThePictureItIsAmongTheOthers) {
         GameObject& o = e.CreateObject(sprites[i], &canvas);
         auto& rt = o.AddComponent<engine::RectTransform>();
         rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
-        rt.anchoredPosition = {static_cast<float>(i % 2) * 460.0f - 230.0f,
-                               690.0f - static_cast<float>(i / 2) * 460.0f};
+        // Two to a row, four rows.
+        const int column = i % 2, row = i / 2;
+        rt.anchoredPosition = {static_cast<float>(column) * 460.0f - 230.0f,
+                               690.0f - static_cast<float>(row) * 460.0f};
         rt.sizeDelta = {380.0f, 300.0f};
         if (i == 7) {
             auto& text = o.AddComponent<engine::Text>();

@@ -1,6 +1,7 @@
 #include "platform/render/ui_shader_variants.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -9,8 +10,7 @@ UiShapeSet UiShapesOf(const UiDrawList& list, const UiBatch& batch) {
     const std::size_t end = std::min(batch.firstVertex + batch.vertexCount, list.vertices.size());
     // Every vertex of a quad carries its shape: the first of each six is enough.
     for (std::size_t v = batch.firstVertex; v < end; v += 6) {
-        const float shape = list.vertices[v].shape;
-        const int kind = static_cast<int>(shape + 0.5f);
+        const long kind = std::lround(list.vertices[v].shape);
         // An unknown shape draws as a plain quad, as the shader does with it.
         if (kind >= 0 && kind < 8) shapes |= 1u << static_cast<unsigned>(kind);
     }
