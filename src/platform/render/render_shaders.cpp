@@ -165,6 +165,8 @@ void main() {
 }
 )";
 
+// Built with the SHAPE_ names of the shapes its batch holds (ui_shader_variants.h); each shape's
+// code is left out when none of its quads are drawn, as every branch costs a software renderer.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -175,10 +177,13 @@ uniform sampler2D uPicture;
 uniform sampler2D uFont;
 out vec4 fragColor;
 
+#ifdef SHAPE_ROUNDED
 float RoundBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+#endif
+#ifdef SHAPE_STAR
 float Star(vec2 p, float r, float rf) {
     const vec2 k1 = vec2(0.809016994375, -0.587785252292);
     const vec2 k2 = vec2(-k1.x, k1.y);
@@ -191,31 +196,47 @@ float Star(vec2 p, float r, float rf) {
     float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
     return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
+#endif
 void main() {
     vec4 c = vColor;
+#ifdef SHAPE_OUTLINE
     float radius = min(vHalf.x, vHalf.y);
     vec2 round = vLocal / max(vHalf, vec2(1e-4)) * radius;  // the rectangle squeezed to a square
     float d = -1.0;
-    if (vShape == 1) {
-        d = RoundBox(vLocal, vHalf, min(radius * 0.5, 26.0));
-    } else if (vShape == 2) {
-        d = length(round) - radius;
-    } else if (vShape == 3) {
+#endif
+#ifdef SHAPE_ROUNDED
+    if (vShape == 1) d = RoundBox(vLocal, vHalf, min(radius * 0.5, 26.0));
+#endif
+#ifdef SHAPE_CIRCLE
+    if (vShape == 2) d = length(round) - radius;
+#endif
+#ifdef SHAPE_RING
+    if (vShape == 3) {
         float t = radius * 0.14;
         d = abs(length(round) - (radius - t)) - t;
-    } else if (vShape == 4) {
-        d = Star(round * vec2(1.0, 1.05) + vec2(0.0, radius * 0.05), radius, 0.45);
-    } else if (vShape == 5) {
-        c.rgb *= mix(0.72, 1.12, clamp(vLocal.y / max(vHalf.y, 1e-4) * 0.5 + 0.5, 0.0, 1.0));
-    } else if (vShape == 6) {
-        c *= texture(uPicture, vUv);
-    } else if (vShape == 7) {
+    }
+#endif
+#ifdef SHAPE_STAR
+    if (vShape == 4) d = Star(round * vec2(1.0, 1.05) + vec2(0.0, radius * 0.05), radius, 0.45);
+#endif
+#ifdef SHAPE_GRADIENT
+    if (vShape == 5) c.rgb *= mix(0.72, 1.12, clamp(vLocal.y / max(vHalf.y, 1e-4) * 0.5 + 0.5, 0.0, 1.0));
+#endif
+#ifdef SHAPE_PICTURE
+    if (vShape == 6) c *= texture(uPicture, vUv);
+#endif
+#ifdef SHAPE_GLYPH
+    if (vShape == 7) {
         float dist = texture(uFont, vUv).r;
         float w = max(fwidth(dist) * 0.7, 1e-3);
         c.a *= smoothstep(0.5 - w, 0.5 + w, dist);
     }
+#endif
+#ifdef SHAPE_OUTLINE
+    // Inside every other shape d stays -1 and its rate of change 0: the factor is 1.
     float w = max(fwidth(d), 1e-4);
     c.a *= clamp(0.5 - d / w, 0.0, 1.0);
+#endif
     if (c.a < 0.003) discard;
     fragColor = c;
 }

@@ -29,6 +29,7 @@
 #include "platform/render/screen_cover.h"
 #include "platform/render/sprites.h"
 #include "platform/render/ui_draw_list.h"
+#include "platform/render/ui_shader_variants.h"
 #include "platform/render/unseen_canvases.h"
 #include "platform/render/view_volume.h"
 #include "platform/scene.h"
@@ -223,7 +224,9 @@ struct Renderer::Impl {
     // The lit meshes' program by their shadows: soft, hard, none (a software renderer would work out
     // the taps of every kind at every pixel were they one program's branches).
     Program litSoft, litHard, litPlain;
-    Program depthOnly, sky, ui, bright, blur, particles, scaledCopy;
+    Program depthOnly, sky, bright, blur, particles, scaledCopy;
+    // The interface programs by the shapes they draw (UiProgram).
+    std::unordered_map<UiShapeSet, Program> uiPrograms;
     // The post-processing programs by their switches (PostProgram).
     std::unordered_map<int, Program> postPrograms;
     GLuint emptyVao = 0;
@@ -292,10 +295,11 @@ struct Renderer::Impl {
         const GLuint arrays[3] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, arrays);
         for (Program* p :
-             {&litSoft, &litHard, &litPlain, &depthOnly, &sky, &ui, &bright, &blur, &particles}) {
+             {&litSoft, &litHard, &litPlain, &depthOnly, &sky, &bright, &blur, &particles, &scaledCopy}) {
             if (p->id != 0) glDeleteProgram(p->id);
         }
         for (auto& [key, p] : postPrograms) glDeleteProgram(p.id);
+        for (auto& [key, p] : uiPrograms) glDeleteProgram(p.id);
     }
 
     // ------------------------------------------------------------ set-up
@@ -386,6 +390,23 @@ struct Renderer::Impl {
         return &postPrograms.emplace(key, std::move(p)).first->second;
     }
 
+    // The interface program for a variant (UiShaderVariant), linked the first time it is drawn with,
+    // and kept. Null when it does not build, which Init rules out with the fewest and all shapes.
+    Program* UiProgram(UiShapeSet variant, std::string* error = nullptr) {
+        auto it = uiPrograms.find(variant);
+        if (it != uiPrograms.end()) return &it->second;
+        Program p;
+        if (!Link(p, shaders::kUiVertex, shaders::kUiFragment, error, UiShaderDefines(variant))) {
+            if (p.id != 0) glDeleteProgram(p.id);
+            return nullptr;
+        }
+        Program& linked = uiPrograms.emplace(variant, std::move(p)).first->second;
+        glUseProgram(linked.id);
+        glUniform1i(linked["uPicture"], 0);
+        glUniform1i(linked["uFont"], 1);
+        return &linked;
+    }
+
     bool Init(std::string* error) {
         gles = !epoxy_is_desktop_gl();
         const int version = epoxy_gl_version();
@@ -403,7 +424,7 @@ struct Renderer::Impl {
             !Link(litHard, kLitVertex, kLitFragment, error) ||
             !Link(litPlain, kLitVertex, kLitFragment, error, "#define NO_SHADOWS\n") ||
             !Link(depthOnly, kDepthVertex, kDepthFragment, error) ||
-            !Link(sky, kFullScreenVertex, kSkyFragment, error) || !Link(ui, kUiVertex, kUiFragment, error) ||
+            !Link(sky, kFullScreenVertex, kSkyFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
             !Link(scaledCopy, kFullScreenVertex, kScaledCopyFragment, error) ||
@@ -414,6 +435,8 @@ struct Renderer::Impl {
             if (PostProgram(pass, 0u, error) == nullptr || PostProgram(pass, ~0u, error) == nullptr)
                 return false;
         }
+        if (UiProgram(UiShaderVariant(0), error) == nullptr || UiProgram(kEveryUiShape, error) == nullptr)
+            return false;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
@@ -923,10 +946,6 @@ struct Renderer::Impl {
     void DrawUiList(const glm::mat4& matrix, const Sprites* sprites) {
         if (uiList.vertices.empty()) return;
         UploadFont();
-        glUseProgram(ui.id);
-        glUniformMatrix4fv(ui["uMatrix"], 1, GL_FALSE, glm::value_ptr(matrix));
-        glUniform1i(ui["uPicture"], 0);
-        glUniform1i(ui["uFont"], 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, fontTex);
         glBindVertexArray(uiVao);
@@ -935,6 +954,7 @@ struct Renderer::Impl {
         if (bytes > uiCapacity) uiCapacity = std::max(bytes, uiCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiList.vertices.data());
+        const Program* current = nullptr;
         for (const UiBatch& b : uiList.batches) {
             if (b.vertexCount == 0) continue;
             glActiveTexture(GL_TEXTURE0);
@@ -945,6 +965,13 @@ struct Renderer::Impl {
                 glBindTexture(GL_TEXTURE_2D, it->second.target.color);
             } else {
                 glBindTexture(GL_TEXTURE_2D, b.picture.empty() ? whiteTex : PictureFor(b.picture, sprites));
+            }
+            Program* program = UiProgram(UiShaderVariant(UiShapesOf(uiList, b)));
+            if (program == nullptr) program = UiProgram(kEveryUiShape);
+            if (program != current) {
+                current = program;
+                glUseProgram(program->id);
+                glUniformMatrix4fv((*program)["uMatrix"], 1, GL_FALSE, glm::value_ptr(matrix));
             }
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
                          static_cast<GLsizei>(b.vertexCount));
@@ -1430,7 +1457,9 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera the sky covers every pixel no mesh does: only the depth needs clearing (four
+    // samples of colour a pixel are a lot of memory to fill for nothing).
+    glClear(camera != nullptr ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     float nearPlane = 0.3f, farPlane = 500.0f, fovY = 1.0f;
     if (camera != nullptr) {
