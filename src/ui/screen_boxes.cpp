@@ -109,6 +109,16 @@ struct ContentWalk {
         return parts;
     }
 
+    static void Fetch(const engine::GameObject& o) {
+        const char* transform = reinterpret_cast<const char*>(&o.transform());
+        __builtin_prefetch(transform);
+        __builtin_prefetch(transform + sizeof(engine::Transform));  // its active flag
+        __builtin_prefetch(&o.components());
+    }
+    static void FetchComponents(const engine::GameObject& o) {
+        for (const auto& c : o.components()) __builtin_prefetch(c.get());
+    }
+
     void Visit(const engine::GameObject& o, const engine::UiLayout& layout, const Parts& parts) {
         if ((parts.image != nullptr && parts.image->color.a > 0.0f) ||
             (parts.text != nullptr && !parts.text->text.empty())) {
@@ -121,8 +131,14 @@ struct ContentWalk {
             }
             any = true;
         }
-        for (int i = 0; i < o.childCount(); ++i) {
+        // The panel's elements lie all over memory and nearly all of them are only looked at: all
+        // the children are fetched at once before the first is looked at, and each one's components
+        // while the one before it is walked.
+        const int n = o.childCount();
+        for (int i = 0; i < n; ++i) Fetch(*o.GetChild(i));
+        for (int i = 0; i < n; ++i) {
             const engine::GameObject& child = *o.GetChild(i);
+            if (i + 1 < n) FetchComponents(*o.GetChild(i + 1));
             if (!child.activeSelf()) continue;
             const Parts inner = PartsOf(child);
             // A canvas inside is a label of its own.
