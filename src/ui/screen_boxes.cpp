@@ -22,13 +22,6 @@ glm::vec3 ScreenView::ToCanvas(const glm::vec3& world) const {
     return {v.x * canvasSize.x, v.y * canvasSize.y, v.z};
 }
 
-glm::vec3 ScreenView::PlaneToCanvas(const glm::mat4& viewOfPlane, glm::vec2 point) const {
-    const glm::vec4 inView = viewOfPlane * glm::vec4(point, 0.0f, 1.0f);
-    const glm::vec4 clip = projection.projection * inView;
-    const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
-    return {(clip.x / w * 0.5f + 0.5f) * canvasSize.x, (clip.y / w * 0.5f + 0.5f) * canvasSize.y, -inView.z};
-}
-
 glm::vec3 ScreenView::ShiftToWorld(glm::vec2 shift, float depth) const {
     // The screen's height spans 2 · depth · tan(fov / 2) world units at that depth.
     const float worldPerUnit =
