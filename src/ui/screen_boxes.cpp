@@ -22,13 +22,6 @@ glm::vec3 ScreenView::ToCanvas(const glm::vec3& world) const {
     return {v.x * canvasSize.x, v.y * canvasSize.y, v.z};
 }
 
-glm::vec3 ScreenView::PlaneToCanvas(const glm::mat4& viewOfPlane, glm::vec2 point) const {
-    const glm::vec4 inView = viewOfPlane * glm::vec4(point, 0.0f, 1.0f);
-    const glm::vec4 clip = projection.projection * inView;
-    const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
-    return {(clip.x / w * 0.5f + 0.5f) * canvasSize.x, (clip.y / w * 0.5f + 0.5f) * canvasSize.y, -inView.z};
-}
-
 glm::vec3 ScreenView::ShiftToWorld(glm::vec2 shift, float depth) const {
     // The screen's height spans 2 · depth · tan(fov / 2) world units at that depth.
     const float worldPerUnit =
@@ -109,6 +102,16 @@ struct ContentWalk {
         return parts;
     }
 
+    static void Fetch(const engine::GameObject& o) {
+        const char* transform = reinterpret_cast<const char*>(&o.transform());
+        __builtin_prefetch(transform);
+        __builtin_prefetch(transform + sizeof(engine::Transform));  // its active flag
+        __builtin_prefetch(&o.components());
+    }
+    static void FetchComponents(const engine::GameObject& o) {
+        for (const auto& c : o.components()) __builtin_prefetch(c.get());
+    }
+
     void Visit(const engine::GameObject& o, const engine::UiLayout& layout, const Parts& parts) {
         if ((parts.image != nullptr && parts.image->color.a > 0.0f) ||
             (parts.text != nullptr && !parts.text->text.empty())) {
@@ -121,8 +124,14 @@ struct ContentWalk {
             }
             any = true;
         }
-        for (int i = 0; i < o.childCount(); ++i) {
+        // The panel's elements lie all over memory and nearly all of them are only looked at: all
+        // the children are fetched at once before the first is looked at, and each one's components
+        // while the one before it is walked.
+        const int n = o.childCount();
+        for (int i = 0; i < n; ++i) Fetch(*o.GetChild(i));
+        for (int i = 0; i < n; ++i) {
             const engine::GameObject& child = *o.GetChild(i);
+            if (i + 1 < n) FetchComponents(*o.GetChild(i + 1));
             if (!child.activeSelf()) continue;
             const Parts inner = PartsOf(child);
             // A canvas inside is a label of its own.

@@ -4,6 +4,7 @@
 // The HUD behaviours that keep labels readable (out of the HUD, apart from each other) share it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -49,7 +50,15 @@ struct ScreenView {
     // The same for a point of a flat canvas placed by `world`: `ViewOf` its matrix once, then map
     // each of its points.
     glm::mat4 ViewOf(const glm::mat4& world) const { return projection.view * world; }
-    glm::vec3 PlaneToCanvas(const glm::mat4& viewOfPlane, glm::vec2 point) const;
+    // Inline, and the plane's third axis left out (its points have no depth in it): a frame maps
+    // every corner of every element of a fight's panels.
+    glm::vec3 PlaneToCanvas(const glm::mat4& viewOfPlane, glm::vec2 point) const {
+        const glm::vec4 inView = (viewOfPlane[0] * point.x + viewOfPlane[1] * point.y) + viewOfPlane[3];
+        const glm::vec4 clip = projection.projection * inView;
+        const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+        return {(clip.x / w * 0.5f + 0.5f) * canvasSize.x, (clip.y / w * 0.5f + 0.5f) * canvasSize.y,
+                -inView.z};
+    }
     // The world offset, at `depth` in front of the camera, that moves a point by `shift` canvas units.
     glm::vec3 ShiftToWorld(glm::vec2 shift, float depth) const;
 };

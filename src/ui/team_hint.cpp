@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/preference_store.h"
 #include "platform/transform.h"
 #include "profile/database.h"
 #include "profile/profile_keys.h"
@@ -22,8 +23,22 @@ bool TeamHint::IsWanted() {
     return false;
 }
 
+bool TeamHint::WantedNow() {
+    const engine::PreferenceStore& prefs = engine().prefs();
+    const std::optional<std::uint64_t> revision = prefs.Revision();
+    if (revision && wantedRevision_ == revision && wantedStore_ == &prefs &&
+        wantedDatabase_ == Database::Instance) {
+        return wanted_;
+    }
+    wanted_ = IsWanted();
+    wantedStore_ = &prefs;
+    wantedDatabase_ = Database::Instance;
+    wantedRevision_ = revision;
+    return wanted_;
+}
+
 void TeamHint::Update() {
-    const bool wanted = IsWanted();
+    const bool wanted = WantedNow();
     if (hint && hint->activeSelf() != wanted) hint->SetActive(wanted);
     if (!buttonTeam) return;
     if (!wanted) {

@@ -3,6 +3,9 @@
 // (and the button stands still) as soon as the team has a member.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/object.h"
@@ -25,6 +28,13 @@ public:
     void Reflect(engine::Reflector& r) override;
 
 private:
+    // The hint's condition as last read, with the store's revision then: the check reads every
+    // kind's catch flag, every frame, and the flags only change when the store does.
+    bool WantedNow();
+    const void* wantedStore_ = nullptr;
+    const void* wantedDatabase_ = nullptr;
+    std::optional<std::uint64_t> wantedRevision_;
+    bool wanted_ = false;
     float phase_ = 0;
 };
 

@@ -45,16 +45,17 @@ glm::vec2 WorldLabelClearance::ClearShift(const ScreenBox& label, const std::vec
     bool bestOnScreen = false;
     const auto weigh = [&](const glm::vec2& c) {
         const ScreenBox moved = label.Moved(c);
-        if (!clearOfAll(moved)) return;
         // A move may not take the label further off the screen than it already is.
         const bool onScreen = Overflow(moved, screen) <= overflow + 0.5f;
         const float length = glm::length(c);
-        if (bestLength < 0.0f || (onScreen && !bestOnScreen) ||
-            (onScreen == bestOnScreen && length < bestLength)) {
-            best = c;
-            bestLength = length;
-            bestOnScreen = onScreen;
-        }
+        const bool better = bestLength < 0.0f || (onScreen && !bestOnScreen) ||
+                            (onScreen == bestOnScreen && length < bestLength);
+        // Only a move that would win is tested against the whole HUD: most lose on length alone, and
+        // a crowd's panels weigh dozens of moves each, every round of their spreading.
+        if (!better || !clearOfAll(moved)) return;
+        best = c;
+        bestLength = length;
+        bestOnScreen = onScreen;
     };
     // Every way out of an element the label overlaps, and, where that lands on a second element, every
     // way out of that one too (a corner between the top bar and the panel below it).
