@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/render/camera.h"
 #include "platform/render/image_file.h"
-#include "platform/render/light.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/window_service.h"
+#include "support/lit_box_scene.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,37 +37,6 @@ struct Screen {
         return engine::ReadPng(path).rgb;
     }
 };
-
-// Multisampling, soft shadows and post-processing: every target the world is drawn through.
-engine::RenderSettings RichLook(Engine& e) {
-    engine::RenderSettings look = e.renderSettings();
-    look.antiAliasing = 4;
-    look.shadows = engine::ShadowMode::Soft;
-    look.post.enabled = true;
-    look.post.ambientOcclusion = true;
-    look.post.bloom = true;
-    look.post.vignette = true;
-    return look;
-}
-
-void AddWorld(Engine& e) {
-    GameObject& ground = e.CreateObject("Ground");
-    auto& plane = ground.AddComponent<engine::MeshRenderer>();
-    plane.shape = engine::MeshShape::Plane;
-    plane.size = {30, 1, 30};
-    plane.color = {0.4f, 0.7f, 0.35f, 1};
-    GameObject& box = e.CreateObject("Box");
-    box.transform().localPosition = {0, 1, 0};
-    box.AddComponent<engine::MeshRenderer>().color = {0.9f, 0.2f, 0.1f, 1};
-    GameObject& sun = e.CreateObject("Sun");
-    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.AddComponent<engine::Light>();
-    GameObject& camera = e.CreateObject("Camera");
-    camera.transform().localPosition = {0, 4, -8};
-    camera.transform().LookAt({0, 1, 0});
-    camera.AddComponent<engine::Camera>();
-    e.renderSettings() = RichLook(e);
-}
 
 GameObject& Rect(Engine& e, GameObject& parent, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
                  glm::vec4 color) {
@@ -100,7 +67,7 @@ TEST(CoveredWorld, ShowsOnlyTheCoverAndWhatLiesAboveItAsWithoutAnyWorld) {
     {
         Screen covered;
         OPEN_OR_SKIP(covered);
-        AddWorld(covered.e);
+        testing_support::AddLitBoxScene(covered.e);
         AddCover(covered.e);
         covered.e.Frame(1.0 / 60);
         EXPECT_TRUE(covered.window->renderStats().worldHidden);
@@ -120,7 +87,7 @@ TEST(CoveredWorld, TheFirstFrameAfterTheCoverLiftsIsThePictureOfAWorldNeverCover
     {
         Screen covered;
         OPEN_OR_SKIP(covered);
-        AddWorld(covered.e);
+        testing_support::AddLitBoxScene(covered.e);
         GameObject& cover = AddCover(covered.e);
         for (int i = 0; i < 3; ++i) covered.e.Frame(1.0 / 60);
         EXPECT_TRUE(covered.window->renderStats().worldHidden);
@@ -132,7 +99,7 @@ TEST(CoveredWorld, TheFirstFrameAfterTheCoverLiftsIsThePictureOfAWorldNeverCover
     }
     Screen never;
     OPEN_OR_SKIP(never);
-    AddWorld(never.e);
+    testing_support::AddLitBoxScene(never.e);
     for (int i = 0; i < 4; ++i) never.e.Frame(1.0 / 60);
     ASSERT_FALSE(after.empty());
     EXPECT_TRUE(after == never.Shoot()) << "the covered frames left something behind";
@@ -141,7 +108,7 @@ TEST(CoveredWorld, TheFirstFrameAfterTheCoverLiftsIsThePictureOfAWorldNeverCover
 TEST(CoveredWorld, IsShadedInFullUnderAMotionBlurThatCarriesItIntoTheNextFrame) {
     Screen screen;
     OPEN_OR_SKIP(screen);
-    AddWorld(screen.e);
+    testing_support::AddLitBoxScene(screen.e);
     AddCover(screen.e);
     screen.e.renderSettings().post.motionBlur = true;
     screen.e.Frame(1.0 / 60);

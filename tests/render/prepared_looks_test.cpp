@@ -11,20 +11,19 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/render/camera.h"
 #include "platform/render/image_file.h"
-#include "platform/render/light.h"
 #include "platform/render/look_preparation.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/window/window_service.h"
+#include "support/lit_box_scene.h"
 
 namespace {
 
 using engine::Engine;
 using engine::GameObject;
+using testing_support::RichLook;
 
 std::filesystem::path ShotDir() {
     std::filesystem::path p =
@@ -59,19 +58,7 @@ void AddLogoScreen(Engine& e) {
     text.fontSize = 80;
 }
 
-// The richest look the game has, on the engine's settings: multisampling, soft shadows and every
-// pass it uses.
-engine::RenderSettings RichLook(Engine& e) {
-    engine::RenderSettings look = e.renderSettings();
-    look.antiAliasing = 4;
-    look.shadows = engine::ShadowMode::Soft;
-    look.post.enabled = true;
-    look.post.ambientOcclusion = true;
-    look.post.bloom = true;
-    look.post.vignette = true;
-    return look;
-}
-
+// A plain look drawn at a lower render scale and stretched onto the screen.
 engine::RenderSettings ScaledPlainLook(Engine& e) {
     engine::RenderSettings look = e.renderSettings();
     look.post.enabled = false;
@@ -119,22 +106,7 @@ std::vector<unsigned char> WorldUnderRichLook(bool prepared, bool& skipped) {
     if (prepared) engine::LookPreparation::Of(e).Prepare(RichLook(e));
     for (int i = 0; i < 4; ++i) e.Frame(1.0 / 60);
 
-    GameObject& ground = e.CreateObject("Ground");
-    auto& plane = ground.AddComponent<engine::MeshRenderer>();
-    plane.shape = engine::MeshShape::Plane;
-    plane.size = {30, 1, 30};
-    plane.color = {0.4f, 0.7f, 0.35f, 1};
-    GameObject& box = e.CreateObject("Box");
-    box.transform().localPosition = {0, 1, 0};
-    box.AddComponent<engine::MeshRenderer>().color = {0.9f, 0.2f, 0.1f, 1};
-    GameObject& sun = e.CreateObject("Sun");
-    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.AddComponent<engine::Light>();
-    GameObject& camera = e.CreateObject("Camera");
-    camera.transform().localPosition = {0, 4, -8};
-    camera.transform().LookAt({0, 1, 0});
-    camera.AddComponent<engine::Camera>();
-    e.renderSettings() = RichLook(e);
+    testing_support::AddLitBoxScene(e);
     e.Frame(1.0 / 60);
     return Shoot(*window, prepared ? "prepared.png" : "fresh.png");
 }
