@@ -4,30 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "content/asset_files.h"
+#include "support/asset_folder.h"
 #include "support/headless_game.h"
+#include "support/text_files.h"
 
 namespace {
 
+using testing_support::AssetCopy;
 using testing_support::HeadlessGame;
+using testing_support::ReadText;
+using testing_support::ReplaceFirst;
 using testing_support::TempDir;
+using testing_support::WriteText;
 
-engine::Json ReadJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return *engine::Json::Parse(text.str());
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+// Reads the JSON file, lets `edit` change it and writes it back.
+void EditJson(const std::filesystem::path& file, const std::function<void(engine::Json&)>& edit) {
+    engine::Json j = *engine::Json::Parse(ReadText(file));
+    edit(j);
+    WriteText(file, j.Dump());
 }
 
 // The scene file's top-level objects without the one of that name.
@@ -38,31 +37,6 @@ void RemoveObject(engine::Json& scene, const std::string& name) {
     }
     scene.Set("objects", engine::Json(std::move(kept)));
 }
-
-// Points the game at a copy of the assets for the life of the object.
-class AssetCopy {
-public:
-    AssetCopy() {
-        std::filesystem::copy(game::AssetDirectory(), dir_.path() / "assets",
-                              std::filesystem::copy_options::recursive);
-        ::setenv("MONSTER_ISLES_ASSETS", (dir_.path() / "assets").c_str(), 1);
-    }
-    ~AssetCopy() { ::unsetenv("MONSTER_ISLES_ASSETS"); }
-    AssetCopy(const AssetCopy&) = delete;
-    AssetCopy& operator=(const AssetCopy&) = delete;
-
-    std::filesystem::path File(const std::string& relative) const {
-        return dir_.path() / "assets" / relative;
-    }
-    void EditJson(const std::string& relative, const std::function<void(engine::Json&)>& edit) const {
-        engine::Json j = ReadJson(File(relative));
-        edit(j);
-        WriteText(File(relative), j.Dump());
-    }
-
-private:
-    TempDir dir_;
-};
 
 // Edits member `key` of j (a copy put back, as Json reads its members by value).
 void EditMember(engine::Json& j, const std::string& key, const std::function<void(engine::Json&)>& edit) {
@@ -96,7 +70,7 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
     const std::vector<DamagedFile> cases{
         {"an area with three checkpoints",
          [](const AssetCopy& a) {
-             a.EditJson("world/areas.json", [](engine::Json& j) {
+             EditJson(a.File("world/areas.json"), [](engine::Json& j) {
                  EditArea(j, 2, [](engine::Json& area) {
                      EditMember(area, "checkpoints", [](engine::Json& c) { c.AsArray().pop_back(); });
                  });
@@ -108,7 +82,7 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
          {"world/areas.json", "areas", "0 entries", "needs 6"}},
         {"a fifth trainer",
          [](const AssetCopy& a) {
-             a.EditJson("world/areas.json", [](engine::Json& j) {
+             EditJson(a.File("world/areas.json"), [](engine::Json& j) {
                  EditArea(j, 0, [](engine::Json& area) {
                      EditMember(area, "trainers", [](engine::Json& t) { t.Push(engine::Json(t[0])); });
                  });
@@ -117,14 +91,13 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
          {"world/areas.json", "areas[0].trainers", "5 entries"}},
         {"areas out of id order",
          [](const AssetCopy& a) {
-             a.EditJson("world/areas.json", [](engine::Json& j) {
-                 EditArea(j, 1, [](engine::Json& area) { area.Set("id", 4); });
-             });
+             EditJson(a.File("world/areas.json"),
+                      [](engine::Json& j) { EditArea(j, 1, [](engine::Json& area) { area.Set("id", 4); }); });
          },
          {"world/areas.json", "areas[1].id"}},
         {"a spawn slot beyond the area's kinds",
          [](const AssetCopy& a) {
-             a.EditJson("world/areas.json", [](engine::Json& j) {
+             EditJson(a.File("world/areas.json"), [](engine::Json& j) {
                  EditArea(j, 0, [](engine::Json& area) {
                      EditMember(area, "spawnGroups", [](engine::Json& groups) {
                          EditMember(groups.AsArray()[0], "points", [](engine::Json& points) {
@@ -138,7 +111,7 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
          {"world/areas.json", "areas[0].spawnGroups[0].points[0].slots[0]", "-1..9"}},
         {"a checkpoint without a place",
          [](const AssetCopy& a) {
-             a.EditJson("world/areas.json", [](engine::Json& j) {
+             EditJson(a.File("world/areas.json"), [](engine::Json& j) {
                  EditArea(j, 3, [](engine::Json& area) {
                      EditMember(area, "checkpoints",
                                 [](engine::Json& c) { c.AsArray()[1] = engine::Json("here"); });
@@ -153,27 +126,23 @@ TEST(DamagedDataFiles, EachStopsTheGameWithTheFileAndThePathOfWhatIsWrong) {
          {"areas.json", "nested 1000000 levels deep"}},
         {"no GameManager",
          [](const AssetCopy& a) {
-             a.EditJson("scenes/gameplay.json", [](engine::Json& j) { RemoveObject(j, "GameManager"); });
+             EditJson(a.File("scenes/gameplay.json"),
+                      [](engine::Json& j) { RemoveObject(j, "GameManager"); });
          },
          {"gameplay.json", "GameManager"}},
         {"no Database",
          [](const AssetCopy& a) {
-             a.EditJson("scenes/gameplay.json", [](engine::Json& j) { RemoveObject(j, "Database"); });
+             EditJson(a.File("scenes/gameplay.json"), [](engine::Json& j) { RemoveObject(j, "Database"); });
          },
          {"gameplay.json", "Gameplay/Database"}},
         {"no Player",
          [](const AssetCopy& a) {
-             a.EditJson("scenes/gameplay.json", [](engine::Json& j) { RemoveObject(j, "Player"); });
+             EditJson(a.File("scenes/gameplay.json"), [](engine::Json& j) { RemoveObject(j, "Player"); });
          },
          {"gameplay.json", "Gameplay/Player"}},
         {"a canvas label renamed",
          [](const AssetCopy& a) {
-             std::ifstream in(a.File("scenes/gameplay/top_bar.json"));
-             std::stringstream text;
-             text << in.rdbuf();
-             std::string s = text.str();
-             s.replace(s.find("\"GoldText\""), 10, "\"GoldLabel\"");
-             WriteText(a.File("scenes/gameplay/top_bar.json"), s);
+             ReplaceFirst(a.File("scenes/gameplay/top_bar.json"), "\"GoldText\"", "\"GoldLabel\"");
          },
          {"gameplay.json", "GoldText"}},
     };

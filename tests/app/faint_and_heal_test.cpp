@@ -7,24 +7,21 @@
 
 #include "support/headless_game.h"
 #include "support/world_queries.h"
+#include "support/world_starts.h"
 
 namespace {
 
+using testing_support::CheckpointAreaPath;
 using testing_support::HeadlessGame;
 using testing_support::StandBesideTheNearestWild;
+using testing_support::StartWithALoneMemberOnItsLastHitPoint;
 using testing_support::TeamMember;
 using testing_support::TempDir;
 
 TEST(FaintAndHeal, AFallenTeamComesBackDownAtTheCheckpointAndStandsUpWhenTheNextOneIsTouched) {
     TempDir dir;
     HeadlessGame game(dir.path(), 4);
-    game.RunToWorld();
-    game.Run("seconds 1.6");
-    // One monster, on its last hit point: any wild group is too hard for it.
-    game.Run("pref set int Team0 3");
-    game.Run("pref set int Animal3CurrentHP 1");
-    game.Run("call GameManager.UpdateAnimalInTeam");
-    game.Run("seconds 1");
+    StartWithALoneMemberOnItsLastHitPoint(game);
     ASSERT_TRUE(TeamMember(game).IsObject());
 
     ASSERT_TRUE(StandBesideTheNearestWild(game, 23.9, 7.4));
@@ -36,9 +33,7 @@ TEST(FaintAndHeal, AFallenTeamComesBackDownAtTheCheckpointAndStandsUpWhenTheNext
     ASSERT_TRUE(fallen) << "the team lost the fight";
 
     // The fade to black, then the player is back at the active checkpoint with the team still down.
-    const engine::Json manager =
-        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
-    const std::string area0 = manager.Get("listNPCAndCheckpointArea")[0].AsString();
+    const std::string area0 = CheckpointAreaPath(game, 0);
     const engine::Json checkpoint0 = game.Run("get " + area0 + "/Checkpoint0");
     game.Run("seconds 3");
     const engine::Json back = game.Run("player").Get("position");

@@ -3,45 +3,20 @@
 // still tells each load why.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 
 #include "content/asset_files.h"
 #include "content/scene_files.h"
+#include "support/asset_folder.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 namespace {
 
+using testing_support::AssetsAt;
 using testing_support::TempDir;
-
-void Write(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-
-// Points the game's assets at a folder of the test's own for as long as it lives.
-class AssetsAt {
-public:
-    explicit AssetsAt(const std::filesystem::path& dir) {
-        if (const char* old = std::getenv("MONSTER_ISLES_ASSETS")) old_ = old;
-        setenv("MONSTER_ISLES_ASSETS", dir.c_str(), 1);
-    }
-    ~AssetsAt() {
-        if (old_) {
-            setenv("MONSTER_ISLES_ASSETS", old_->c_str(), 1);
-        } else {
-            unsetenv("MONSTER_ISLES_ASSETS");
-        }
-    }
-    AssetsAt(const AssetsAt&) = delete;
-    AssetsAt& operator=(const AssetsAt&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
+using testing_support::WriteText;
 
 TEST(SceneFilesReadAhead, EveryPanelOfTheOpenWorldAndTheStadiumIsTheFileAFirstLoadReads) {
     std::string error;
@@ -73,8 +48,8 @@ TEST(SceneFilesReadAhead, EveryPanelOfTheOpenWorldAndTheStadiumIsTheFileAFirstLo
 
 TEST(SceneFilesReadAhead, FollowsIncludesIntoIncludedFilesAndReadsThemBeforeTheirLoad) {
     TempDir dir;
-    Write(dir.path() / "scenes/panels/outer.json", R"({"objects": [{"include": "panels/inner.json"}]})");
-    Write(dir.path() / "scenes/panels/inner.json", R"({"objects": [{"name": "Inner"}]})");
+    WriteText(dir.path() / "scenes/panels/outer.json", R"({"objects": [{"include": "panels/inner.json"}]})");
+    WriteText(dir.path() / "scenes/panels/inner.json", R"({"objects": [{"name": "Inner"}]})");
     AssetsAt assets(dir.path());
     const engine::Json top =
         *engine::Json::Parse(R"({"objects": [{"include": "panels/outer.json"}]})", nullptr);
@@ -84,7 +59,7 @@ TEST(SceneFilesReadAhead, FollowsIncludesIntoIncludedFilesAndReadsThemBeforeThei
     std::string error;
     // The first look-up waits for the reading ahead to end; the inner file was read by then.
     ASSERT_NE(files.Get("panels/outer.json", &error), nullptr) << error;
-    Write(dir.path() / "scenes/panels/inner.json", R"({"objects": [{"name": "Changed"}]})");
+    WriteText(dir.path() / "scenes/panels/inner.json", R"({"objects": [{"name": "Changed"}]})");
     const engine::Json* inner = files.Get("panels/inner.json", &error);
     ASSERT_NE(inner, nullptr) << error;
     EXPECT_EQ(inner->Get("objects")[0].Get("name").AsString(), "Inner");
@@ -92,7 +67,7 @@ TEST(SceneFilesReadAhead, FollowsIncludesIntoIncludedFilesAndReadsThemBeforeThei
 
 TEST(SceneFilesReadAhead, AFileThatCannotBeReadAheadTellsEachLoadWhyAndIsReadOnceItIsMended) {
     TempDir dir;
-    Write(dir.path() / "scenes/panels/broken.json", R"({"objects": [)");
+    WriteText(dir.path() / "scenes/panels/broken.json", R"({"objects": [)");
     AssetsAt assets(dir.path());
     const engine::Json top = *engine::Json::Parse(
         R"({"objects": [{"include": "panels/broken.json"}, {"include": "panels/missing.json"}]})", nullptr);
@@ -107,7 +82,7 @@ TEST(SceneFilesReadAhead, AFileThatCannotBeReadAheadTellsEachLoadWhyAndIsReadOnc
                 << "load " << load << " of " << name << ": " << error;
         }
     }
-    Write(dir.path() / "scenes/panels/broken.json", R"({"objects": []})");
+    WriteText(dir.path() / "scenes/panels/broken.json", R"({"objects": []})");
     std::string error;
     EXPECT_NE(files.Get("panels/broken.json", &error), nullptr) << error;
 }

@@ -10,11 +10,14 @@
 
 #include "support/headless_game.h"
 #include "support/world_queries.h"
+#include "support/world_starts.h"
 
 namespace {
 
+using testing_support::CheckpointAreaPath;
 using testing_support::HeadlessGame;
 using testing_support::StandBesideTheNearestWild;
+using testing_support::StartWithALoneMemberOnItsLastHitPoint;
 using testing_support::TeamMember;
 using testing_support::TempDir;
 
@@ -37,13 +40,7 @@ class StandUpDuringTheFall : public ::testing::TestWithParam<StandUp> {};
 TEST_P(StandUpDuringTheFall, StillBringsThePlayerBackAndTheJoystickMovesItAgain) {
     TempDir dir;
     HeadlessGame game(dir.path(), 4);
-    game.RunToWorld();
-    game.Run("seconds 1.6");
-    // One monster on its last hit point: any wild group beats it.
-    game.Run("pref set int Team0 3");
-    game.Run("pref set int Animal3CurrentHP 1");
-    game.Run("call GameManager.UpdateAnimalInTeam");
-    game.Run("seconds 1");
+    StartWithALoneMemberOnItsLastHitPoint(game);
     ASSERT_TRUE(TeamMember(game).IsObject());
 
     ASSERT_TRUE(StandBesideTheNearestWild(game, 23.9, 7.4));
@@ -59,9 +56,7 @@ TEST_P(StandUpDuringTheFall, StillBringsThePlayerBackAndTheJoystickMovesItAgain)
     ASSERT_FALSE(TeamMember(game).Get("isDeath").AsBool()) << GetParam().what << " stands the team up";
 
     // The black screen, then the way back to the active checkpoint.
-    const engine::Json manager =
-        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
-    const std::string area0 = manager.Get("listNPCAndCheckpointArea")[0].AsString();
+    const std::string area0 = CheckpointAreaPath(game, 0);
     const auto checkpoint0 = game.Run("get " + area0 + "/Checkpoint0").Get("position");
     game.Run("seconds 3");
     EXPECT_FALSE(Stopped(game)) << "after " << GetParam().what;

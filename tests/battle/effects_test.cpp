@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,7 +24,9 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/asset_folder.h"
 #include "support/temp_dir.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -178,34 +179,18 @@ class CopiedAssets {
 public:
     CopiedAssets() {
         std::filesystem::copy(game::AssetDirectory() / "templates", dir_.path() / "templates");
-        const char* old = std::getenv("MONSTER_ISLES_ASSETS");
-        if (old != nullptr) previous_ = old;
-        setenv("MONSTER_ISLES_ASSETS", dir_.path().c_str(), 1);
+        at_.emplace(dir_.path());
     }
-    ~CopiedAssets() {
-        if (previous_) {
-            setenv("MONSTER_ISLES_ASSETS", previous_->c_str(), 1);
-        } else {
-            unsetenv("MONSTER_ISLES_ASSETS");
-        }
-    }
-    CopiedAssets(const CopiedAssets&) = delete;
-    CopiedAssets& operator=(const CopiedAssets&) = delete;
 
     std::filesystem::path File(const std::string& name) const { return dir_.path() / "templates" / name; }
     // Replaces the first `from` in a file by `to`.
     void Edit(const std::string& name, const std::string& from, const std::string& to) const {
-        std::ifstream in(File(name));
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(File(name), std::ios::trunc) << text;
+        testing_support::ReplaceFirst(File(name), from, to);
     }
 
 private:
     testing_support::TempDir dir_;
-    std::optional<std::string> previous_;
+    std::optional<testing_support::AssetsAt> at_;
 };
 
 // The text of the error BuildEffectTemplates throws, or empty when it throws none.

@@ -4,31 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "content/asset_files.h"
 #include "fuzz_support.h"
+#include "support/asset_folder.h"
 #include "support/headless_game.h"
+#include "support/text_files.h"
 
 namespace {
 
+using testing_support::AssetCopy;
 using testing_support::HeadlessGame;
+using testing_support::ReadText;
 using testing_support::TempDir;
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using testing_support::WriteText;
 
 // The files the game reads at start and at its first scene loads.
 const std::vector<std::string>& Targets() {
@@ -150,25 +140,6 @@ private:
     std::size_t target_ = 0;
     std::size_t seen_ = 0;
     bool removeMember_ = false;
-};
-
-// Points the game at a copy of the assets with `files` (paths below assets/) replaced.
-class AssetCopy {
-public:
-    AssetCopy() {
-        std::filesystem::copy(game::AssetDirectory(), dir_.path() / "assets",
-                              std::filesystem::copy_options::recursive);
-        ::setenv("MONSTER_ISLES_ASSETS", (dir_.path() / "assets").c_str(), 1);
-    }
-    ~AssetCopy() { ::unsetenv("MONSTER_ISLES_ASSETS"); }
-    AssetCopy(const AssetCopy&) = delete;
-    AssetCopy& operator=(const AssetCopy&) = delete;
-    std::filesystem::path File(const std::string& relative) const {
-        return dir_.path() / "assets" / relative;
-    }
-
-private:
-    TempDir dir_;
 };
 
 // Starts the game on the copy and plays a little; a stop with a message is an answer too.

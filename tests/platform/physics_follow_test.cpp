@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "support/counting_trigger.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ using engine::Engine;
 using engine::GameObject;
 using engine::PhysicsWorld;
 using engine::RaycastHit;
-
-class CountEnters : public engine::BehaviourOf<CountEnters> {
-public:
-    static constexpr const char* kTypeName = "CountEnters";
-    int enters = 0;
-    void OnTriggerEnter(GameObject&) override { ++enters; }
-};
+using testing_support::MakeCountingTrigger;
 
 // The height of the top of whatever a ray straight down at (x, z) hits first, or -100 for nothing.
 float TopAt(PhysicsWorld& world, float x, float z) {
@@ -95,11 +90,7 @@ TEST(PhysicsFollow, ATriggerCarriedOffABodyAsleepInsideAndBackReportsItAgain) {
     auto& body = ball.AddComponent<engine::Rigidbody>();
     body.useGravity = false;
     GameObject& cart = e.CreateObject("Cart");
-    GameObject& gate = e.CreateObject("Gate", &cart);
-    auto& box = gate.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {3, 3, 3};
-    auto& log = gate.AddComponent<CountEnters>();
+    auto& log = MakeCountingTrigger(e.CreateObject("Gate", &cart), {3, 3, 3});
     for (int i = 0; i < 250; ++i) e.Frame(0.02);  // the ball is long asleep inside
     ASSERT_EQ(log.enters, 1);
 

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "support/counting_trigger.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ using engine::GameObject;
 using engine::PhysicsWorld;
 using engine::Rigidbody;
 using engine::SphereCollider;
-
-class CountEnters : public engine::BehaviourOf<CountEnters> {
-public:
-    static constexpr const char* kTypeName = "CountEnters";
-    int enters = 0;
-    void OnTriggerEnter(GameObject&) override { ++enters; }
-};
+using testing_support::MakeCountingTrigger;
 
 class PhysicsSleep : public ::testing::Test {
 protected:
@@ -81,10 +76,7 @@ TEST_F(PhysicsSleep, ASleepingBodyUnderGravityPutInTheAirFalls) {
 TEST_F(PhysicsSleep, ASleepingBodyMovedByHandEntersATriggerOnTheStepItReachesIt) {
     GameObject& gate = e.CreateObject("Gate");
     gate.transform().SetPosition({5, 0, 0});
-    auto& box = gate.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {2, 2, 2};
-    auto& log = gate.AddComponent<CountEnters>();
+    auto& log = MakeCountingTrigger(gate, {2, 2, 2});
     GameObject& ball = Ball({0, 0, 0}, false);
     Steps(250);
 

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "app/game_session.h"
@@ -23,37 +20,25 @@
 #include "platform/transform.h"
 #include "platform/window/window_service.h"
 #include "profile/database.h"
+#include "support/offscreen_window.h"
+#include "support/picture_measures.h"
+#include "support/screenshot_folder.h"
 #include "support/temp_dir.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 
 namespace {
 
+using testing_support::CoarseColours;
+using testing_support::MeanDifference;
+using testing_support::ScreenshotFolder;
 using testing_support::TempDir;
 
 constexpr double kFrame = 1.0 / 60;
 
-std::size_t CoarseColours(const engine::RgbImage& image) {
-    std::set<int> colours;
-    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3 * std::size_t{7}) {
-        colours.insert((image.rgb[i] / 16) << 8 | (image.rgb[i + 1] / 16) << 4 | (image.rgb[i + 2] / 16));
-    }
-    return colours.size();
-}
-
-double MeanDifference(const engine::RgbImage& a, const engine::RgbImage& b) {
-    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
-    double sum = 0;
-    for (std::size_t i = 0; i < a.rgb.size(); ++i)
-        sum += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
-    return sum / static_cast<double>(a.rgb.size());
-}
-
 TEST(CatchScreenshots, TheOfferTheCloseUpWithItsPanelAndTheDevicesFlightAndShakesArePictures) {
     TempDir dir;
-    const char* keep = std::getenv("MONSTER_ISLES_KEEP_SHOTS");
-    const std::filesystem::path shots = keep != nullptr ? std::filesystem::path(keep) : dir.path();
-    std::filesystem::create_directories(shots);
+    const ScreenshotFolder shots("MONSTER_ISLES_KEEP_SHOTS");
 
     app::Options options;
     options.dataDir = dir.path() / "data";
@@ -62,11 +47,8 @@ TEST(CatchScreenshots, TheOfferTheCloseUpWithItsPanelAndTheDevicesFlightAndShake
     engine::Engine& e = *session.engine;
     e.log().SetEcho(false);
     std::string error;
-    std::unique_ptr<engine::WindowService> window = engine::CreateWindowService(e, {}, &error);
-    if (!window) {
-        if (error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-        GTEST_SKIP() << "no graphics context on this machine: " << error;
-    }
+    std::unique_ptr<engine::WindowService> window = testing_support::OpenOffscreenWindow(e, error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
     app::ScriptProtocol protocol(e, options.frameTime, session.clock);
     const auto run = [&](const std::string& command) {
         std::string answer;
@@ -77,9 +59,7 @@ TEST(CatchScreenshots, TheOfferTheCloseUpWithItsPanelAndTheDevicesFlightAndShake
         for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) e.Frame(kFrame);
     };
     const auto shoot = [&](const char* name) {
-        const std::string path = (shots / name).string();
-        EXPECT_TRUE(window->Screenshot(path)) << name;
-        return engine::ReadPng(path);
+        return testing_support::ShootAndRead(*window, shots.File(name));
     };
     const auto teleport = [&](glm::vec3 p) {
         run("teleport " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z));
@@ -136,8 +116,8 @@ TEST(CatchScreenshots, TheOfferTheCloseUpWithItsPanelAndTheDevicesFlightAndShake
         ASSERT_GT(image->width, 0) << name;
         EXPECT_GT(CoarseColours(*image), 12u) << name << " is blank or nearly one colour";
     }
-    EXPECT_GT(MeanDifference(offer, closeUp), 3.0) << "the close-up and its panel change the view";
-    EXPECT_GT(MeanDifference(closeUp, flight), 3.0) << "the panel closes for the throw";
+    EXPECT_GT(MeanDifference(offer.rgb, closeUp.rgb), 3.0) << "the close-up and its panel change the view";
+    EXPECT_GT(MeanDifference(closeUp.rgb, flight.rgb), 3.0) << "the panel closes for the throw";
     window.reset();
 }
 

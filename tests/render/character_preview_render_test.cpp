@@ -3,13 +3,14 @@
 // character is another picture.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/window/window_service.h"
 #include "support/headless_game.h"
+#include "support/offscreen_window.h"
+#include "support/picture_measures.h"
 #include "support/preview_picture.h"
 
 namespace {
@@ -19,13 +20,11 @@ using testing_support::PreviewPicture;
 using testing_support::TempDir;
 
 TEST(CharacterPreviewRender, TheShownCharacterStandsInTheMiddleOfThePreview) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TempDir dir;
     HeadlessGame game(dir.path());
     std::string error;
-    auto window = engine::CreateWindowService(game.engine(), engine::WindowOptions{}, &error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(game.engine(), error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
     game.RunToWorld();
     game.Run("frames 1");
     EXPECT_EQ(window->renderStats().renderTextures, 0) << "the closed shop draws no preview";
@@ -50,10 +49,7 @@ TEST(CharacterPreviewRender, TheShownCharacterStandsInTheMiddleOfThePreview) {
     game.Run("frames 1");
     const PreviewPicture second = read();
     ASSERT_EQ(second.rgba.size(), first.rgba.size());
-    double difference = 0;
-    for (std::size_t i = 0; i < first.rgba.size(); ++i)
-        difference += std::abs(first.rgba[i] - second.rgba[i]);
-    EXPECT_GT(difference / static_cast<double>(first.rgba.size()), 1.0)
+    EXPECT_GT(testing_support::MeanDifference(first.rgba, second.rgba), 1.0)
         << "the next character looks the same";
     EXPECT_TRUE(first.KeepIfAsked("character_preview"));
     window.reset();

@@ -3,17 +3,16 @@
 // frame after the cover lifts is the picture a renderer never covered draws.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/render/image_file.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/window/window_service.h"
 #include "support/lit_box_scene.h"
+#include "support/offscreen_window.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,14 +26,9 @@ struct Screen {
     std::string error;
     testing_support::TempDir shots;
 
-    Screen() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
-    }
+    Screen() { window = testing_support::OpenOffscreenWindow(e, error); }
     std::vector<unsigned char> Shoot() {
-        const std::string path = (shots.path() / "shot.png").string();
-        EXPECT_TRUE(window->Screenshot(path)) << path;
-        return engine::ReadPng(path).rgb;
+        return testing_support::ShootAndRead(*window, (shots.path() / "shot.png").string()).rgb;
     }
 };
 
@@ -58,9 +52,7 @@ GameObject& AddCover(Engine& e) {
     return cover;
 }
 
-#define OPEN_OR_SKIP(screen)                                                                                 \
-    if (!(screen).window && (screen).error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << (screen).error; \
-    if (!(screen).window) GTEST_SKIP() << "no graphics context here: " << (screen).error
+#define OPEN_OR_SKIP(screen) SKIP_WITHOUT_GRAPHICS((screen).window, (screen).error)
 
 TEST(CoveredWorld, ShowsOnlyTheCoverAndWhatLiesAboveItAsWithoutAnyWorld) {
     std::vector<unsigned char> picture;

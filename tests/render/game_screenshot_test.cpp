@@ -5,34 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <string>
 
 #include <sys/wait.h>
 
 #include "platform/render/image_file.h"
+#include "support/picture_measures.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::CoarseColours;
+using testing_support::MeanDifference;
 using testing_support::TempDir;
-
-// Distinct colours, in coarse steps so that noise does not count.
-std::size_t CoarseColours(const engine::RgbImage& image) {
-    std::set<int> colours;
-    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3 * std::size_t{7}) {
-        colours.insert((image.rgb[i] / 16) << 8 | (image.rgb[i + 1] / 16) << 4 | (image.rgb[i + 2] / 16));
-    }
-    return colours.size();
-}
-
-double MeanDifference(const engine::RgbImage& a, const engine::RgbImage& b) {
-    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 0;
-    double sum = 0;
-    for (std::size_t i = 0; i < a.rgb.size(); ++i)
-        sum += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
-    return sum / static_cast<double>(a.rgb.size());
-}
 
 TEST(GameScreenshots, TheLogoTheWorldTheSettingsAndBothEndsOfTheQualityRangeAreAllPictures) {
     TempDir dir;
@@ -64,8 +49,9 @@ TEST(GameScreenshots, TheLogoTheWorldTheSettingsAndBothEndsOfTheQualityRangeAreA
         ASSERT_GT(images[i].width, 0) << names[i] << " was not written\n" << output;
         EXPECT_GT(CoarseColours(images[i]), 12u) << names[i] << " is blank or nearly one colour";
     }
-    EXPECT_GT(MeanDifference(images[1], images[2]), 3.0) << "the settings panel shows over the world";
-    EXPECT_GT(MeanDifference(images[3], images[4]), 0.5) << "the lowest and highest quality look different";
+    EXPECT_GT(MeanDifference(images[1].rgb, images[2].rgb), 3.0) << "the settings panel shows over the world";
+    EXPECT_GT(MeanDifference(images[3].rgb, images[4].rgb), 0.5)
+        << "the lowest and highest quality look different";
 }
 
 }  // namespace

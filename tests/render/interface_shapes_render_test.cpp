@@ -2,9 +2,6 @@
 // drawn among all the others, with the shader that holds every shape.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +10,12 @@
 #include "platform/render/image_file.h"
 #include "platform/render/sprites.h"
 #include "platform/ui/image.h"
-#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/window/window_service.h"
+#include "support/offscreen_window.h"
+#include "support/pixel_rect.h"
+#include "support/screenshot_folder.h"
 
 namespace {
 
@@ -26,43 +25,28 @@ using engine::GameObject;
 class InterfaceShapes : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
-        if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-        if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        if (std::getenv("MONSTER_ISLES_SCREENSHOT_DIR") == nullptr) std::filesystem::remove_all(dir);
+        window = testing_support::OpenOffscreenWindow(e, error);
+        SKIP_WITHOUT_GRAPHICS(window, error);
     }
 
     engine::RgbImage Shoot(const std::string& name) {
         e.Frame(1.0 / 60.0);
-        const std::string path = (dir / name).string();
-        EXPECT_TRUE(window->Screenshot(path)) << path;
-        return engine::ReadPng(path);
+        return testing_support::ShootAndRead(*window, shots.File(name));
     }
 
     // The pixel rectangle (x0, y0, x1, y1 from the top left) of an interface element.
     glm::ivec4 PixelRect(const GameObject& o) {
-        const glm::vec2 screen(e.screen().width, e.screen().height);
-        const engine::UiLayout l = engine::ComputeLayout(o, engine::CanvasSize(screen));
-        const float s = engine::CanvasScale(screen);
-        const glm::vec2 a = l.CanvasPoint(l.localMin) * s;
-        const glm::vec2 b = l.CanvasPoint(l.localMax) * s;
+        const glm::vec4 r = testing_support::PixelRectFromBottom(e, o);
         const int h = e.screen().height;
-        return {static_cast<int>(a.x), h - static_cast<int>(b.y), static_cast<int>(b.x),
-                h - static_cast<int>(a.y)};
+        return {static_cast<int>(r.x), h - static_cast<int>(r.w), static_cast<int>(r.z),
+                h - static_cast<int>(r.y)};
     }
 
+    // Kept where MONSTER_ISLES_SCREENSHOT_DIR says, to look at them.
+    testing_support::ScreenshotFolder shots;
     Engine e;
     std::unique_ptr<engine::WindowService> window;
-    // Where MONSTER_ISLES_SCREENSHOT_DIR says (to look at them), else a folder removed afterwards.
-    std::filesystem::path dir =
-        std::getenv("MONSTER_ISLES_SCREENSHOT_DIR") != nullptr
-            ? std::filesystem::path(std::getenv("MONSTER_ISLES_SCREENSHOT_DIR"))
-            : std::filesystem::temp_directory_path() / ("monster-isles-shapes-" + std::to_string(getpid()));
 };
 
 TEST_F(InterfaceShapes, EveryShapeDrawnAloneIsThePictureItIsAmongTheOthers) {

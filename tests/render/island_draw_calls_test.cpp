@@ -12,29 +12,18 @@
 #include "platform/engine.h"
 #include "platform/window/window_service.h"
 #include "support/headless_game.h"
-#include "world/game_manager.h"
+#include "support/offscreen_window.h"
+#include "support/world_starts.h"
 
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::RunUntilAreaLoaded;
 using testing_support::TempDir;
 
 constexpr int kDrawCallBudget = 150;
 
-// Runs until the given area's world is loaded and its controller has seen it.
-bool RunToArea(HeadlessGame& game, int idArea) {
-    const std::string scene = "Area" + std::to_string(idArea + 1);
-    for (int i = 0; i < 60 * 10; ++i) {
-        game.engine().Frame(1.0 / 60);
-        game::GameManager* gm = game::GameManager::Instance;
-        if (gm != nullptr && !gm->isChangingArea && game.engine().FindObjectByName(scene) != nullptr)
-            return true;
-    }
-    return false;
-}
-
 TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkingAcrossIt) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TempDir dir;
     HeadlessGame game(dir.path());
     std::string error;
@@ -42,15 +31,14 @@ TEST(IslandDrawCalls, EveryIslandIsDrawnInAtMost150DrawsAtItsStartAndWhileWalkin
     engine::WindowOptions small;
     small.width = 270;
     small.height = 480;
-    auto window = engine::CreateWindowService(game.engine(), small, &error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(game.engine(), error, small);
+    SKIP_WITHOUT_GRAPHICS(window, error);
     game.RunToWorld();
     game.Run("seconds 1.6");
     for (int idArea = 0; idArea < 6; ++idArea) {
         SCOPED_TRACE("area " + std::to_string(idArea));
         game.Run("call GameManager.MoveToArea " + std::to_string(idArea));
-        ASSERT_TRUE(RunToArea(game, idArea));
+        ASSERT_TRUE(RunUntilAreaLoaded(game, idArea));
         game.Run("seconds 1");
         const engine::RenderStats& stats = window->renderStats();
         ASSERT_GT(stats.meshRenderers, 1500) << "the island and its scenery are there to draw";

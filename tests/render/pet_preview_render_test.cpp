@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/window/window_service.h"
 #include "support/headless_game.h"
+#include "support/offscreen_window.h"
 #include "support/preview_picture.h"
 
 namespace {
@@ -15,13 +16,11 @@ using testing_support::PreviewPicture;
 using testing_support::TempDir;
 
 TEST(PetPreviewRender, TheRigsTextureShowsTheShownModelInItsMiddleOnItsClearColour) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TempDir dir;
     HeadlessGame game(dir.path());
     std::string error;
-    auto window = engine::CreateWindowService(game.engine(), engine::WindowOptions{}, &error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(game.engine(), error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
     game.RunToWorld();
     engine::GameObject* rig = game.engine().FindByPath("Gameplay/PetPreview");
     ASSERT_NE(rig, nullptr);

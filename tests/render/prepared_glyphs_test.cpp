@@ -3,32 +3,23 @@
 // use.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/render/image_file.h"
 #include "platform/render/look_preparation.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/window/window_service.h"
+#include "support/offscreen_window.h"
+#include "support/screenshot_folder.h"
 
 namespace {
 
 using engine::Engine;
 using engine::GameObject;
-
-std::filesystem::path ShotDir() {
-    std::filesystem::path p =
-        std::filesystem::temp_directory_path() / ("monster-isles-glyphs-" + std::to_string(getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-}
 
 // A column of labels in both faces and several sizes, the map's arrows among them.
 void AddLabels(Engine& e) {
@@ -51,11 +42,11 @@ void AddLabels(Engine& e) {
 
 // The labels' screen, drawn after four frames of an empty screen during which the glyphs of the
 // printable characters and the arrows were asked for ahead, or not.
-std::vector<unsigned char> LabelScreen(bool ahead, bool& skipped) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+std::vector<unsigned char> LabelScreen(bool ahead, bool& skipped,
+                                       const testing_support::ScreenshotFolder& shots) {
     Engine e;
     std::string error;
-    auto window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
+    auto window = testing_support::OpenOffscreenWindow(e, error);
     skipped = !window;
     if (!window) return {};
     if (ahead) {
@@ -69,19 +60,18 @@ std::vector<unsigned char> LabelScreen(bool ahead, bool& skipped) {
     }
     AddLabels(e);
     e.Frame(1.0 / 60);
-    const std::string path = (ShotDir() / (ahead ? "ahead.png" : "fresh.png")).string();
-    EXPECT_TRUE(window->Screenshot(path)) << path;
-    return engine::ReadPng(path).rgb;
+    return testing_support::ShootAndRead(*window, shots.File(ahead ? "ahead.png" : "fresh.png")).rgb;
 }
 
 TEST(PreparedGlyphs, LabelsDrawnWithGlyphsRasterisedAheadArePixelForPixelTheOnesDrawnWithout) {
+    // Kept where MONSTER_ISLES_SCREENSHOT_DIR says, to compare them by eye.
+    const testing_support::ScreenshotFolder shots;
     bool skipped = false;
-    const std::vector<unsigned char> fresh = LabelScreen(false, skipped);
+    const std::vector<unsigned char> fresh = LabelScreen(false, skipped, shots);
     if (skipped) GTEST_SKIP() << "no graphics context can be created here";
-    const std::vector<unsigned char> ahead = LabelScreen(true, skipped);
+    const std::vector<unsigned char> ahead = LabelScreen(true, skipped, shots);
     ASSERT_FALSE(fresh.empty());
-    EXPECT_TRUE(ahead == fresh) << "the two screens differ; see " << ShotDir();
-    std::filesystem::remove_all(ShotDir());
+    EXPECT_TRUE(ahead == fresh) << "the two screens differ; see " << shots.path();
 }
 
 }  // namespace

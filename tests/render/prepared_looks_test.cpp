@@ -3,21 +3,19 @@
 // drawn later under the same look.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/render/image_file.h"
 #include "platform/render/look_preparation.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/window/window_service.h"
 #include "support/lit_box_scene.h"
+#include "support/offscreen_window.h"
+#include "support/screenshot_folder.h"
 
 namespace {
 
@@ -25,22 +23,8 @@ using engine::Engine;
 using engine::GameObject;
 using testing_support::RichLook;
 
-std::filesystem::path ShotDir() {
-    std::filesystem::path p =
-        std::filesystem::temp_directory_path() / ("monster-isles-prepared-" + std::to_string(getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-}
-
-std::unique_ptr<engine::WindowService> OpenWindow(Engine& e, std::string& error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    return engine::CreateWindowService(e, engine::WindowOptions{}, &error);
-}
-
-std::vector<unsigned char> Shoot(engine::WindowService& window, const std::string& name) {
-    const std::string path = (ShotDir() / name).string();
-    EXPECT_TRUE(window.Screenshot(path)) << path;
-    return engine::ReadPng(path).rgb;
+std::vector<unsigned char> Shoot(engine::WindowService& window, const std::string& path) {
+    return testing_support::ShootAndRead(window, path).rgb;
 }
 
 // A logo-like screen: a full-screen panel with a word on it, and no camera.
@@ -68,18 +52,17 @@ engine::RenderSettings ScaledPlainLook(Engine& e) {
 
 class PreparedLooks : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(ShotDir()); }
+    testing_support::ScreenshotFolder shots;
 };
 
 TEST_F(PreparedLooks, ThoseDrawnWhileNoCameraShowsLeaveTheScreenExactlyAsItWasAndAreAllTaken) {
     Engine e;
     std::string error;
-    auto window = OpenWindow(e, error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(e, error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
     AddLogoScreen(e);
     e.Frame(1.0 / 60);
-    const std::vector<unsigned char> before = Shoot(*window, "before.png");
+    const std::vector<unsigned char> before = Shoot(*window, shots.File("before.png"));
     ASSERT_FALSE(before.empty());
 
     engine::LookPreparation& preparation = engine::LookPreparation::Of(e);
@@ -89,17 +72,19 @@ TEST_F(PreparedLooks, ThoseDrawnWhileNoCameraShowsLeaveTheScreenExactlyAsItWasAn
     // look takes up to sixteen drawings (four stages of four parts), two a turn here.
     for (int i = 0; i < 12; ++i) {
         e.Frame(1.0 / 60);
-        EXPECT_EQ(Shoot(*window, "while.png"), before) << "drawing " << i << " shows the prepared look";
+        EXPECT_EQ(Shoot(*window, shots.File("while.png")), before)
+            << "drawing " << i << " shows the prepared look";
     }
     EXPECT_EQ(preparation.queued(), 0u);
 }
 
 // The same world under the rich look, drawn by a renderer that prepared it during a logo screen or
 // by one that never did.
-std::vector<unsigned char> WorldUnderRichLook(bool prepared, bool& skipped) {
+std::vector<unsigned char> WorldUnderRichLook(bool prepared, bool& skipped,
+                                              const testing_support::ScreenshotFolder& shots) {
     Engine e;
     std::string error;
-    auto window = OpenWindow(e, error);
+    auto window = testing_support::OpenOffscreenWindow(e, error);
     skipped = !window;
     if (!window) return {};
     AddLogoScreen(e);
@@ -108,14 +93,14 @@ std::vector<unsigned char> WorldUnderRichLook(bool prepared, bool& skipped) {
 
     testing_support::AddLitBoxScene(e);
     e.Frame(1.0 / 60);
-    return Shoot(*window, prepared ? "prepared.png" : "fresh.png");
+    return Shoot(*window, shots.File(prepared ? "prepared.png" : "fresh.png"));
 }
 
 TEST_F(PreparedLooks, AWorldDrawnUnderAPreparedLookIsTheSamePictureAsUnderOneNeverPrepared) {
     bool skipped = false;
-    const std::vector<unsigned char> fresh = WorldUnderRichLook(false, skipped);
+    const std::vector<unsigned char> fresh = WorldUnderRichLook(false, skipped, shots);
     if (skipped) GTEST_SKIP() << "no graphics context can be created here";
-    const std::vector<unsigned char> prepared = WorldUnderRichLook(true, skipped);
+    const std::vector<unsigned char> prepared = WorldUnderRichLook(true, skipped, shots);
     ASSERT_FALSE(fresh.empty());
     EXPECT_EQ(prepared.size(), fresh.size());
     EXPECT_TRUE(prepared == fresh) << "the prepared look left something behind in the picture";

@@ -1,10 +1,7 @@
 // The real renderer in an off-screen window: a tiny scene is drawn, screenshotted and read back.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +19,9 @@
 #include "platform/ui/text.h"
 #include "platform/window/event_injection.h"
 #include "platform/window/window_service.h"
+#include "support/offscreen_window.h"
+#include "support/pixel_rect.h"
+#include "support/screenshot_folder.h"
 
 namespace {
 
@@ -42,38 +42,16 @@ struct Picture {
     }
 };
 
-Picture Load(const std::string& path) {
-    engine::RgbImage image = engine::ReadPng(path);
+Picture Load(engine::RgbImage image) {
     return {image.width, image.height, std::move(image.rgb)};
-}
-
-// Screenshots go where MONSTER_ISLES_SCREENSHOT_DIR says (to look at them), else into a folder of
-// this process's own that is removed afterwards.
-bool KeepScreenshots() {
-    return std::getenv("MONSTER_ISLES_SCREENSHOT_DIR") != nullptr;
-}
-
-std::string OutputDir() {
-    std::filesystem::path p =
-        KeepScreenshots()
-            ? std::filesystem::path(std::getenv("MONSTER_ISLES_SCREENSHOT_DIR"))
-            : std::filesystem::temp_directory_path() / ("monster-isles-render-" + std::to_string(getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
 }
 
 class RenderWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Never a visible window from the tests: the off-screen driver draws without a display.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
-        window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
-        if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-        if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
-    }
-    void TearDown() override {
-        if (!KeepScreenshots()) std::filesystem::remove_all(OutputDir());
+        window = testing_support::OpenOffscreenWindow(e, error);
+        SKIP_WITHOUT_GRAPHICS(window, error);
     }
 
     GameObject& Mesh(const std::string& name, engine::MeshShape shape, glm::vec3 position, glm::vec3 size,
@@ -103,21 +81,14 @@ protected:
     }
 
     // A pixel rectangle (x0, y0, x1, y1 from the bottom left) of an interface element.
-    glm::vec4 PixelRect(const GameObject& o) {
-        const glm::vec2 screen(e.screen().width, e.screen().height);
-        const engine::UiLayout l = engine::ComputeLayout(o, engine::CanvasSize(screen));
-        const float s = engine::CanvasScale(screen);
-        const glm::vec2 a = l.CanvasPoint(l.localMin) * s;
-        const glm::vec2 b = l.CanvasPoint(l.localMax) * s;
-        return {a, b};
-    }
+    glm::vec4 PixelRect(const GameObject& o) { return testing_support::PixelRectFromBottom(e, o); }
 
     Picture Shoot(const std::string& name) {
-        const std::string path = OutputDir() + "/" + name;
-        EXPECT_TRUE(window->Screenshot(path)) << path;
-        return Load(path);
+        return Load(testing_support::ShootAndRead(*window, shots.File(name)));
     }
 
+    // Kept where MONSTER_ISLES_SCREENSHOT_DIR says, to look at them.
+    testing_support::ScreenshotFolder shots;
     Engine e;
     std::unique_ptr<engine::WindowService> window;
 };

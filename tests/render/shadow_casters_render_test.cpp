@@ -2,7 +2,6 @@
 // seen, and keeps those whose shadow can, even when they are out of sight themselves.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/engine.h"
@@ -10,6 +9,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/window/window_service.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -31,12 +31,10 @@ bool OnScreen(const engine::Camera& camera, glm::vec3 p) {
 }
 
 TEST(ShadowCastersRender, OnlyCastersWhoseShadowCanFallOnWhatIsSeenAreDrawnIntoTheShadowMap) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Engine e;
     std::string error;
-    auto window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(e, error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
 
     GameObject& sun = e.CreateObject("Sun");
     sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});

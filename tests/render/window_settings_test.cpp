@@ -3,7 +3,6 @@
 // and the next start opens the window as it was left.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/window/event_injection.h"
 #include "platform/window/window_service.h"
 #include "support/headless_game.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -28,13 +28,11 @@ protected:
     void Start(const std::function<void(engine::PreferenceStore&)>& before = {}) {
         window.reset();
         game.reset();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         game = std::make_unique<HeadlessGame>(dir.path());
         if (before) before(game->prefs());
         std::string error;
-        window = engine::CreateWindowService(game->engine(), engine::WindowOptions{}, &error);
-        if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-        if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+        window = testing_support::OpenOffscreenWindow(game->engine(), error);
+        SKIP_WITHOUT_GRAPHICS(window, error);
         game->RunToWorld();
         game->Run("frames 2");
     }

@@ -13,6 +13,7 @@
 #include "platform/render/image_file.h"
 #include "platform/window/window_service.h"
 #include "support/headless_game.h"
+#include "support/offscreen_window.h"
 #include "world/game_manager.h"
 
 namespace {
@@ -51,13 +52,11 @@ engine::GameObject* Boat(game::GameManager& gm) {
 }
 
 TEST(WorldModelsRender, TheBridgeAndTheBoatStandOutFromTheWorldBehindThemAndGoWhenHidden) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     TempDir dir;
     HeadlessGame game(dir.path());
     std::string error;
-    auto window = engine::CreateWindowService(game.engine(), engine::WindowOptions{}, &error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(game.engine(), error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
     game.RunToWorld();
     game.Run("seconds 1.6");
     game::GameManager& gm = *game::GameManager::Instance;

@@ -47,4 +47,11 @@ inline bool StandBesideTheNearestWild(HeadlessGame& game, double x, double z) {
     return true;
 }
 
+// The path of area `area`'s checkpoints and trainers, from the controller's list.
+inline std::string CheckpointAreaPath(HeadlessGame& game, int area) {
+    const engine::Json manager =
+        game.Run("inspect Gameplay/GameManager").Get("components").Get("GameManager");
+    return manager.Get("listNPCAndCheckpointArea")[static_cast<std::size_t>(area)].AsString();
+}
+
 }  // namespace testing_support

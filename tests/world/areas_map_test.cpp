@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "profile/database.h"
 #include "support/headless_game.h"
+#include "support/world_starts.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 #include "world/popup_area.h"
@@ -21,6 +22,8 @@ namespace {
 
 using game::GameManager;
 using testing_support::HeadlessGame;
+using testing_support::RunUntilAreaLoaded;
+using testing_support::StartWithATeam;
 using testing_support::TempDir;
 
 constexpr const char* kMapCamera = "Gameplay/#4";  // "Map Camera": the runner's paths take no spaces
@@ -39,34 +42,11 @@ glm::vec3 PlayerPosition() {
     return GameManager::Instance->player->transform().position();
 }
 
-// Runs until the world of the given area is loaded and its controller has seen it.
-void RunToArea(HeadlessGame& game, int idArea) {
-    const std::string scene = "Area" + std::to_string(idArea + 1);
-    for (int i = 0; i < 60 * 10; ++i) {
-        game.engine().Frame(1.0 / 60);
-        // The controller that started the change keeps isChangingArea until the reload replaces it.
-        GameManager* gm = GameManager::Instance;
-        if (gm != nullptr && !gm->isChangingArea && !gm->onceTimeMap &&
-            game.engine().FindObjectByName(scene) != nullptr)
-            return;
-    }
-    FAIL() << scene << " never loaded";
-}
-
 // Into the world, and past its fade-in: a fade to black started while the fade-in still runs
 // fights it frame by frame and never finishes.
 void RunToClearWorld(HeadlessGame& game) {
     game.RunToWorld();
     game.Run("seconds 1.6");
-}
-
-// A fresh profile in the first area with two monsters in the team.
-void StartWithATeam(HeadlessGame& game) {
-    RunToClearWorld(game);
-    game.Run("pref set int Team0 3");
-    game.Run("pref set int Team1 8");
-    game.Run("call GameManager.UpdateAnimalInTeam");
-    game.Run("frames 2");
 }
 
 // A member down as a defeat leaves it: no hit points, marked fallen, hidden.
@@ -82,7 +62,7 @@ TEST(Checkpoints, TouchingCheckpointTwoOfTheSecondAreaMakesItTheOnlyActiveOneAnd
     StartWithATeam(game);
     game.Run("pref set text Area1Unlock OK");
     game.Run("call GameManager.MoveToArea 1");
-    RunToArea(game, 1);
+    ASSERT_TRUE(RunUntilAreaLoaded(game, 1));
     game.Run("seconds 1");
     GameManager& gm = *GameManager::Instance;
     ASSERT_EQ(gm.myAnimals.size(), 2u);
@@ -130,7 +110,7 @@ TEST(Checkpoints, EveryAreaChangeAlsoToTheSameAreaStartsAllSixAreasAtTheirFirstC
     for (int a = 0; a < 6; ++a) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(game.prefs().ReadText(Key(a, k)), k == 0 ? "OK" : "") << a << k;
     }
-    RunToArea(game, 0);
+    ASSERT_TRUE(RunUntilAreaLoaded(game, 0));
     // The reloaded world puts the player one unit short of checkpoint 0, facing back.
     const glm::vec3 want = CheckpointOf(0, 0).transform().position() + glm::vec3(0, 0, -1);
     EXPECT_NEAR(PlayerPosition().x, want.x, 0.05f);
@@ -270,7 +250,7 @@ TEST(AreaPanel, ShowsLockedAreasGreyWithTheirLockIgnoresTheirClicksAndTravelsToA
     EXPECT_TRUE(GameManager::Instance->player->isStop);
     EXPECT_TRUE(GameManager::Instance->mainCanvas->activeSelf()) << "the map gives way to the fade";
     EXPECT_FALSE(GameManager::Instance->cameraForMap->activeSelf());
-    RunToArea(game, 1);
+    ASSERT_TRUE(RunUntilAreaLoaded(game, 1));
     EXPECT_EQ(game.engine().FindObjectByName("Area1"), nullptr);
     const glm::vec3 want = CheckpointOf(1, 0).transform().position() + glm::vec3(0, 0, -1);
     EXPECT_NEAR(PlayerPosition().x, want.x, 0.05f);

@@ -4,21 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 
-#include "content/asset_files.h"
 #include "platform/store_links.h"
+#include "support/asset_folder.h"
 #include "support/headless_game.h"
+#include "support/text_files.h"
 
 namespace {
 
+using testing_support::AssetCopy;
 using testing_support::HeadlessGame;
+using testing_support::ReplaceFirst;
 using testing_support::TempDir;
 
 const std::string kMoreGames = "Gameplay/Canvas/MoreGamePopup";
@@ -76,46 +76,10 @@ TEST(MoreGames, AHeadlessRunWritesTheAddressToTheLogInsteadOfOpeningIt) {
     EXPECT_TRUE(Logged(game, "store link more0: https://monster-isles.example/"));
 }
 
-// The game's data copied into a fresh folder, which the game then reads instead of its own.
-class CopiedAssets {
-public:
-    CopiedAssets() {
-        std::filesystem::copy(game::AssetDirectory(), dir_.path() / "assets",
-                              std::filesystem::copy_options::recursive);
-        const char* old = std::getenv("MONSTER_ISLES_ASSETS");
-        if (old != nullptr) previous_ = old;
-        setenv("MONSTER_ISLES_ASSETS", (dir_.path() / "assets").c_str(), 1);
-    }
-    ~CopiedAssets() {
-        if (previous_) {
-            setenv("MONSTER_ISLES_ASSETS", previous_->c_str(), 1);
-        } else {
-            unsetenv("MONSTER_ISLES_ASSETS");
-        }
-    }
-    CopiedAssets(const CopiedAssets&) = delete;
-    CopiedAssets& operator=(const CopiedAssets&) = delete;
-
-    // Replaces the first `from` in the store link table by `to`.
-    void EditLinks(const std::string& from, const std::string& to) const {
-        const std::filesystem::path file = dir_.path() / "assets" / "store_links.json";
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(file, std::ios::trunc) << text;
-    }
-
-private:
-    TempDir dir_;
-    std::optional<std::string> previous_;
-};
-
 TEST(StoreLinkFile, ANonHttpsEntryStopsTheGameNamingTheFileAndTheEntry) {
-    CopiedAssets assets;
-    assets.EditLinks("https://monster-isles.example/games/sky-ferry",
-                     "http://monster-isles.example/games/sky-ferry");
+    const AssetCopy assets;
+    ReplaceFirst(assets.File("store_links.json"), "https://monster-isles.example/games/sky-ferry",
+                 "http://monster-isles.example/games/sky-ferry");
     TempDir data;
     std::string error;
     try {

@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "support/headless_game.h"
+#include "support/world_starts.h"
 #include "world/game_manager.h"
 #include "world/player.h"
 #include "world/trigger_block.h"
@@ -28,6 +29,8 @@ namespace {
 
 using game::GameManager;
 using testing_support::HeadlessGame;
+using testing_support::RunUntilAreaLoaded;
+using testing_support::StartWithATeam;
 using testing_support::TempDir;
 
 constexpr const char* kBridgePanel = "Gameplay/Canvas/UnlockBridgePopup";
@@ -51,29 +54,6 @@ engine::GameObject& Station(int area, int s) {
 
 engine::GameObject& BoatVolume(int area) {
     return *Gm().listNPCAndCheckpointArea[static_cast<std::size_t>(area)]->GetChild(4)->Find("TriggerBoat");
-}
-
-// Into the world, past its fade-in, with two monsters in the team.
-void StartWithATeam(HeadlessGame& game) {
-    game.RunToWorld();
-    game.Run("seconds 1.6");
-    game.Run("pref set int Team0 3");
-    game.Run("pref set int Team1 8");
-    game.Run("call GameManager.UpdateAnimalInTeam");
-    game.Run("frames 2");
-}
-
-// Runs until the world of the given area is loaded and its controller has seen it.
-void RunToArea(HeadlessGame& game, int idArea) {
-    const std::string scene = "Area" + std::to_string(idArea + 1);
-    for (int i = 0; i < 60 * 10; ++i) {
-        game.engine().Frame(1.0 / 60);
-        GameManager* gm = GameManager::Instance;
-        if (gm != nullptr && !gm->isChangingArea && !gm->onceTimeMap &&
-            game.engine().FindObjectByName(scene) != nullptr)
-            break;
-    }
-    game.Run("seconds 1.6");
 }
 
 // The player walks into one end of a bridge; the panel opens a moment later.
@@ -199,7 +179,8 @@ TEST(Bridge, InTheThirdAreaCostsThreeHundredGoldAndSinksItsBlockOverTwoAndAHalfS
     StartWithATeam(game);
     game.Run("pref set text Area2Unlock OK");
     game.Run("call GameManager.MoveToArea 2");
-    RunToArea(game, 2);
+    ASSERT_TRUE(RunUntilAreaLoaded(game, 2));
+    game.Run("seconds 1.6");
 
     // 299 gold: the price shows, the gold button does not take the click.
     game.Run("pref set int Gold 299");
@@ -274,7 +255,8 @@ TEST(Bridge, AnUnlockedBridgeStartsTheNextWorldWithoutItsBlockAndEnds) {
     game.Run("call GameManager.BuyToUnlockBridge 0 0");
     EXPECT_EQ(game.prefs().ReadInt("Gold"), 900);
     game.Run("call GameManager.MoveToArea 0");
-    RunToArea(game, 0);
+    ASSERT_TRUE(RunUntilAreaLoaded(game, 0));
+    game.Run("seconds 1.6");
     for (const char* part : {"Block", "TriggerBridge1", "TriggerBridge2"}) {
         EXPECT_FALSE(Bridge(0, 0).Find(part)->activeSelf()) << part;
         EXPECT_TRUE(Bridge(0, 1).Find(part)->activeSelf()) << part;
