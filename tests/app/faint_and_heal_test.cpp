@@ -13,6 +13,7 @@ namespace {
 
 using testing_support::CheckpointAreaPath;
 using testing_support::HeadlessGame;
+using testing_support::RunUntilTheTeamFalls;
 using testing_support::StandBesideTheNearestWild;
 using testing_support::StartWithALoneMemberOnItsLastHitPoint;
 using testing_support::TeamMember;
@@ -25,12 +26,7 @@ TEST(FaintAndHeal, AFallenTeamComesBackDownAtTheCheckpointAndStandsUpWhenTheNext
     ASSERT_TRUE(TeamMember(game).IsObject());
 
     ASSERT_TRUE(StandBesideTheNearestWild(game, 23.9, 7.4));
-    bool fallen = false;
-    for (int i = 0; i < 120 && !fallen; ++i) {
-        game.Run("seconds 0.5");
-        fallen = TeamMember(game).Get("isDeath").AsBool();
-    }
-    ASSERT_TRUE(fallen) << "the team lost the fight";
+    ASSERT_TRUE(RunUntilTheTeamFalls(game, "seconds 0.5", 120)) << "the team lost the fight";
 
     // The fade to black, then the player is back at the active checkpoint with the team still down.
     const std::string area0 = CheckpointAreaPath(game, 0);

@@ -16,6 +16,7 @@ namespace {
 
 using testing_support::CheckpointAreaPath;
 using testing_support::HeadlessGame;
+using testing_support::RunUntilTheTeamFalls;
 using testing_support::StandBesideTheNearestWild;
 using testing_support::StartWithALoneMemberOnItsLastHitPoint;
 using testing_support::TeamMember;
@@ -44,12 +45,8 @@ TEST_P(StandUpDuringTheFall, StillBringsThePlayerBackAndTheJoystickMovesItAgain)
     ASSERT_TRUE(TeamMember(game).IsObject());
 
     ASSERT_TRUE(StandBesideTheNearestWild(game, 23.9, 7.4));
-    bool falling = false;
-    for (int i = 0; i < 600 && !falling; ++i) {
-        game.Run("frames 6");
-        falling = TeamMember(game).Get("isDeath").AsBool();
-    }
-    ASSERT_TRUE(falling) << "the team lost the fight";
+    // In small steps, to act while the last member is still falling.
+    ASSERT_TRUE(RunUntilTheTeamFalls(game, "frames 6", 600)) << "the team lost the fight";
     ASSERT_TRUE(Stopped(game)) << "the defeat holds the player";
 
     for (const std::string& command : GetParam().commands) game.Run(command);

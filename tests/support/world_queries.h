@@ -19,6 +19,16 @@ inline engine::Json TeamMember(HeadlessGame& game) {
     return game.Run("inspect " + team[0].AsString()).Get("components").Get("Animal");
 }
 
+// Runs the runner command `step` until the team's first member has fallen, `most` times at the most;
+// false when it never fell.
+inline bool RunUntilTheTeamFalls(HeadlessGame& game, const std::string& step, int most) {
+    for (int i = 0; i < most; ++i) {
+        game.Run(step);
+        if (TeamMember(game).Get("isDeath").AsBool()) return true;
+    }
+    return false;
+}
+
 // The wild monster nearest to (x, z), as `animals` lists it; null when there is none.
 inline engine::Json NearestWild(HeadlessGame& game, double x, double z) {
     engine::Json best;
