@@ -113,29 +113,24 @@ void Title(Canvas& canvas, const std::string& text, float centreX, float top, fl
     float x0 = centreX - width / 2;
     for (char ch : text) {
         if (const auto* g = Glyph(ch)) {
-            for (int row = 0; row < 7; ++row) {
-                for (int col = 0; col < 5; ++col) {
-                    if ((*g)[static_cast<std::size_t>(row)][col] != '1') continue;
-                    const glm::vec2 c(x0 + (static_cast<float>(col) + 0.5f) * cell,
-                                      top + (static_cast<float>(row) + 0.5f) * cell);
-                    canvas.FillWithin(
-                        Around(c, cell * 0.5f + 3), Around(c, cell * 0.5f + 3) + Span(cell * 0.5f + 3),
-                        [&](glm::vec2 p) { return Box(p, c, glm::vec2(cell * 0.5f + 3), 3); },
-                        [&](glm::vec2) { return outline; });
+            // Each lit cell of the glyph as a box reaching `margin` past the cell, rounded by `round`.
+            const auto cells = [&](float margin, float round, glm::vec3 fill) {
+                for (int row = 0; row < 7; ++row) {
+                    for (int col = 0; col < 5; ++col) {
+                        if ((*g)[static_cast<std::size_t>(row)][col] != '1') continue;
+                        const glm::vec2 c(x0 + (static_cast<float>(col) + 0.5f) * cell,
+                                          top + (static_cast<float>(row) + 0.5f) * cell);
+                        canvas.FillWithin(
+                            Around(c, cell * 0.5f + margin),
+                            Around(c, cell * 0.5f + margin) + Span(cell * 0.5f + margin),
+                            [&](glm::vec2 p) { return Box(p, c, glm::vec2(cell * 0.5f + margin), round); },
+                            [&](glm::vec2) { return fill; });
+                    }
                 }
-            }
-            for (int row = 0; row < 7; ++row) {
-                for (int col = 0; col < 5; ++col) {
-                    if ((*g)[static_cast<std::size_t>(row)][col] != '1') continue;
-                    const glm::vec2 c(x0 + (static_cast<float>(col) + 0.5f) * cell,
-                                      top + (static_cast<float>(row) + 0.5f) * cell);
-                    canvas.FillWithin(
-                        Around(c, cell * 0.5f + 0.8f),
-                        Around(c, cell * 0.5f + 0.8f) + Span(cell * 0.5f + 0.8f),
-                        [&](glm::vec2 p) { return Box(p, c, glm::vec2(cell * 0.5f + 0.8f), 1); },
-                        [&](glm::vec2) { return color; });
-                }
-            }
+            };
+            // The outline under the whole glyph first, so that it never covers a neighbouring cell.
+            cells(3, 3, outline);
+            cells(0.8f, 1, color);
         }
         x0 += 6 * cell;
     }

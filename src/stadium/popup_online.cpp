@@ -27,10 +27,6 @@ namespace game {
 
 namespace {
 
-// The catalogue's grid: cards per row and the step between two cards, in canvas units.
-constexpr int kCardsPerRow = 4;
-constexpr float kCardStepX = 210;
-constexpr float kCardStepY = 240;
 // A trainer's team is drawn from the ten wild kinds of the area.
 constexpr int kKindsPerArea = 10;
 
@@ -118,21 +114,7 @@ void PopupOnline::MakeCatalogue() {
 }
 
 void PopupOnline::PlaceCards() const {
-    const int count = static_cast<int>(listButtonAnimalCatched.size());
-    for (int k = 0; k < count; ++k) {
-        auto* rt =
-            listButtonAnimalCatched[static_cast<std::size_t>(k)]->GetComponent<engine::RectTransform>();
-        if (rt == nullptr) continue;
-        const int column = k % kCardsPerRow;
-        const int row = k / kCardsPerRow;
-        rt->anchoredPosition = {kCardStepX * static_cast<float>(column) + kCardStepX * 0.5f,
-                                -kCardStepY * static_cast<float>(row) - kCardStepY * 0.5f};
-    }
-    // The content is as tall as its rows, so that the list scrolls over all of them.
-    if (auto* rt = listContentAnimal->GetComponent<engine::RectTransform>()) {
-        const int rows = (count + kCardsPerRow - 1) / kCardsPerRow;
-        rt->sizeDelta.y = kCardStepY * static_cast<float>(rows);
-    }
+    PlaceCatalogueCards(listButtonAnimalCatched, *listContentAnimal);
 }
 
 int PopupOnline::TrainerNumber() const {

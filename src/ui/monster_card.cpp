@@ -9,6 +9,7 @@
 #include "platform/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "profile/database.h"
 #include "ui/frame_animal.h"
@@ -17,6 +18,11 @@
 namespace game {
 
 namespace {
+
+// The catalogue's grid: cards per row and the step between two cards, in canvas units.
+constexpr int kCardsPerRow = 4;
+constexpr float kCardStepX = 210;
+constexpr float kCardStepY = 240;
 
 void SetText(engine::GameObject* o, const std::string& text) {
     if (o == nullptr) return;
@@ -93,6 +99,22 @@ engine::GameObject& CreateCatalogueCard(engine::Engine& engine, const engine::Ga
     }
     FillMonsterCard(*content, idAnimal);
     return card;
+}
+
+void PlaceCatalogueCards(const std::vector<engine::ObjectRef>& cards, engine::GameObject& content) {
+    const int count = static_cast<int>(cards.size());
+    for (int k = 0; k < count; ++k) {
+        auto* rt = cards[static_cast<std::size_t>(k)]->GetComponent<engine::RectTransform>();
+        if (rt == nullptr) continue;
+        const int column = k % kCardsPerRow;
+        const int row = k / kCardsPerRow;
+        rt->anchoredPosition = {kCardStepX * static_cast<float>(column) + kCardStepX * 0.5f,
+                                -kCardStepY * static_cast<float>(row) - kCardStepY * 0.5f};
+    }
+    if (auto* rt = content.GetComponent<engine::RectTransform>()) {
+        const int rows = (count + kCardsPerRow - 1) / kCardsPerRow;
+        rt->sizeDelta.y = kCardStepY * static_cast<float>(rows);
+    }
 }
 
 }  // namespace game

@@ -2,11 +2,15 @@
 // team panel's catalogue), all made from the controller's card template. The content object's
 // children, by index: 2 the portrait, 4's child 0 the combat power label, 5's children 0-4 the
 // element icons, 6's child 1 the level label, 7's children 0-2 the evolution stars, each lit by
-// its child 0; a child named "Name" shows the monster's name.
+// its child 0; a child named "Name" shows the monster's name. Both catalogues lay their cards out
+// on the same grid.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/handle.h"
 
 namespace engine {
 class Engine;
@@ -42,5 +46,9 @@ engine::GameObject* CardContent(engine::GameObject& card);
 engine::GameObject& CreateCatalogueCard(engine::Engine& engine, const engine::GameObject& cardTemplate,
                                         engine::GameObject& parent, int idAnimal, float scale,
                                         std::function<void()> onChoose);
+
+// Lays a catalogue's cards out under `content` in their order, in rows of four, and makes `content`
+// as tall as its rows, so that the list scrolls over all of them.
+void PlaceCatalogueCards(const std::vector<engine::ObjectRef>& cards, engine::GameObject& content);
 
 }  // namespace game
