@@ -60,7 +60,8 @@ std::vector<unsigned char> LabelScreen(bool ahead, bool& skipped,
     }
     AddLabels(e);
     e.Frame(1.0 / 60);
-    return testing_support::ShootAndRead(*window, shots.File(ahead ? "ahead.png" : "fresh.png")).rgb;
+    return testing_support::ShootAndRead(*window, shots.File(ahead ? "labels_ahead.png" : "labels_fresh.png"))
+        .rgb;
 }
 
 TEST(PreparedGlyphs, LabelsDrawnWithGlyphsRasterisedAheadArePixelForPixelTheOnesDrawnWithout) {

@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "platform/window/event_injection.h"
 #include "platform/window/window_service.h"
+#include "support/mesh_object.h"
 #include "support/offscreen_window.h"
 #include "support/pixel_rect.h"
 #include "support/screenshot_folder.h"
@@ -56,13 +57,9 @@ protected:
 
     GameObject& Mesh(const std::string& name, engine::MeshShape shape, glm::vec3 position, glm::vec3 size,
                      glm::vec4 color) {
-        GameObject& o = e.CreateObject(name);
-        o.transform().localPosition = position;
-        auto& mr = o.AddComponent<engine::MeshRenderer>();
-        mr.shape = shape;
-        mr.size = size;
+        engine::MeshRenderer& mr = testing_support::AddMesh(e, name, shape, position, size);
         mr.color = color;
-        return o;
+        return mr.gameObject();
     }
 
     engine::Camera& AddCamera(glm::vec3 position, glm::vec3 target) {

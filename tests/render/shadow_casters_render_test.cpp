@@ -9,21 +9,13 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/window/window_service.h"
+#include "support/mesh_object.h"
 #include "support/offscreen_window.h"
 
 namespace {
 
 using engine::GameObject;
-
-GameObject& Mesh(engine::Engine& e, const std::string& name, engine::MeshShape shape, glm::vec3 position,
-                 glm::vec3 size) {
-    GameObject& o = e.CreateObject(name);
-    o.transform().localPosition = position;
-    auto& mr = o.AddComponent<engine::MeshRenderer>();
-    mr.shape = shape;
-    mr.size = size;
-    return o;
-}
+using testing_support::AddMesh;
 
 bool OnScreen(const engine::Camera& camera, glm::vec3 p) {
     const glm::vec3 v = camera.WorldToViewportPoint(p, 540.0f / 960.0f);
@@ -46,17 +38,17 @@ TEST(ShadowCastersRender, OnlyCastersWhoseShadowCanFallOnWhatIsSeenAreDrawnIntoT
     auto& camera = eye.AddComponent<engine::Camera>();
     camera.focalLength = 18.0f;
 
-    Mesh(e, "Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 60});
-    Mesh(e, "Box", engine::MeshShape::Box, {0, 0.5f, 0}, glm::vec3(1));
+    AddMesh(e, "Ground", engine::MeshShape::Plane, {0, 0, 0}, {60, 1, 60});
+    AddMesh(e, "Box", engine::MeshShape::Box, {0, 0.5f, 0}, glm::vec3(1));
     // High up the sun's rays from the box: out of sight, its shadow falls beside the box.
     const glm::vec3 overhead = toSun * (14.0f / toSun.y) + glm::vec3(1, 0, 0);
-    Mesh(e, "Overhead", engine::MeshShape::Sphere, overhead, glm::vec3(1));
+    AddMesh(e, "Overhead", engine::MeshShape::Sphere, overhead, glm::vec3(1));
     // Off the side of the screen towards which shadows fall: its shadow falls farther out.
     const glm::vec3 right = eye.transform().rotation() * glm::vec3(1, 0, 0);
     const glm::vec3 along(-toSun.x, 0.0f, -toSun.z);
     const glm::vec3 side = glm::normalize(glm::dot(along, right) > 0.0f ? right : -right);
     const glm::vec3 away = side * 7.0f + glm::vec3(0, 0.5f, 0);
-    Mesh(e, "Away", engine::MeshShape::Sphere, away, glm::vec3(1));
+    AddMesh(e, "Away", engine::MeshShape::Sphere, away, glm::vec3(1));
     ASSERT_FALSE(OnScreen(camera, overhead));
     ASSERT_FALSE(OnScreen(camera, away + side * 0.5f));
     ASSERT_FALSE(OnScreen(camera, away - side * 0.5f));
