@@ -33,6 +33,10 @@ void BM_RenderFightAtQuality1(benchmark::State& state) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["drawn"] = s.instancesDrawn;
     state.counters["shadow_casters"] = s.shadowCasters;
+    state.counters["scene_tris"] = s.sceneTriangles;
+    state.counters["scene_verts"] = s.sceneVertices;
+    state.counters["shadow_tris"] = s.shadowTriangles;
+    state.counters["shadow_verts"] = s.shadowVertices;
 }
 BENCHMARK(BM_RenderFightAtQuality1)
     ->Arg(10)

@@ -58,10 +58,25 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
+    GLsizei vertexCount = 0;
     float radius = 0;
     glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // in the mesh's own space
     std::vector<MeshTile> tiles;           // a terrain's, drawn only where they show; else none
     std::int64_t lastUsed = 0;
+};
+
+// The corners and triangles a pass submits, added up into the frame's stats.
+struct PassLoad {
+    int* vertices = nullptr;
+    int* triangles = nullptr;
+    void Add(const GpuMesh& m, std::uint32_t indices, std::size_t count) const {
+        if (vertices == nullptr || m.indexCount == 0) return;
+        // A run of a tiled mesh's indices shades its share of the corners.
+        const auto corners =
+            static_cast<std::uint64_t>(m.vertexCount) * indices / static_cast<std::uint64_t>(m.indexCount);
+        *vertices += static_cast<int>(corners * count);
+        *triangles += static_cast<int>(indices / 3 * count);
+    }
 };
 
 struct Group {
@@ -514,6 +529,7 @@ struct Renderer::Impl {
         if (r.shape == MeshShape::Terrain)
             m.tiles = SortIntoTiles(data, TilesPerSide(r.gridWidth, r.gridDepth));
         m.indexCount = static_cast<GLsizei>(data.indices.size());
+        m.vertexCount = static_cast<GLsizei>(data.vertexCount());
         m.radius = data.boundingRadius;
         if (data.vertexCount() > 0) m.boxMin = m.boxMax = data.Position(0);
         for (std::size_t i = 1; i < data.vertexCount(); ++i) {
@@ -546,7 +562,7 @@ struct Renderer::Impl {
 
     // `tiles`: of a tiled mesh, which tiles to draw (runs of neighbouring ones in one draw each).
     void DrawInstances(const GpuMesh& m, std::size_t byteOffset, std::size_t count,
-                       const std::vector<std::uint8_t>* tiles = nullptr) {
+                       const std::vector<std::uint8_t>* tiles = nullptr, PassLoad load = {}) {
         if (count == 0 || m.indexCount == 0) return;
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -558,6 +574,7 @@ struct Renderer::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
             ++stats.drawCalls;
+            load.Add(m, static_cast<std::uint32_t>(m.indexCount), count);
             return;
         }
         for (std::size_t t = 0; t < m.tiles.size();) {
@@ -571,6 +588,7 @@ struct Renderer::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_INT,
                                     Offset(first * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
             ++stats.drawCalls;
+            load.Add(m, indices, count);
         }
     }
 
@@ -1533,7 +1551,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             for (auto& [key, g] : groups) {
                 if (g.mesh != nullptr)
                     DrawInstances(*g.mesh, g.castersOffset, g.casters.size() / kInstanceFloats,
-                                  &g.casterTiles);
+                                  &g.casterTiles, {&stats.shadowVertices, &stats.shadowTriangles});
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
             glCullFace(GL_BACK);
@@ -1572,8 +1590,10 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         if (!shadows) EnsureShadowMap(shadowSize > 0 ? shadowSize : 512);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
+        const PassLoad sceneLoad{&stats.sceneVertices, &stats.sceneTriangles};
         for (const Group* g : drawOrder)
-            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles);
+            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles,
+                          sceneLoad);
 
         // The sky fills what no mesh covered.
         glDepthMask(GL_FALSE);
@@ -1600,7 +1620,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         for (auto& [key, g] : groups) {
             if (g.mesh != nullptr)
                 DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats,
-                              &g.visibleTiles);
+                              &g.visibleTiles, sceneLoad);
         }
         glDisable(GL_CULL_FACE);
         DrawParticles(viewProj, ct.rotation());
