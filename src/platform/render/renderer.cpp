@@ -665,6 +665,9 @@ struct Renderer::Impl {
         glm::vec3 toLight{0.0f, 1.0f, 0.0f};
         glm::vec3 eye{0.0f};
         float pixelsAtOneMetre = 0.0f;
+        // Shadow-map texels a metre across the sun's rays, for choosing each caster's copy by its
+        // size in the map (0: ShadowKeyOf's copy for every caster).
+        float shadowTexelsPerMetre = 0.0f;
     };
     // A mesh that may cast into the shadow map, kept while the frame's floor is found.
     struct Candidate {
@@ -753,7 +756,9 @@ struct Renderer::Impl {
             return reach < 0.0f || v.view.SeesSweep(centre, centre - v.toLight * reach, radius);
         };
         for (const Candidate& c : candidates) {
-            const MeshKey shadowKey = ShadowKeyOf(c.key);
+            const MeshKey shadowKey = v.shadowTexelsPerMetre > 0.0f
+                                          ? ShadowDetailKeyOf(c.key, c.radius * v.shadowTexelsPerMetre)
+                                          : ShadowKeyOf(c.key);
             GpuMesh& coarse = shadowKey == c.key ? *c.mesh : MeshFor(*c.renderer, shadowKey);
             coarse.lastUsed = frame;
             Group& casters = groups[shadowKey];
@@ -865,6 +870,13 @@ struct Renderer::Impl {
             glm::ortho(centre.x - side * 0.5f, centre.x + side * 0.5f, centre.y - side * 0.5f,
                        centre.y + side * 0.5f, -hi.z - back, -lo.z + 1.0f);
         return proj * lightView;
+    }
+
+    // The shadow map's texels a metre across the sun's rays: its matrix takes the map's side to two
+    // units of clip space.
+    static float ShadowTexelsPerMetre(const glm::mat4& lightViewProj, int mapSize) {
+        const glm::vec3 across(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]);
+        return glm::length(across) * 0.5f * static_cast<float>(mapSize);
     }
 
     // ------------------------------------------------------------ interface
@@ -1522,6 +1534,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         if (shadows) {
             instanceView.shadow = &shadowFrustum;
             instanceView.footprint = &footprint;
+            instanceView.shadowTexelsPerMetre = ShadowTexelsPerMetre(lightViewProj, mapSize);
         }
         instanceView.toLight = toLight;
         instanceView.eye = cameraPos;
