@@ -718,10 +718,7 @@ struct Renderer::Impl {
                 seen = false;
                 for (std::size_t t = 0; t < mesh.tiles.size(); ++t) {
                     const MeshTile& tile = mesh.tiles[t];
-                    const glm::vec3 tileCentre(item.model *
-                                               glm::vec4((tile.boxMin + tile.boxMax) * 0.5f, 1.0f));
-                    if (!v.view.Sees(tileCentre, glm::length(tile.boxMax - tile.boxMin) * 0.5f * scale))
-                        continue;
+                    if (!TileSeen(v.view, item.model, tile)) continue;
                     shown[t] = 1;
                     seen = true;
                     if (r.receiveShadows)
@@ -771,7 +768,7 @@ struct Renderer::Impl {
                     const MeshTile& tile = coarse.tiles[t];
                     const glm::vec3 centre(*c.model * glm::vec4((tile.boxMin + tile.boxMax) * 0.5f, 1.0f));
                     const float radius = glm::length(tile.boxMax - tile.boxMin) * 0.5f * c.scale;
-                    if (!v.shadow->Sees(centre, radius) ||
+                    if (!TileSeen(*v.shadow, *c.model, tile) ||
                         (v.footprint != nullptr && !v.footprint->Reaches(centre, radius)) ||
                         !castsIntoView(centre, radius))
                         continue;
@@ -870,6 +867,19 @@ struct Renderer::Impl {
             glm::ortho(centre.x - side * 0.5f, centre.x + side * 0.5f, centre.y - side * 0.5f,
                        centre.y + side * 0.5f, -hi.z - back, -lo.z + 1.0f);
         return proj * lightView;
+    }
+
+    // A tile is a wide, flat slab whose ball would reach far above and below it: its box's corners
+    // tell whether it can show.
+    static bool TileSeen(const Frustum& view, const glm::mat4& model, const MeshTile& tile) {
+        std::array<glm::vec3, 8> corners{};
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const glm::vec3 p((i & 1) != 0 ? tile.boxMax.x : tile.boxMin.x,
+                              (i & 2) != 0 ? tile.boxMax.y : tile.boxMin.y,
+                              (i & 4) != 0 ? tile.boxMax.z : tile.boxMin.z);
+            corners[i] = glm::vec3(model * glm::vec4(p, 1.0f));
+        }
+        return !view.AllOutside(corners.data(), corners.size(), sizeof(glm::vec3));
     }
 
     // The shadow map's texels a metre across the sun's rays: its matrix takes the map's side to two
