@@ -53,6 +53,8 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+struct Group;
+
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
@@ -63,6 +65,9 @@ struct GpuMesh {
     glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // in the mesh's own space
     std::vector<MeshTile> tiles;           // a terrain's, drawn only where they show; else none
     std::int64_t lastUsed = 0;
+    // The instance lists of this mesh (the group of its key), found once: thousands of parts a
+    // frame would look the key up again in a second table.
+    Group* group = nullptr;
 };
 
 // The corners and triangles a pass submits, added up into the frame's stats.
@@ -560,6 +565,12 @@ struct Renderer::Impl {
         return meshes.emplace(key, m).first->second;
     }
 
+    // The group of `key`, whose mesh is `mesh`; groups go with their meshes (ForgetIdleMeshes).
+    Group& GroupOf(const MeshKey& key, GpuMesh& mesh) {
+        if (mesh.group == nullptr) mesh.group = &groups[key];
+        return *mesh.group;
+    }
+
     // `tiles`: of a tiled mesh, which tiles to draw (runs of neighbouring ones in one draw each).
     void DrawInstances(const GpuMesh& m, std::size_t byteOffset, std::size_t count,
                        const std::vector<std::uint8_t>* tiles = nullptr, PassLoad load = {}) {
@@ -713,7 +724,7 @@ struct Renderer::Impl {
             bool seen = v.view.Sees(centre, radius);
             if (seen && !mesh.tiles.empty()) {
                 // A tiled mesh shows where its tiles do; the lowest of those is its part of the floor.
-                std::vector<std::uint8_t>& shown = groups[key].visibleTiles;
+                std::vector<std::uint8_t>& shown = GroupOf(key, mesh).visibleTiles;
                 shown.resize(mesh.tiles.size(), 0);
                 seen = false;
                 for (std::size_t t = 0; t < mesh.tiles.size(); ++t) {
@@ -732,8 +743,8 @@ struct Renderer::Impl {
                     const float nearest = glm::length(centre - v.eye) - radius;
                     if (nearest > 0.0f) drawn = DetailKeyOf(key, radius * v.pixelsAtOneMetre / nearest);
                 }
-                Group& g = groups[drawn];
                 GpuMesh& copy = drawn == key ? mesh : MeshFor(r, drawn);
+                Group& g = GroupOf(drawn, copy);
                 copy.lastUsed = frame;
                 g.mesh = &copy;
                 g.extent = std::max(g.extent, radius);
@@ -758,7 +769,7 @@ struct Renderer::Impl {
                                           : ShadowKeyOf(c.key);
             GpuMesh& coarse = shadowKey == c.key ? *c.mesh : MeshFor(*c.renderer, shadowKey);
             coarse.lastUsed = frame;
-            Group& casters = groups[shadowKey];
+            Group& casters = GroupOf(shadowKey, coarse);
             bool casts = false;
             if (coarse.tiles.empty()) {
                 casts = castsIntoView(c.centre, c.radius);
