@@ -6,10 +6,12 @@
 //   SDL_VIDEODRIVER=offscreen ./monster-isles-bench --benchmark_filter=RenderFight
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/script_protocol.h"
 #include "bench_window.h"
+#include "platform/render/draw_lists.h"
 #include "world_fight.h"
 
 namespace {
@@ -28,11 +30,22 @@ void BM_RenderFightAtQuality1(benchmark::State& state) {
     for (const char* line : {"pref set int Quality 1", "call Setting.LoadQualitySetting"})
         script.Execute(line, &answer);
     world.StartTheFight();
+    const engine::DrawLists* lists = e.GetService<engine::DrawLists>();
+    const std::uint64_t gathersBefore = lists != nullptr ? lists->gatherCount() : 0;
     for (auto _ : state) e.Frame(1.0 / 60.0);
+    // How often the draw lists walked the whole tree again: once a frame would be the tree's shape
+    // changing every frame.
+    if (lists != nullptr)
+        state.counters["tree_walks"] = benchmark::Counter(
+            static_cast<double>(lists->gatherCount() - gathersBefore), benchmark::Counter::kAvgIterations);
     const engine::RenderStats& s = window->renderStats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["drawn"] = s.instancesDrawn;
     state.counters["shadow_casters"] = s.shadowCasters;
+    state.counters["scene_tris"] = s.sceneTriangles;
+    state.counters["scene_verts"] = s.sceneVertices;
+    state.counters["shadow_tris"] = s.shadowTriangles;
+    state.counters["shadow_verts"] = s.shadowVertices;
 }
 BENCHMARK(BM_RenderFightAtQuality1)
     ->Arg(10)

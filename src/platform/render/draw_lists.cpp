@@ -76,16 +76,18 @@ void DrawLists::Place() {
         Node& n = nodes_[i];
         const Transform& t = n.object->transform();
         const bool parentMoved = n.parent >= 0 && nodes_[static_cast<std::size_t>(n.parent)].moved;
-        n.moved = !n.placed || parentMoved || t.localPosition != n.localPosition ||
-                  t.localRotation != n.localRotation || t.localScale != n.localScale;
+        const bool ownMoved = !n.placed || t.localPosition != n.localPosition ||
+                              t.localRotation != n.localRotation || t.localScale != n.localScale;
+        n.moved = ownMoved || parentMoved;
         if (!n.moved) continue;
-        n.placed = true;
-        n.localPosition = t.localPosition;
-        n.localRotation = t.localRotation;
-        n.localScale = t.localScale;
-        const glm::mat4 parentWorld =
-            n.parent < 0 ? glm::mat4(1.0f) : worlds_[static_cast<std::size_t>(n.parent)];
-        worlds_[i] = parentWorld * t.LocalMatrix();
+        if (ownMoved) {
+            n.placed = true;
+            n.localPosition = t.localPosition;
+            n.localRotation = t.localRotation;
+            n.localScale = t.localScale;
+            n.local = t.LocalMatrix();
+        }
+        worlds_[i] = n.parent < 0 ? n.local : worlds_[static_cast<std::size_t>(n.parent)] * n.local;
     }
 }
 

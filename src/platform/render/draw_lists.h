@@ -57,6 +57,8 @@ private:
         glm::vec3 localPosition{0.0f};
         glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 localScale{1.0f};
+        // Its local matrix from those: a part carried along by a moving parent keeps its own.
+        glm::mat4 local{1.0f};
         bool placed = false;
         bool moved = false;  // this frame: its world matrix changed, so its children's did
     };

@@ -112,6 +112,27 @@ void BuildBox(MeshData& m) {
     }
 }
 
+// The box with its eight corners shared by its faces: the same surface for the shadow map, where
+// only depth is drawn, with a third of the corners.
+void BuildWeldedBox(MeshData& m) {
+    Builder b(m);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 p((i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f,
+                          (i & 4) != 0 ? 0.5f : -0.5f);
+        b.Vertex(p, glm::normalize(p));
+    }
+    // Each face by the bit its corners share and the side it lies on.
+    for (int axis = 0; axis < 3; ++axis) {
+        const int bit = 1 << axis;
+        const int u = 1 << ((axis + 1) % 3);
+        const int v = 1 << ((axis + 2) % 3);
+        for (int side : {0, bit}) {
+            const auto c = [&](int corner) { return static_cast<std::uint32_t>(side | corner); };
+            b.Quad(c(0), c(u), c(u | v), c(v));
+        }
+    }
+}
+
 // A ring of `n` corners at height y and radius r; normals from `normalOf(angle)`.
 template <class NormalOf>
 std::uint32_t Ring(Builder& b, int n, float y, float r, NormalOf normalOf) {
@@ -343,7 +364,11 @@ MeshData BuildMesh(const MeshRenderer& r, const MeshKey& key) {
     MeshData m;
     switch (r.shape) {
         case MeshShape::Box:
-            BuildBox(m);
+            if (key.flat) {
+                BuildBox(m);
+            } else {
+                BuildWeldedBox(m);
+            }
             break;
         case MeshShape::Sphere:
             BuildRoundBody(m, key.segments, 0.5f, 0.0f);

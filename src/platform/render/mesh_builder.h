@@ -56,7 +56,8 @@ MeshKey ShadowKeyOf(const MeshKey& key);
 // The scale that takes the shared unit mesh to the renderer's size.
 glm::vec3 ShapeScale(const MeshRenderer& renderer);
 MeshData BuildMesh(const MeshRenderer& renderer);
-// The renderer's mesh as `key` (its own or its shadow key) describes it.
+// The renderer's mesh as `key` (its own or its shadow key) describes it; a box key without `flat`
+// is the box with shared corners.
 MeshData BuildMesh(const MeshRenderer& renderer, const MeshKey& key);
 
 // Volume enclosed by a closed mesh (negative if its triangles wind inwards).

@@ -53,15 +53,35 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+struct Group;
+
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
+    GLsizei vertexCount = 0;
     float radius = 0;
     glm::vec3 boxMin{0.0f}, boxMax{0.0f};  // in the mesh's own space
     std::vector<MeshTile> tiles;           // a terrain's, drawn only where they show; else none
     std::int64_t lastUsed = 0;
+    // The instance lists of this mesh (the group of its key), found once: thousands of parts a
+    // frame would look the key up again in a second table.
+    Group* group = nullptr;
+};
+
+// The corners and triangles a pass submits, added up into the frame's stats.
+struct PassLoad {
+    int* vertices = nullptr;
+    int* triangles = nullptr;
+    void Add(const GpuMesh& m, std::uint32_t indices, std::size_t count) const {
+        if (vertices == nullptr || m.indexCount == 0) return;
+        // A run of a tiled mesh's indices shades its share of the corners.
+        const auto corners =
+            static_cast<std::uint64_t>(m.vertexCount) * indices / static_cast<std::uint64_t>(m.indexCount);
+        *vertices += static_cast<int>(corners * count);
+        *triangles += static_cast<int>(indices / 3 * count);
+    }
 };
 
 struct Group {
@@ -514,6 +534,7 @@ struct Renderer::Impl {
         if (r.shape == MeshShape::Terrain)
             m.tiles = SortIntoTiles(data, TilesPerSide(r.gridWidth, r.gridDepth));
         m.indexCount = static_cast<GLsizei>(data.indices.size());
+        m.vertexCount = static_cast<GLsizei>(data.vertexCount());
         m.radius = data.boundingRadius;
         if (data.vertexCount() > 0) m.boxMin = m.boxMax = data.Position(0);
         for (std::size_t i = 1; i < data.vertexCount(); ++i) {
@@ -544,9 +565,15 @@ struct Renderer::Impl {
         return meshes.emplace(key, m).first->second;
     }
 
+    // The group of `key`, whose mesh is `mesh`; groups go with their meshes (ForgetIdleMeshes).
+    Group& GroupOf(const MeshKey& key, GpuMesh& mesh) {
+        if (mesh.group == nullptr) mesh.group = &groups[key];
+        return *mesh.group;
+    }
+
     // `tiles`: of a tiled mesh, which tiles to draw (runs of neighbouring ones in one draw each).
     void DrawInstances(const GpuMesh& m, std::size_t byteOffset, std::size_t count,
-                       const std::vector<std::uint8_t>* tiles = nullptr) {
+                       const std::vector<std::uint8_t>* tiles = nullptr, PassLoad load = {}) {
         if (count == 0 || m.indexCount == 0) return;
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -558,6 +585,7 @@ struct Renderer::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(count));
             ++stats.drawCalls;
+            load.Add(m, static_cast<std::uint32_t>(m.indexCount), count);
             return;
         }
         for (std::size_t t = 0; t < m.tiles.size();) {
@@ -571,6 +599,7 @@ struct Renderer::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_INT,
                                     Offset(first * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
             ++stats.drawCalls;
+            load.Add(m, indices, count);
         }
     }
 
@@ -647,6 +676,9 @@ struct Renderer::Impl {
         glm::vec3 toLight{0.0f, 1.0f, 0.0f};
         glm::vec3 eye{0.0f};
         float pixelsAtOneMetre = 0.0f;
+        // Shadow-map texels a metre across the sun's rays, for choosing each caster's copy by its
+        // size in the map (0: ShadowKeyOf's copy for every caster).
+        float shadowTexelsPerMetre = 0.0f;
     };
     // A mesh that may cast into the shadow map, kept while the frame's floor is found.
     struct Candidate {
@@ -692,15 +724,12 @@ struct Renderer::Impl {
             bool seen = v.view.Sees(centre, radius);
             if (seen && !mesh.tiles.empty()) {
                 // A tiled mesh shows where its tiles do; the lowest of those is its part of the floor.
-                std::vector<std::uint8_t>& shown = groups[key].visibleTiles;
+                std::vector<std::uint8_t>& shown = GroupOf(key, mesh).visibleTiles;
                 shown.resize(mesh.tiles.size(), 0);
                 seen = false;
                 for (std::size_t t = 0; t < mesh.tiles.size(); ++t) {
                     const MeshTile& tile = mesh.tiles[t];
-                    const glm::vec3 tileCentre(item.model *
-                                               glm::vec4((tile.boxMin + tile.boxMax) * 0.5f, 1.0f));
-                    if (!v.view.Sees(tileCentre, glm::length(tile.boxMax - tile.boxMin) * 0.5f * scale))
-                        continue;
+                    if (!TileSeen(v.view, item.model, tile)) continue;
                     shown[t] = 1;
                     seen = true;
                     if (r.receiveShadows)
@@ -714,8 +743,8 @@ struct Renderer::Impl {
                     const float nearest = glm::length(centre - v.eye) - radius;
                     if (nearest > 0.0f) drawn = DetailKeyOf(key, radius * v.pixelsAtOneMetre / nearest);
                 }
-                Group& g = groups[drawn];
                 GpuMesh& copy = drawn == key ? mesh : MeshFor(r, drawn);
+                Group& g = GroupOf(drawn, copy);
                 copy.lastUsed = frame;
                 g.mesh = &copy;
                 g.extent = std::max(g.extent, radius);
@@ -735,10 +764,12 @@ struct Renderer::Impl {
             return reach < 0.0f || v.view.SeesSweep(centre, centre - v.toLight * reach, radius);
         };
         for (const Candidate& c : candidates) {
-            const MeshKey shadowKey = ShadowKeyOf(c.key);
+            const MeshKey shadowKey = v.shadowTexelsPerMetre > 0.0f
+                                          ? ShadowDetailKeyOf(c.key, c.radius * v.shadowTexelsPerMetre)
+                                          : ShadowKeyOf(c.key);
             GpuMesh& coarse = shadowKey == c.key ? *c.mesh : MeshFor(*c.renderer, shadowKey);
             coarse.lastUsed = frame;
-            Group& casters = groups[shadowKey];
+            Group& casters = GroupOf(shadowKey, coarse);
             bool casts = false;
             if (coarse.tiles.empty()) {
                 casts = castsIntoView(c.centre, c.radius);
@@ -748,7 +779,7 @@ struct Renderer::Impl {
                     const MeshTile& tile = coarse.tiles[t];
                     const glm::vec3 centre(*c.model * glm::vec4((tile.boxMin + tile.boxMax) * 0.5f, 1.0f));
                     const float radius = glm::length(tile.boxMax - tile.boxMin) * 0.5f * c.scale;
-                    if (!v.shadow->Sees(centre, radius) ||
+                    if (!TileSeen(*v.shadow, *c.model, tile) ||
                         (v.footprint != nullptr && !v.footprint->Reaches(centre, radius)) ||
                         !castsIntoView(centre, radius))
                         continue;
@@ -847,6 +878,26 @@ struct Renderer::Impl {
             glm::ortho(centre.x - side * 0.5f, centre.x + side * 0.5f, centre.y - side * 0.5f,
                        centre.y + side * 0.5f, -hi.z - back, -lo.z + 1.0f);
         return proj * lightView;
+    }
+
+    // A tile is a wide, flat slab whose ball would reach far above and below it: its box's corners
+    // tell whether it can show.
+    static bool TileSeen(const Frustum& view, const glm::mat4& model, const MeshTile& tile) {
+        std::array<glm::vec3, 8> corners{};
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const glm::vec3 p((i & 1) != 0 ? tile.boxMax.x : tile.boxMin.x,
+                              (i & 2) != 0 ? tile.boxMax.y : tile.boxMin.y,
+                              (i & 4) != 0 ? tile.boxMax.z : tile.boxMin.z);
+            corners[i] = glm::vec3(model * glm::vec4(p, 1.0f));
+        }
+        return !view.AllOutside(corners.data(), corners.size(), sizeof(glm::vec3));
+    }
+
+    // The shadow map's texels a metre across the sun's rays: its matrix takes the map's side to two
+    // units of clip space.
+    static float ShadowTexelsPerMetre(const glm::mat4& lightViewProj, int mapSize) {
+        const glm::vec3 across(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]);
+        return glm::length(across) * 0.5f * static_cast<float>(mapSize);
     }
 
     // ------------------------------------------------------------ interface
@@ -1504,6 +1555,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         if (shadows) {
             instanceView.shadow = &shadowFrustum;
             instanceView.footprint = &footprint;
+            instanceView.shadowTexelsPerMetre = ShadowTexelsPerMetre(lightViewProj, mapSize);
         }
         instanceView.toLight = toLight;
         instanceView.eye = cameraPos;
@@ -1533,7 +1585,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             for (auto& [key, g] : groups) {
                 if (g.mesh != nullptr)
                     DrawInstances(*g.mesh, g.castersOffset, g.casters.size() / kInstanceFloats,
-                                  &g.casterTiles);
+                                  &g.casterTiles, {&stats.shadowVertices, &stats.shadowTriangles});
             }
             glDisable(GL_POLYGON_OFFSET_FILL);
             glCullFace(GL_BACK);
@@ -1572,8 +1624,10 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         if (!shadows) EnsureShadowMap(shadowSize > 0 ? shadowSize : 512);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
+        const PassLoad sceneLoad{&stats.sceneVertices, &stats.sceneTriangles};
         for (const Group* g : drawOrder)
-            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles);
+            DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles,
+                          sceneLoad);
 
         // The sky fills what no mesh covered.
         glDepthMask(GL_FALSE);
@@ -1600,7 +1654,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         for (auto& [key, g] : groups) {
             if (g.mesh != nullptr)
                 DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats,
-                              &g.visibleTiles);
+                              &g.visibleTiles, sceneLoad);
         }
         glDisable(GL_CULL_FACE);
         DrawParticles(viewProj, ct.rotation());

@@ -27,7 +27,11 @@ struct RenderStats {
     int meshRenderers = 0;   // active MeshRenderers found
     int instancesDrawn = 0;  // of them, drawn by the camera (the rest were outside the view)
     int shadowCasters = 0;   // drawn into the shadow map
-    int meshesCached = 0;    // distinct meshes held
+    // What the software renderer's calling thread works through: every corner it shades and every
+    // triangle it sets up, in the camera's scene pass (see-through meshes included) and the shadow map.
+    int sceneVertices = 0, sceneTriangles = 0;
+    int shadowVertices = 0, shadowTriangles = 0;
+    int meshesCached = 0;  // distinct meshes held
     int uiQuads = 0;
     int particles = 0;       // live particles drawn, in at most two draws
     int renderTextures = 0;  // cameras that drew into a texture
