@@ -145,6 +145,8 @@ struct Walker {
     // `parentLayout` is null for the root, which is laid out from scratch.
     void Visit(const GameObject& o, const UiLayout* parentLayout) {
         if (!o.activeSelf()) return;
+        const auto& kids = o.children();
+        for (const auto& child : kids) FetchAhead(child.get(), sizeof(GameObject));
         const Parts parts(o);
         if (parentLayout != nullptr && parts.canvas != nullptr) return;  // drawn on its own turn
         const UiLayout layout = parentLayout != nullptr
@@ -156,7 +158,29 @@ struct Walker {
             if (parts.raw != nullptr) DrawRawImage(*parts.raw, layout, emit);
             if (parts.text != nullptr) DrawText(*parts.text, layout, emit);
         }
-        for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), &layout);
+        // By now the children themselves have come in: ask for their lists of components, then for
+        // each child's components one child ahead of the walk.
+        for (const auto& child : kids) {
+            const auto& list = child->components();
+            FetchAhead(list.data(), list.size() * sizeof(list[0]));
+            const auto& grandchildren = child->children();
+            FetchAhead(grandchildren.data(), grandchildren.size() * sizeof(grandchildren[0]));
+        }
+        if (!kids.empty()) FetchComponentsAhead(*kids[0]);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            if (i + 1 < kids.size()) FetchComponentsAhead(*kids[i + 1]);
+            Visit(*kids[i], &layout);
+        }
+    }
+
+    // A label's objects and components lie all over the heap, and the walk would wait for each in
+    // turn: asking for the next ones' memory early lets those waits overlap.
+    static void FetchAhead(const void* at, std::size_t bytes) {
+        const char* p = static_cast<const char*>(at);
+        for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(p + line);
+    }
+    static void FetchComponentsAhead(const GameObject& o) {
+        for (const auto& c : o.components()) FetchAhead(c.get(), 128);
     }
 
     void DrawImage(const Image& image, const Button* button, const UiLayout& layout, Emitter& emit) {
