@@ -1,3 +1,4 @@
+// The walk down an interface tree that lays each element out once and appends its quads.
 #include "platform/render/ui_draw_list.h"
 
 #include <algorithm>
@@ -19,6 +20,10 @@ namespace {
 
 // A not-interactable button shows its picture this much darker.
 constexpr float kDisabledShade = 0.6f;
+
+// The picture of a quad that needs none (a glyph, a built-in shape), named without a new string
+// for each of a fight's thousands of glyphs.
+const std::string kNoPicture;
 
 UiShape ShapeOf(const std::string& sprite, const Sprites* sprites) {
     if (sprite.empty()) return UiShape::Plain;
@@ -76,8 +81,6 @@ public:
     }
 
 private:
-    inline static const std::string kNoPicture;
-
     void StartBatch(const std::string& picture, bool renderTexture) {
         if (!out_.batches.empty()) {
             UiBatch& last = out_.batches.back();
@@ -215,8 +218,6 @@ struct Walker {
             emit.Quad(g.min, g.max, g.uvMin, g.uvMax, g.min, g.max, text.color, UiShape::Glyph, kNoPicture);
         }
     }
-
-    inline static const std::string kNoPicture;
 };
 
 }  // namespace
