@@ -52,6 +52,7 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // A direct child by name; a path "a/b/c" walks down several levels.
     GameObject* Find(std::string_view path) const;
     int siblingIndex() const;

@@ -51,6 +51,7 @@ protected:
     }
 
     static constexpr glm::vec2 kCanvas{1080.0f, 1920.0f};
+    static constexpr std::size_t kCorners = engine::UiDrawList::kQuadCorners;
     engine::Engine e;
 };
 
@@ -125,7 +126,7 @@ TEST_F(Interface, AWorldCanvasIsItsOwnRectangleAboutItsPivotPlacedByItsObject) {
     // Canvas units times the object's scale are metres: 200 units at 0.01 are 2 m wide.
     const glm::mat4 world = label.transform().WorldMatrix();
     const engine::UiDrawList list = Draw(label, &world);
-    ASSERT_EQ(list.vertices.size(), 6u);
+    ASSERT_EQ(list.vertices.size(), kCorners);
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (const auto& v : list.vertices) {
         lo = glm::min(lo, v.position);
@@ -157,12 +158,12 @@ TEST_F(Interface, QuadsFollowTreeOrderAndSkipHiddenBranchesAndNestedCanvases) {
     Picture(Element(canvas, "Blocker", {0, 0}, {1, 1}, {0, 0}, {0, 0}), {0, 0, 0, 0});
 
     const engine::UiDrawList list = Draw(canvas);
-    ASSERT_EQ(list.vertices.size(), 3u * 6u);
+    ASSERT_EQ(list.vertices.size(), 3u * kCorners);
     EXPECT_EQ(list.vertices[0].color, glm::vec4(1, 0, 0, 1));
-    EXPECT_EQ(list.vertices[6].color, glm::vec4(0, 1, 0, 1));
-    EXPECT_EQ(list.vertices[12].color, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(list.vertices[kCorners].color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(list.vertices[2 * kCorners].color, glm::vec4(0, 0, 1, 1));
     // The nested canvas draws on its own turn.
-    EXPECT_EQ(Draw(nested).vertices.size(), 6u);
+    EXPECT_EQ(Draw(nested).vertices.size(), kCorners);
 }
 
 TEST_F(Interface, ABarFillsItsWidthFromTheLeftAndKeepsItsShapeOfTheWhole) {
@@ -170,7 +171,7 @@ TEST_F(Interface, ABarFillsItsWidthFromTheLeftAndKeepsItsShapeOfTheWhole) {
     GameObject& bar = Element(canvas, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40});
     Picture(bar, {1, 1, 1, 1}, "rounded").fillAmount = 0.25f;
     const engine::UiDrawList list = Draw(canvas);
-    ASSERT_EQ(list.vertices.size(), 6u);
+    ASSERT_EQ(list.vertices.size(), kCorners);
     float x0 = 1e9f, x1 = -1e9f;
     for (const auto& v : list.vertices) {
         x0 = std::min(x0, v.position.x);
@@ -216,15 +217,15 @@ TEST_F(Interface, PicturesAreBuiltInShapesOrRegisteredPixelsAndOnlyPixelsSplitTh
         engine::UiShape::Picture, engine::UiShape::Picture, engine::UiShape::Star,    engine::UiShape::Plain};
     for (const char* n : names) Picture(Element(canvas, n, {0, 0}, {1, 1}, {0, 0}, {0, 0}), {1, 1, 1, 1}, n);
     const engine::UiDrawList list = Draw(canvas);
-    ASSERT_EQ(list.vertices.size(), 8u * 6u);
+    ASSERT_EQ(list.vertices.size(), 8u * kCorners);
     for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(list.vertices[i * 6].shape, static_cast<float>(shapes[i])) << names[i];
+        EXPECT_EQ(list.vertices[i * kCorners].shape, static_cast<float>(shapes[i])) << names[i];
     // "icon" twice with shapes between them is one draw; "badge" needs another.
     ASSERT_EQ(list.batches.size(), 2u);
     EXPECT_EQ(list.batches[0].picture, "icon");
-    EXPECT_EQ(list.batches[0].vertexCount, 5u * 6u);
+    EXPECT_EQ(list.batches[0].vertexCount, 5u * kCorners);
     EXPECT_EQ(list.batches[1].picture, "badge");
-    EXPECT_EQ(list.batches[1].firstVertex, 5u * 6u);
+    EXPECT_EQ(list.batches[1].firstVertex, 5u * kCorners);
 }
 
 TEST_F(Interface, ARawImageShowsItsRenderTextureUpsideUpInItsOwnDrawAndNothingWithoutAName) {
@@ -239,14 +240,14 @@ TEST_F(Interface, ARawImageShowsItsRenderTextureUpsideUpInItsOwnDrawAndNothingWi
     Element(canvas, "Unnamed", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<engine::RawImage>();
 
     const engine::UiDrawList list = Draw(canvas);
-    ASSERT_EQ(list.vertices.size(), 2u * 6u) << "a raw image without a texture draws nothing";
+    ASSERT_EQ(list.vertices.size(), 2u * kCorners) << "a raw image without a texture draws nothing";
     ASSERT_EQ(list.batches.size(), 2u) << "the sprite and the texture of one name are two pictures";
     EXPECT_FALSE(list.batches[0].renderTexture);
     EXPECT_TRUE(list.batches[1].renderTexture);
     EXPECT_EQ(list.batches[1].picture, "pet_preview");
-    EXPECT_EQ(list.batches[1].firstVertex, 6u);
+    EXPECT_EQ(list.batches[1].firstVertex, kCorners);
     // The texture's bottom row (v = 0) is drawn at the rectangle's bottom, as the camera saw it.
-    for (std::size_t i = 6; i < 12; ++i) {
+    for (std::size_t i = kCorners; i < 2 * kCorners; ++i) {
         const engine::UiVertex& v = list.vertices[i];
         EXPECT_EQ(v.shape, static_cast<float>(engine::UiShape::Picture));
         EXPECT_EQ(v.color, glm::vec4(1, 1, 1, 0.5f));

@@ -123,9 +123,9 @@ void AppendQuad(engine::UiDrawList& list, glm::vec3 centre, const std::string& p
         list.batches.push_back(b);
     }
     for (glm::vec3 d : {glm::vec3(-0.2f, -0.1f, 0), glm::vec3(0.2f, -0.1f, 0), glm::vec3(0.2f, 0.1f, 0),
-                        glm::vec3(-0.2f, -0.1f, 0), glm::vec3(0.2f, 0.1f, 0), glm::vec3(-0.2f, 0.1f, 0)})
+                        glm::vec3(-0.2f, 0.1f, 0)})
         list.vertices.push_back(At(centre + d));
-    list.batches.back().vertexCount += 6;
+    list.batches.back().vertexCount += engine::UiDrawList::kQuadCorners;
 }
 
 TEST(UnseenCanvases, ALabelWhollyOffTheScreenIsTakenBackAndOneInPartOfItIsKept) {
@@ -158,7 +158,8 @@ TEST(UnseenCanvases, ALabelWhollyOffTheScreenIsTakenBackAndOneInPartOfItIsKept) 
             EXPECT_EQ(list.batches[0].vertexCount, before.batches[0].vertexCount) << c.name;
             EXPECT_EQ(list.batches[0].picture, before.batches[0].picture) << c.name;
         } else {
-            EXPECT_EQ(list.vertices.size(), before.vertices.size() + 12u) << c.name;
+            EXPECT_EQ(list.vertices.size(), before.vertices.size() + 2 * engine::UiDrawList::kQuadCorners)
+                << c.name;
         }
     }
 }
@@ -169,7 +170,7 @@ TEST(UnseenCanvases, AnEmptyAppendTakesNothingBack) {
     AppendQuad(list, {30.0f, 0.0f, 0.0f}, "");
     const engine::UiListMark mark = engine::MarkOf(list);
     EXPECT_FALSE(engine::DropUnseen(list, mark, Frustum(v.viewProjection)));
-    EXPECT_EQ(list.vertices.size(), 6u);
+    EXPECT_EQ(list.vertices.size(), engine::UiDrawList::kQuadCorners);
 }
 
 }  // namespace

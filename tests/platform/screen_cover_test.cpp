@@ -44,10 +44,11 @@ engine::Image& Cover(engine::Engine& e, GameObject& parent, const char* name = "
 
 // A quad of the list drawn in its plain colour at full opacity over the whole canvas.
 bool ListHasCover(const engine::UiDrawList& list) {
-    for (std::size_t q = 0; q + 6 <= list.vertices.size(); q += 6) {
+    constexpr std::size_t kCorners = engine::UiDrawList::kQuadCorners;
+    for (std::size_t q = 0; q + kCorners <= list.vertices.size(); q += kCorners) {
         glm::vec2 low(1e9f), high(-1e9f);
         bool opaquePlain = true;
-        for (std::size_t i = q; i < q + 6; ++i) {
+        for (std::size_t i = q; i < q + kCorners; ++i) {
             const engine::UiVertex& v = list.vertices[i];
             low = glm::min(low, glm::vec2(v.position));
             high = glm::max(high, glm::vec2(v.position));

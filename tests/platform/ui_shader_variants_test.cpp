@@ -13,17 +13,19 @@ using engine::UiShape;
 using engine::UiShapeBit;
 using engine::UiShapeSet;
 
-// A list of one quad per shape (six vertices each) in a single batch.
+constexpr std::size_t kCorners = engine::UiDrawList::kQuadCorners;
+
+// A list of one quad per shape (four corners each) in a single batch.
 engine::UiDrawList QuadsOf(const std::vector<UiShape>& shapes) {
     engine::UiDrawList list;
     list.batches.push_back({});
     for (UiShape s : shapes) {
-        for (int i = 0; i < 6; ++i) {
+        for (std::size_t i = 0; i < kCorners; ++i) {
             engine::UiVertex v;
             v.shape = static_cast<float>(s);
             list.vertices.push_back(v);
         }
-        list.batches.back().vertexCount += 6;
+        list.batches.back().vertexCount += kCorners;
     }
     return list;
 }
@@ -63,7 +65,7 @@ TEST(UiShaderVariants, EachBatchIsDrawnWithABuildHoldingEveryShapeItShowsAndNoSt
 TEST(UiShaderVariants, OnlyTheBatchsOwnQuadsCountAndAnUnknownShapeIsAPlainQuad) {
     engine::UiDrawList list = QuadsOf({UiShape::Glyph, UiShape::Star, UiShape::Picture, UiShape::Circle});
     // Split as pictures split a draw: the glyph and the star, then the picture and the circle.
-    list.batches = {{0, 12, "", false}, {12, 12, "icon", false}};
+    list.batches = {{0, 2 * kCorners, "", false}, {2 * kCorners, 2 * kCorners, "icon", false}};
     EXPECT_EQ(engine::UiShapesOf(list, list.batches[0]),
               UiShapeBit(UiShape::Glyph) | UiShapeBit(UiShape::Star));
     EXPECT_EQ(engine::UiShapesOf(list, list.batches[1]),

@@ -29,6 +29,7 @@
 #include "platform/render/screen_cover.h"
 #include "platform/render/sprites.h"
 #include "platform/render/ui_draw_list.h"
+#include "platform/render/ui_quad_indices.h"
 #include "platform/render/ui_shader_variants.h"
 #include "platform/render/unseen_canvases.h"
 #include "platform/render/view_volume.h"
@@ -267,6 +268,7 @@ struct Renderer::Impl {
 
     GLuint uiVao = 0, uiVbo = 0;
     std::size_t uiCapacity = 0;
+    UiQuadIndices uiIndices;
     GLuint particleVao = 0, particleVbo = 0;
     std::size_t particleCapacity = 0;
     std::vector<float> particleData;
@@ -1005,6 +1007,7 @@ struct Renderer::Impl {
         if (bytes > uiCapacity) uiCapacity = std::max(bytes, uiCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiList.vertices.data());
+        uiIndices.Bind(uiList.vertices.size() / UiDrawList::kQuadCorners);
         const Program* current = nullptr;
         for (const UiBatch& b : uiList.batches) {
             if (b.vertexCount == 0) continue;
@@ -1024,11 +1027,12 @@ struct Renderer::Impl {
                 glUseProgram(program->id);
                 glUniformMatrix4fv((*program)["uMatrix"], 1, GL_FALSE, glm::value_ptr(matrix));
             }
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
-                         static_cast<GLsizei>(b.vertexCount));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.vertexCount / UiDrawList::kQuadCorners * 6),
+                           GL_UNSIGNED_INT,
+                           Offset(UiQuadIndices::OffsetOf(b.firstVertex / UiDrawList::kQuadCorners)));
             ++stats.drawCalls;
         }
-        stats.uiQuads += static_cast<int>(uiList.vertices.size() / 6);
+        stats.uiQuads += static_cast<int>(uiList.vertices.size() / UiDrawList::kQuadCorners);
         glActiveTexture(GL_TEXTURE0);
     }
 

@@ -1,6 +1,8 @@
+// The walk down an interface tree that lays each element out once and appends its quads.
 #include "platform/render/ui_draw_list.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/object.h"
 #include "platform/render/font_atlas.h"
@@ -19,6 +21,10 @@ namespace {
 // A not-interactable button shows its picture this much darker.
 constexpr float kDisabledShade = 0.6f;
 
+// The picture of a quad that needs none (a glyph, a built-in shape), named without a new string
+// for each of a fight's thousands of glyphs.
+const std::string kNoPicture;
+
 UiShape ShapeOf(const std::string& sprite, const Sprites* sprites) {
     if (sprite.empty()) return UiShape::Plain;
     if (sprite == "rounded") return UiShape::Rounded;
@@ -30,36 +36,48 @@ UiShape ShapeOf(const std::string& sprite, const Sprites* sprites) {
     return UiShape::Plain;
 }
 
+// Where an element's own units land: canvas units on the screen, metres in the world. Only the rows
+// and columns an interface point uses are worked out, in the order the full matrix products add them,
+// so a corner lands exactly where the products would put it at a fraction of their cost.
+struct Placement {
+    const glm::mat3& toCanvas;
+    const glm::mat4* toWorld;
+
+    glm::vec3 At(glm::vec2 p) const {
+        const glm::vec2 c{toCanvas[0].x * p.x + toCanvas[1].x * p.y + toCanvas[2].x,
+                          toCanvas[0].y * p.x + toCanvas[1].y * p.y + toCanvas[2].y};
+        if (toWorld == nullptr) return {c, 0.0f};
+        const glm::mat4& w = *toWorld;
+        return glm::vec3(w[0]) * c.x + glm::vec3(w[1]) * c.y + glm::vec3(w[3]);
+    }
+};
+
 class Emitter {
 public:
     Emitter(const UiLayout& layout, const glm::mat4* toWorld, UiDrawList& out)
-        : layout_(layout), toWorld_(toWorld), out_(out) {}
+        : place_{layout.toCanvas, toWorld}, out_(out) {}
 
     // A quad over [min, max] of the element's own units; `rectMin`/`rectMax` is the whole rectangle
     // the shape is drawn in (a partly filled bar shows the left part of its shape).
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 rectMin,
               glm::vec2 rectMax, glm::vec4 color, UiShape shape, const std::string& picture,
               bool renderTexture = false) {
-        StartBatch(shape == UiShape::Picture ? picture : std::string(), renderTexture);
+        StartBatch(shape == UiShape::Picture ? picture : kNoPicture, renderTexture);
         const glm::vec2 centre = (rectMin + rectMax) * 0.5f;
         const glm::vec2 half = (rectMax - rectMin) * 0.5f;
         const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
         const glm::vec2 uvs[4] = {
             {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
-        static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-        for (int i : kOrder) {
-            UiVertex v;
-            const glm::vec2 canvasPoint = layout_.CanvasPoint(corners[i]);
-            v.position = toWorld_ != nullptr ? glm::vec3(*toWorld_ * glm::vec4(canvasPoint, 0.0f, 1.0f))
-                                             : glm::vec3(canvasPoint, 0.0f);
+        for (int i = 0; i < 4; ++i) {
+            UiVertex& v = out_.vertices.emplace_back();
+            v.position = place_.At(corners[i]);
             v.uv = uvs[i];
             v.local = corners[i] - centre;
             v.halfSize = half;
             v.color = color;
             v.shape = static_cast<float>(shape);
-            out_.vertices.push_back(v);
         }
-        out_.batches.back().vertexCount += 6;
+        out_.batches.back().vertexCount += UiDrawList::kQuadCorners;
     }
 
 private:
@@ -80,9 +98,44 @@ private:
         out_.batches.push_back(b);
     }
 
-    const UiLayout& layout_;
-    const glm::mat4* toWorld_;
+    Placement place_;
     UiDrawList& out_;
+};
+
+// The components the walk reads, found in one look over the object's list (the first of each kind,
+// as GetComponent finds it): a fight's labels are hundreds of small objects a frame.
+struct Parts {
+    const RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
+    const Image* image = nullptr;
+    const RawImage* raw = nullptr;
+    const Text* text = nullptr;
+    const Button* button = nullptr;
+
+    explicit Parts(const GameObject& o) {
+        for (const auto& c : o.components()) {
+            const std::string_view name = c->TypeName();
+            if (name == RectTransform::kTypeName) {
+                Keep(rect, c.get());
+            } else if (name == Text::kTypeName) {
+                Keep(text, c.get());
+            } else if (name == Image::kTypeName) {
+                Keep(image, c.get());
+            } else if (name == Canvas::kTypeName) {
+                Keep(canvas, c.get());
+            } else if (name == RawImage::kTypeName) {
+                Keep(raw, c.get());
+            } else if (name == Button::kTypeName) {
+                Keep(button, c.get());
+            }
+        }
+    }
+
+private:
+    template <class T>
+    static void Keep(const T*& slot, const Component* c) {
+        if (slot == nullptr) slot = ComponentAs<T>(c);
+    }
 };
 
 struct Walker {
@@ -95,24 +148,47 @@ struct Walker {
     // `parentLayout` is null for the root, which is laid out from scratch.
     void Visit(const GameObject& o, const UiLayout* parentLayout) {
         if (!o.activeSelf()) return;
-        if (parentLayout != nullptr && o.GetComponent<Canvas>() != nullptr) return;  // drawn on its own turn
-        const UiLayout layout = parentLayout != nullptr ? LayoutInParent(o, *parentLayout, canvasSize)
-                                                        : ComputeLayout(o, canvasSize);
-        const auto* image = o.GetComponent<Image>();
-        const auto* raw = o.GetComponent<RawImage>();
-        const auto* text = o.GetComponent<Text>();
-        if (image != nullptr || raw != nullptr || text != nullptr) {
+        const auto& kids = o.children();
+        for (const auto& child : kids) FetchAhead(child.get(), sizeof(GameObject));
+        const Parts parts(o);
+        if (parentLayout != nullptr && parts.canvas != nullptr) return;  // drawn on its own turn
+        const UiLayout layout = parentLayout != nullptr
+                                    ? LayoutInParent(o, parts.rect, parts.canvas, *parentLayout, canvasSize)
+                                    : ComputeLayout(o, canvasSize);
+        if (parts.image != nullptr || parts.raw != nullptr || parts.text != nullptr) {
             Emitter emit(layout, toWorld, out);
-            if (image != nullptr) DrawImage(o, *image, layout, emit);
-            if (raw != nullptr) DrawRawImage(*raw, layout, emit);
-            if (text != nullptr) DrawText(*text, layout, emit);
+            if (parts.image != nullptr) DrawImage(*parts.image, parts.button, layout, emit);
+            if (parts.raw != nullptr) DrawRawImage(*parts.raw, layout, emit);
+            if (parts.text != nullptr) DrawText(*parts.text, layout, emit);
         }
-        for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), &layout);
+        // By now the children themselves have come in: ask for their lists of components, then for
+        // each child's components one child ahead of the walk.
+        for (const auto& child : kids) {
+            const auto& list = child->components();
+            FetchAhead(list.data(), list.size() * sizeof(list[0]));
+            const auto& grandchildren = child->children();
+            FetchAhead(grandchildren.data(), grandchildren.size() * sizeof(grandchildren[0]));
+        }
+        if (!kids.empty()) FetchComponentsAhead(*kids[0]);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            if (i + 1 < kids.size()) FetchComponentsAhead(*kids[i + 1]);
+            Visit(*kids[i], &layout);
+        }
     }
 
-    void DrawImage(const GameObject& o, const Image& image, const UiLayout& layout, Emitter& emit) {
+    // A label's objects and components lie all over the heap, and the walk would wait for each in
+    // turn: asking for the next ones' memory early lets those waits overlap.
+    static void FetchAhead(const void* at, std::size_t bytes) {
+        const char* p = static_cast<const char*>(at);
+        for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(p + line);
+    }
+    static void FetchComponentsAhead(const GameObject& o) {
+        for (const auto& c : o.components()) FetchAhead(c.get(), 128);
+    }
+
+    void DrawImage(const Image& image, const Button* button, const UiLayout& layout, Emitter& emit) {
         glm::vec4 color = image.color;
-        if (const auto* button = o.GetComponent<Button>(); button != nullptr && !button->interactable) {
+        if (button != nullptr && !button->interactable) {
             color = glm::vec4(glm::vec3(color) * kDisabledShade, color.a);
         }
         const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -139,8 +215,7 @@ struct Walker {
         const TextBlock& block = fonts->CachedLayout(text.text, static_cast<float>(text.fontSize), text.bold,
                                                      text.alignment, layout.localMin, layout.localMax);
         for (const GlyphQuad& g : block.glyphs) {
-            emit.Quad(g.min, g.max, g.uvMin, g.uvMax, g.min, g.max, text.color, UiShape::Glyph,
-                      std::string());
+            emit.Quad(g.min, g.max, g.uvMin, g.uvMax, g.min, g.max, text.color, UiShape::Glyph, kNoPicture);
         }
     }
 };

@@ -6,6 +6,7 @@
 // (`UiVertex::local`, `halfSize`), so they are sharp at any size and cost no texture.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,12 @@ struct UiBatch {
 };
 
 struct UiDrawList {
-    std::vector<UiVertex> vertices;  // six per quad (two triangles)
+    // Four corners a quad, bottom left, bottom right, top right, top left; drawn as the triangles
+    // 0 1 2 and 0 2 3 of its corners (UiQuadIndices), which a software renderer shades once each
+    // instead of six times.
+    static constexpr std::size_t kQuadCorners = 4;
+
+    std::vector<UiVertex> vertices;  // kQuadCorners per quad
     std::vector<UiBatch> batches;
 
     void Clear() {

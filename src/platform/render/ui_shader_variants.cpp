@@ -8,8 +8,8 @@ namespace engine {
 UiShapeSet UiShapesOf(const UiDrawList& list, const UiBatch& batch) {
     UiShapeSet shapes = 0;
     const std::size_t end = std::min(batch.firstVertex + batch.vertexCount, list.vertices.size());
-    // Every vertex of a quad carries its shape: the first of each six is enough.
-    for (std::size_t v = batch.firstVertex; v < end; v += 6) {
+    // Every corner of a quad carries its shape: the first of each quad is enough.
+    for (std::size_t v = batch.firstVertex; v < end; v += UiDrawList::kQuadCorners) {
         const long kind = std::lround(list.vertices[v].shape);
         // An unknown shape draws as a plain quad, as the shader does with it.
         if (kind >= 0 && kind < 8) shapes |= 1u << static_cast<unsigned>(kind);

@@ -52,11 +52,16 @@ glm::vec2 CanvasSize(glm::vec2 screen) {
 }
 
 UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, glm::vec2 canvasSize) {
-    const auto* rt = object.GetComponent<RectTransform>();
+    return LayoutInParent(object, object.GetComponent<RectTransform>(), object.GetComponent<Canvas>(),
+                          parentLayout, canvasSize);
+}
+
+UiLayout LayoutInParent(const GameObject& object, const RectTransform* rt, const Canvas* canvas,
+                        const UiLayout& parentLayout, glm::vec2 canvasSize) {
     // A canvas is the root of its interface whatever lies above it: a screen canvas covers the whole
     // canvas (its own rectangle, position and scale do not move it), a world canvas is its own
     // rectangle about its pivot and its object's transform places it in the world.
-    if (const auto* canvas = object.GetComponent<Canvas>()) {
+    if (canvas != nullptr) {
         UiLayout root;
         if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
             const glm::vec2 size = rt != nullptr ? rt->sizeDelta : canvasSize;

@@ -14,6 +14,8 @@ namespace engine {
 
 class GameObject;
 class Engine;
+class RectTransform;
+class Canvas;
 
 struct UiLayout {
     // The element's rectangle in its own units, relative to its pivot.
@@ -41,5 +43,9 @@ UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize);
 // The same for an object whose parent is already laid out as `parentLayout`, so a walk down the tree
 // lays out each element once instead of climbing to the canvas for every one.
 UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, glm::vec2 canvasSize);
+// The same with the object's RectTransform and Canvas already found (either may be null), for a walk
+// that has looked at the object's components once for all it needs.
+UiLayout LayoutInParent(const GameObject& object, const RectTransform* rect, const Canvas* canvas,
+                        const UiLayout& parentLayout, glm::vec2 canvasSize);
 
 }  // namespace engine
