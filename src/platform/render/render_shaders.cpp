@@ -122,22 +122,42 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(
-in vec2 vUv;
+// The sky's ray through each pixel is worked out at the corners: the far point's homogeneous
+// position is linear across the screen and its w the same everywhere (1 / far), so the way from the
+// camera to it, scaled by w, interpolates exactly and only its length is left to each pixel.
+const char* const kSkyVertex = R"(
+uniform float uClipDepth;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz - uCameraPos * far.w;
+    gl_Position = vec4(p, uClipDepth, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDir;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vDir);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, pow(smoothstep(0.0, 0.65, up), 0.7));
+    // Whole powers as products: a software renderer's pow is a logarithm and an exponential.
     float s = max(dot(dir, uToSun), 0.0);
-    sky += uSunColor * (pow(s, 6.0) * 0.10 + pow(s, 64.0) * 0.25);
+    float s2 = s * s;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    float s64 = s8 * s8;
+    s64 *= s64;
+    s64 *= s64;
+    sky += uSunColor * (s2 * s2 * s2 * 0.10 + s64 * 0.25);
     fragColor = vec4(sky, 1.0);
 }
 )";

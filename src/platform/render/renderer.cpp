@@ -424,7 +424,7 @@ struct Renderer::Impl {
             !Link(litHard, kLitVertex, kLitFragment, error) ||
             !Link(litPlain, kLitVertex, kLitFragment, error, "#define NO_SHADOWS\n") ||
             !Link(depthOnly, kDepthVertex, kDepthFragment, error) ||
-            !Link(sky, kFullScreenVertex, kSkyFragment, error) ||
+            !Link(sky, kSkyVertex, kSkyFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
             !Link(scaledCopy, kFullScreenVertex, kScaledCopyFragment, error) ||
