@@ -48,6 +48,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;  // one texel of the map, depth bias per texel
+uniform float uShadowSize;  // texels across the map
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 out vec4 fragColor;
@@ -55,14 +56,24 @@ out vec4 fragColor;
 float Visible(float ndl, float weight) {
     vec3 p = vShadow.xyz;
     p.z -= uShadowTexel.y * (1.0 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
-    // One filtered tap (the hardware compares four texels); soft shadows take four, half a texel
-    // apart, which smooths the edge over about two texels.
+    // One filtered tap (the hardware compares four texels); soft shadows smooth the edge over about
+    // two texels, as four filtered taps half a texel apart would. Those four add up to the 3 x 3
+    // texels about the pixel weighted by (1 - f, 1, f) / 2 across and up: nine plain compares (the
+    // map is read unfiltered then) cost a software renderer less than four filtered ones.
 #ifdef SOFT_SHADOWS
-    vec2 o = vec2(uShadowTexel.x * 0.5);
-    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+    vec2 t = p.xy * uShadowSize - 1.0;
+    vec2 first = floor(t);
+    vec2 f = t - first;
+    vec3 c = vec3((first + 1.5) / uShadowSize, p.z);
+    vec3 across = vec3(1.0 - f.x, 1.0, f.x);
+    vec3 row0 = vec3(textureOffset(uShadowMap, c, ivec2(-1, -1)), textureOffset(uShadowMap, c, ivec2(0, -1)),
+                     textureOffset(uShadowMap, c, ivec2(1, -1)));
+    vec3 row1 = vec3(textureOffset(uShadowMap, c, ivec2(-1, 0)), texture(uShadowMap, c),
+                     textureOffset(uShadowMap, c, ivec2(1, 0)));
+    vec3 row2 = vec3(textureOffset(uShadowMap, c, ivec2(-1, 1)), textureOffset(uShadowMap, c, ivec2(0, 1)),
+                     textureOffset(uShadowMap, c, ivec2(1, 1)));
+    float lit = 0.25 * dot(vec3(dot(row0, across), dot(row1, across), dot(row2, across)),
+                           vec3(1.0 - f.y, 1.0, f.y));
 #else
     float lit = texture(uShadowMap, p);
 #endif
