@@ -370,13 +370,23 @@ void main() {
 #ifdef SPREAD
     float occlusion;
     {
-        float zc = Linear(texture(uDepth, vUv).r);
+        // A texel's weight is 1 / (1 + 40 |z - zc| / zc) in view depths; with the depth buffer's
+        // d and D = f + n - (2d - 1)(f - n) (view depth 2nf / D) that is D / (D + 80 (f - n) |d - dc|),
+        // one division a texel instead of three.
+        float dc = texture(uDepth, vUv).r;
+        float nearFar = uClip.y + uClip.x, span = uClip.y - uClip.x;
+        ivec2 centre = ivec2(gl_FragCoord.xy);
+        ivec2 last = textureSize(uSource, 0) - 1;
         float sum = 0.0, weight = 0.0;
         for (int j = -1; j <= 1; ++j) {
             for (int i = -1; i <= 1; ++i) {
                 vec2 uv = vUv + vec2(float(i), float(j)) * uTexel;
-                float w = 1.0 / (1.0 + 40.0 * abs(Linear(texture(uDepth, uv).r) - zc) / max(zc, 0.001));
-                sum += texture(uSource, uv).a * w;
+                float d = texture(uDepth, uv).r;
+                float D = nearFar - (2.0 * d - 1.0) * span;
+                float w = D / (D + 80.0 * span * abs(d - dc));
+                // The occlusion is read at texel centres: unfiltered, clamped to the edge as the
+                // filtered read was.
+                sum += texelFetch(uSource, clamp(centre + ivec2(i, j), ivec2(0), last), 0).a * w;
                 weight += w;
             }
         }
