@@ -351,7 +351,6 @@ uniform vec2 uClip;
 uniform vec2 uTexel;      // one texel of the half-size picture
 uniform vec2 uStep;       // the blur's direction, one texel long
 out vec4 fragColor;
-float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
 void main() {
     vec3 c = vec3(0.0);
 #ifdef BLUR
