@@ -48,6 +48,7 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;  // one texel of the map, depth bias per texel
+uniform float uShadowSize;  // texels across the map
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 out vec4 fragColor;
@@ -55,14 +56,24 @@ out vec4 fragColor;
 float Visible(float ndl, float weight) {
     vec3 p = vShadow.xyz;
     p.z -= uShadowTexel.y * (1.0 + 2.0 * (1.0 - clamp(ndl, 0.0, 1.0)));
-    // One filtered tap (the hardware compares four texels); soft shadows take four, half a texel
-    // apart, which smooths the edge over about two texels.
+    // One filtered tap (the hardware compares four texels); soft shadows smooth the edge over about
+    // two texels, as four filtered taps half a texel apart would. Those four add up to the 3 x 3
+    // texels about the pixel weighted by (1 - f, 1, f) / 2 across and up: nine plain compares (the
+    // map is read unfiltered then) cost a software renderer less than four filtered ones.
 #ifdef SOFT_SHADOWS
-    vec2 o = vec2(uShadowTexel.x * 0.5);
-    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+    vec2 t = p.xy * uShadowSize - 1.0;
+    vec2 first = floor(t);
+    vec2 f = t - first;
+    vec3 c = vec3((first + 1.5) / uShadowSize, p.z);
+    vec3 across = vec3(1.0 - f.x, 1.0, f.x);
+    vec3 row0 = vec3(textureOffset(uShadowMap, c, ivec2(-1, -1)), textureOffset(uShadowMap, c, ivec2(0, -1)),
+                     textureOffset(uShadowMap, c, ivec2(1, -1)));
+    vec3 row1 = vec3(textureOffset(uShadowMap, c, ivec2(-1, 0)), texture(uShadowMap, c),
+                     textureOffset(uShadowMap, c, ivec2(1, 0)));
+    vec3 row2 = vec3(textureOffset(uShadowMap, c, ivec2(-1, 1)), textureOffset(uShadowMap, c, ivec2(0, 1)),
+                     textureOffset(uShadowMap, c, ivec2(1, 1)));
+    float lit = 0.25 * dot(vec3(dot(row0, across), dot(row1, across), dot(row2, across)),
+                           vec3(1.0 - f.y, 1.0, f.y));
 #else
     float lit = texture(uShadowMap, p);
 #endif
@@ -122,22 +133,42 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(
-in vec2 vUv;
+// The sky's ray through each pixel is worked out at the corners: the far point's homogeneous
+// position is linear across the screen and its w the same everywhere (1 / far), so the way from the
+// camera to it, scaled by w, interpolates exactly and only its length is left to each pixel.
+const char* const kSkyVertex = R"(
+uniform float uClipDepth;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz - uCameraPos * far.w;
+    gl_Position = vec4(p, uClipDepth, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDir;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vDir);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, pow(smoothstep(0.0, 0.65, up), 0.7));
+    // Whole powers as products: a software renderer's pow is a logarithm and an exponential.
     float s = max(dot(dir, uToSun), 0.0);
-    sky += uSunColor * (pow(s, 6.0) * 0.10 + pow(s, 64.0) * 0.25);
+    float s2 = s * s;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    float s64 = s8 * s8;
+    s64 *= s64;
+    s64 *= s64;
+    sky += uSunColor * (s2 * s2 * s2 * 0.10 + s64 * 0.25);
     fragColor = vec4(sky, 1.0);
 }
 )";
@@ -320,7 +351,6 @@ uniform vec2 uClip;
 uniform vec2 uTexel;      // one texel of the half-size picture
 uniform vec2 uStep;       // the blur's direction, one texel long
 out vec4 fragColor;
-float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
 void main() {
     vec3 c = vec3(0.0);
 #ifdef BLUR
@@ -339,13 +369,23 @@ void main() {
 #ifdef SPREAD
     float occlusion;
     {
-        float zc = Linear(texture(uDepth, vUv).r);
+        // A texel's weight is 1 / (1 + 40 |z - zc| / zc) in view depths; with the depth buffer's
+        // d and D = f + n - (2d - 1)(f - n) (view depth 2nf / D) that is D / (D + 80 (f - n) |d - dc|),
+        // one division a texel instead of three.
+        float dc = texture(uDepth, vUv).r;
+        float nearFar = uClip.y + uClip.x, span = uClip.y - uClip.x;
+        ivec2 centre = ivec2(gl_FragCoord.xy);
+        ivec2 last = textureSize(uSource, 0) - 1;
         float sum = 0.0, weight = 0.0;
         for (int j = -1; j <= 1; ++j) {
             for (int i = -1; i <= 1; ++i) {
                 vec2 uv = vUv + vec2(float(i), float(j)) * uTexel;
-                float w = 1.0 / (1.0 + 40.0 * abs(Linear(texture(uDepth, uv).r) - zc) / max(zc, 0.001));
-                sum += texture(uSource, uv).a * w;
+                float d = texture(uDepth, uv).r;
+                float D = nearFar - (2.0 * d - 1.0) * span;
+                float w = D / (D + 80.0 * span * abs(d - dc));
+                // The occlusion is read at texel centres: unfiltered, clamped to the edge as the
+                // filtered read was.
+                sum += texelFetch(uSource, clamp(centre + ivec2(i, j), ivec2(0), last), 0).a * w;
                 weight += w;
             }
         }

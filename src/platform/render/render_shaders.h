@@ -13,6 +13,7 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 // The sky behind everything: a gradient from the horizon up, with a glow about the sun.
 extern const char* const kFullScreenVertex;
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Interface quads: plain, built-in shapes, pictures and distance-field glyphs.
 extern const char* const kUiVertex;

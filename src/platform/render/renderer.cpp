@@ -260,6 +260,8 @@ struct Renderer::Impl {
 
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    // The shadow map read texel by texel, for the soft shadows' own filtering.
+    GLuint shadowUnfiltered = 0;
     MultisampleTarget multisample;
     // halfA and halfB: the half-size pass and its blur, in turns.
     Target scene, halfA, halfB, blurA, blurB, history[2];
@@ -312,6 +314,7 @@ struct Renderer::Impl {
         const GLuint textures[3] = {shadowTex, fontTex, whiteTex};
         glDeleteTextures(3, textures);
         if (shadowFbo != 0) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowUnfiltered != 0) glDeleteSamplers(1, &shadowUnfiltered);
         const GLuint buffers[3] = {instanceVbo, uiVbo, particleVbo};
         glDeleteBuffers(3, buffers);
         const GLuint arrays[3] = {emptyVao, uiVao, particleVao};
@@ -446,7 +449,7 @@ struct Renderer::Impl {
             !Link(litHard, kLitVertex, kLitFragment, error) ||
             !Link(litPlain, kLitVertex, kLitFragment, error, "#define NO_SHADOWS\n") ||
             !Link(depthOnly, kDepthVertex, kDepthFragment, error) ||
-            !Link(sky, kFullScreenVertex, kSkyFragment, error) ||
+            !Link(sky, kSkyVertex, kSkyFragment, error) ||
             !Link(bright, kFullScreenVertex, kBrightFragment, error) ||
             !Link(blur, kFullScreenVertex, kBlurFragment, error) ||
             !Link(scaledCopy, kFullScreenVertex, kScaledCopyFragment, error) ||
@@ -460,6 +463,13 @@ struct Renderer::Impl {
         if (UiProgram(UiShaderVariant(0), error) == nullptr || UiProgram(kEveryUiShape, error) == nullptr)
             return false;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        glGenSamplers(1, &shadowUnfiltered);
+        glSamplerParameteri(shadowUnfiltered, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(shadowUnfiltered, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(shadowUnfiltered, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(shadowUnfiltered, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(shadowUnfiltered, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glSamplerParameteri(shadowUnfiltered, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
 
@@ -1618,6 +1628,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         glUniform1f(lit["uShadowStrength"], shadowStrength);
         glUniform2f(lit["uShadowTexel"], 1.0f / static_cast<float>(mapSize),
                     0.5f / static_cast<float>(mapSize));
+        glUniform1f(lit["uShadowSize"], static_cast<float>(mapSize));
         // Shadows fade out over the last fifth of the shadow distance instead of ending at a line.
         glUniform2f(lit["uShadowRange"], shadows ? shadowDistance * 0.8f : 0.0f,
                     shadows ? shadowDistance : 0.0f);
@@ -1629,6 +1640,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         const PassLoad sceneLoad{&stats.sceneVertices, &stats.sceneTriangles};
+        glBindSampler(0, &lit == &litSoft ? shadowUnfiltered : 0);
         for (const Group* g : drawOrder)
             DrawInstances(*g->mesh, g->visibleOffset, g->visible.size() / kInstanceFloats, &g->visibleTiles,
                           sceneLoad);
@@ -1660,6 +1672,7 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
                 DrawInstances(*g.mesh, g.seeThroughOffset, g.seeThrough.size() / kInstanceFloats,
                               &g.visibleTiles, sceneLoad);
         }
+        glBindSampler(0, 0);
         glDisable(GL_CULL_FACE);
         DrawParticles(viewProj, ct.rotation());
         std::vector<const CanvasItem*> world;
