@@ -58,8 +58,8 @@ engine::GameObject& Figure(engine::Engine& e, engine::GameObject& parent, const 
     Limb(e, root, "LegL", {-0.16f, 0.8f, 0}, {0.24f, 0.8f, 0.24f}, trousers);
     Limb(e, root, "LegR", {0.16f, 0.8f, 0}, {0.24f, 0.8f, 0.24f}, trousers);
     Part(e, root, "Body", engine::MeshShape::Capsule, {0, 1.15f, 0}, {0.62f, 0.85f, 0.45f}, shirt, 14);
-    Limb(e, root, "ArmL", {-0.4f, 1.45f, 0}, {0.18f, 0.65f, 0.18f}, shirt * 0.92f);
-    Limb(e, root, "ArmR", {0.4f, 1.45f, 0}, {0.18f, 0.65f, 0.18f}, shirt * 0.92f);
+    Limb(e, root, "ArmL", {-0.4f, 1.45f, 0}, {0.18f, 0.65f, 0.18f}, Shade(shirt, 0.92f));
+    Limb(e, root, "ArmR", {0.4f, 1.45f, 0}, {0.18f, 0.65f, 0.18f}, Shade(shirt, 0.92f));
     Part(e, root, "Head", engine::MeshShape::Sphere, {0, 1.85f, 0}, glm::vec3(0.52f), skin, 16);
     Part(e, root, "EyeL", engine::MeshShape::Sphere, {-0.1f, 1.9f, 0.23f}, glm::vec3(0.07f), Rgb(30, 30, 40),
          8);
@@ -73,15 +73,15 @@ engine::GameObject& Figure(engine::Engine& e, engine::GameObject& parent, const 
         case 0:  // a cap with a peak
             Part(e, root, "Hat", engine::MeshShape::Sphere, {0, 2.06f, 0}, {0.56f, 0.3f, 0.56f}, hat, 14);
             Part(e, root, "Peak", engine::MeshShape::Box, {0, 2.0f, 0.28f}, {0.4f, 0.04f, 0.26f},
-                 hat * 0.85f);
+                 Shade(hat, 0.85f));
             break;
         case 1:  // a pointed hat
             Part(e, root, "Hat", engine::MeshShape::Cone, {0, 2.35f, 0}, {0.5f, 0.7f, 0.5f}, hat, 12);
             break;
         case 2:  // a top hat
-            Part(e, root, "Brim", engine::MeshShape::Cylinder, {0, 2.08f, 0}, {0.8f, 0.05f, 0.8f}, hat * 0.8f,
+            Part(e, root, "Brim", engine::MeshShape::Cylinder, {0, 2.08f, 0}, {0.8f, 0.05f, 0.8f}, Shade(hat, 0.8f),
                  16);
-            Part(e, root, "Hat", engine::MeshShape::Cylinder, {0, 2.3f, 0}, {0.45f, 0.45f, 0.45f}, hat * 0.8f,
+            Part(e, root, "Hat", engine::MeshShape::Cylinder, {0, 2.3f, 0}, {0.45f, 0.45f, 0.45f}, Shade(hat, 0.8f),
                  16);
             break;
         case 3:  // a bobble beanie

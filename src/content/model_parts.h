@@ -18,6 +18,12 @@ inline glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) {
             a};
 }
 
+// A tone of `color` made lighter (factor > 1) or darker (factor < 1) that stays as opaque as it:
+// multiplying the whole colour would scale its alpha too and draw the part see-through.
+inline glm::vec4 Shade(glm::vec4 color, float factor) {
+    return {glm::min(glm::vec3(color) * factor, glm::vec3(1)), color.a};
+}
+
 // A child of `parent` at `at`, drawn as `shape` of `size` in `color`; the caller sets the finer
 // settings of its mesh (segments, flat shading, shadows) and its turn.
 inline engine::MeshRenderer& MeshPart(engine::Engine& e, engine::GameObject& parent, const std::string& name,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/island_parts.h"
+#include "content/model_parts.h"
 #include "platform/transform.h"
 
 namespace game {
@@ -33,11 +34,6 @@ inline engine::MeshRenderer& Piece(engine::Engine& e, engine::GameObject& parent
     engine::MeshRenderer& mr = Part(e, parent, name, look.shape, at, size, colour, true, look.segments);
     if (turn != glm::vec3(0)) mr.gameObject().transform().SetLocalEulerAngles(turn);
     return mr;
-}
-
-// A colour made lighter (f > 1) or darker (f < 1).
-inline glm::vec4 Shade(glm::vec4 c, float f) {
-    return {glm::min(glm::vec3(c) * f, glm::vec3(1)), c.a};
 }
 
 }  // namespace game
