@@ -69,7 +69,11 @@ UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, 
         return root;
     }
     if (rt == nullptr) return parentLayout;
+    return LayoutOfRect(*rt, object.transform(), parentLayout);
+}
 
+UiLayout LayoutOfRect(const RectTransform& rect, const Transform& transform, const UiLayout& parentLayout) {
+    const RectTransform* rt = &rect;
     const glm::vec2 pMin = parentLayout.localMin;
     const glm::vec2 pSize = parentLayout.localMax - parentLayout.localMin;
     const glm::vec2 anchorMin = pMin + pSize * rt->anchorMin;
@@ -79,10 +83,9 @@ UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, 
 
     // Nearly every element is unturned: its angle is 0 without reading Euler angles back (the same
     // value, at a fraction of the cost for the hundreds of elements of a fight's floating panels).
-    const glm::quat& rotation = object.transform().localRotation;
-    const float angle =
-        rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? 0.0f : object.transform().localEulerAngles().z;
-    const glm::vec3 scale = object.transform().localScale;
+    const glm::quat& rotation = transform.localRotation;
+    const float angle = rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? 0.0f : transform.localEulerAngles().z;
+    const glm::vec3 scale = transform.localScale;
     UiLayout out;
     out.localMin = -size * rt->pivot;
     out.localMax = size * (glm::vec2(1.0f) - rt->pivot);

@@ -14,6 +14,8 @@ namespace engine {
 
 class GameObject;
 class Engine;
+class RectTransform;
+class Transform;
 
 struct UiLayout {
     // The element's rectangle in its own units, relative to its pivot.
@@ -41,5 +43,8 @@ UiLayout ComputeLayout(const GameObject& object, glm::vec2 canvasSize);
 // The same for an object whose parent is already laid out as `parentLayout`, so a walk down the tree
 // lays out each element once instead of climbing to the canvas for every one.
 UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, glm::vec2 canvasSize);
+// The same for an element without a Canvas whose RectTransform and transform are at hand: a walk
+// that keeps its elements' parts skips looking for them among the components.
+UiLayout LayoutOfRect(const RectTransform& rect, const Transform& transform, const UiLayout& parentLayout);
 
 }  // namespace engine
