@@ -880,8 +880,8 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
         Impl::Deliver(ev.trigger, ev.other);
         Impl::Deliver(ev.other, ev.trigger);
     }
-    // Behaviours hearing the enters, and routines waiting for the step, may move things next.
-    impl_->needsSync = true;
+    // The rays of the rest of the frame see the world as the step left it: following every collider
+    // of the island again for the first ray after the step doubled the frame's cost of following.
 }
 
 void PhysicsWorld::SyncTransforms() {
