@@ -89,6 +89,15 @@ UiLayout LayoutOfRect(const RectTransform& rect, const Transform& transform, con
     UiLayout out;
     out.localMin = -size * rt->pivot;
     out.localMax = size * (glm::vec2(1.0f) - rt->pivot);
+    if (angle == 0.0f) {
+        // Unturned: the product below without its terms that are zero, the same values at a third of
+        // the work (a fight's floating panels lay out hundreds of elements a frame).
+        const glm::mat3& parent = parentLayout.toCanvas;
+        out.toCanvas[0] = parent[0] * scale.x;
+        out.toCanvas[1] = parent[1] * scale.y;
+        out.toCanvas[2] = parent[0] * pivotPos.x + parent[1] * pivotPos.y + parent[2];
+        return out;
+    }
     out.toCanvas =
         parentLayout.toCanvas * Translate(pivotPos) * RotateScale(glm::radians(angle), {scale.x, scale.y});
     return out;
