@@ -1,6 +1,8 @@
 #include "ui/canvas_contents.h"
 
 #include <memory>
+#include <string_view>
+#include <typeinfo>
 
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -32,27 +34,32 @@ const std::vector<CanvasElement>& CanvasContents::ElementsOf(const engine::GameO
     return plan.elements;
 }
 
-void CanvasContents::Gather(const engine::GameObject& o, int parent, std::vector<CanvasElement>& out) {
+bool CanvasContents::Gather(const engine::GameObject& o, int parent, std::vector<CanvasElement>& out) {
+    // One look through the components finds the parts, and tells a canvas inside from an element:
+    // each component's name first, its exact type only for a name that matches (as ComponentAs does).
     CanvasElement element;
     element.object = &o;
     element.parent = parent;
     for (const auto& c : o.components()) {
-        if (const auto* image = engine::ComponentAs<engine::Image>(c.get())) {
-            if (element.image == nullptr) element.image = image;
-        } else if (const auto* text = engine::ComponentAs<engine::Text>(c.get())) {
-            if (element.text == nullptr) element.text = text;
-        } else if (const auto* rect = engine::ComponentAs<engine::RectTransform>(c.get())) {
-            if (element.rect == nullptr) element.rect = rect;
+        const std::string_view name = c->TypeName();
+        const engine::Component& component = *c;
+        if (name == engine::Image::kTypeName && typeid(component) == typeid(engine::Image)) {
+            if (element.image == nullptr) element.image = static_cast<const engine::Image*>(c.get());
+        } else if (name == engine::Text::kTypeName && typeid(component) == typeid(engine::Text)) {
+            if (element.text == nullptr) element.text = static_cast<const engine::Text*>(c.get());
+        } else if (name == engine::RectTransform::kTypeName &&
+                   typeid(component) == typeid(engine::RectTransform)) {
+            if (element.rect == nullptr) element.rect = static_cast<const engine::RectTransform*>(c.get());
+        } else if (parent >= 0 && name == engine::Canvas::kTypeName &&
+                   typeid(component) == typeid(engine::Canvas)) {
+            return false;  // a label of its own
         }
     }
     const int index = static_cast<int>(out.size());
     out.push_back(element);
-    for (int i = 0; i < o.childCount(); ++i) {
-        const engine::GameObject& child = *o.GetChild(i);
-        if (child.GetComponent<engine::Canvas>() != nullptr) continue;
-        Gather(child, index, out);
-    }
+    for (int i = 0; i < o.childCount(); ++i) Gather(*o.GetChild(i), index, out);
     out[static_cast<std::size_t>(index)].end = static_cast<int>(out.size());
+    return true;
 }
 
 }  // namespace game

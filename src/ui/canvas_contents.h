@@ -41,7 +41,8 @@ private:
         std::vector<CanvasElement> elements;
         std::uint64_t version = 0;  // the tree's version it was gathered in
     };
-    static void Gather(const engine::GameObject& o, int parent, std::vector<CanvasElement>& out);
+    // Adds `o` and what lies below it; false, adding nothing, for a canvas below the first.
+    static bool Gather(const engine::GameObject& o, int parent, std::vector<CanvasElement>& out);
 
     std::unordered_map<const engine::GameObject*, Plan> plans_;
     std::uint64_t version_ = 0;  // the tree's version when last asked
