@@ -77,7 +77,7 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
     if (!whole) return std::nullopt;
     const auto* rect = canvas.GetComponent<engine::RectTransform>();
     const glm::vec2 size = rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f);
-    const ScreenView::PlaneMap toScreen = view.MapOf(view.ViewOf(canvas.transform().WorldMatrix()));
+    const glm::mat4 viewOfCanvas = view.ViewOf(canvas.transform().WorldMatrix());
     const std::vector<CanvasElement>& elements = CanvasContents::Of(canvas.engine()).ElementsOf(canvas);
     // Each element laid out in its parent's rectangle, the canvas as the renderer lays it out.
     thread_local std::vector<engine::UiLayout> layouts;
@@ -117,7 +117,7 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
             const engine::UiLayout& layout = layouts[i];
             for (const glm::vec2& c : {layout.localMin, glm::vec2(layout.localMax.x, layout.localMin.y),
                                        layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y)}) {
-                const glm::vec3 p = toScreen(layout.CanvasPoint(c));
+                const glm::vec3 p = view.PlaneToCanvas(viewOfCanvas, layout.CanvasPoint(c));
                 behind = behind || p.z <= 0.0f;
                 box.min = glm::min(box.min, glm::vec2(p));
                 box.max = glm::max(box.max, glm::vec2(p));

@@ -59,24 +59,6 @@ struct ScreenView {
         return {(clip.x / w * 0.5f + 0.5f) * canvasSize.x, (clip.y / w * 0.5f + 0.5f) * canvasSize.y,
                 -inView.z};
     }
-    // PlaneToCanvas with the camera's projection folded into the plane's placement once, for a walk
-    // that maps many points of one canvas (every corner of every element of a floating panel).
-    struct PlaneMap {
-        glm::mat4 toClip{1.0f};    // projection · view of the plane
-        glm::vec3 depthRow{0.0f};  // the view's z row, for the plane's x, y and origin
-        glm::vec2 canvasSize{0.0f};
-        glm::vec3 operator()(glm::vec2 point) const {
-            const glm::vec4 clip = (toClip[0] * point.x + toClip[1] * point.y) + toClip[3];
-            const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
-            return {(clip.x / w * 0.5f + 0.5f) * canvasSize.x, (clip.y / w * 0.5f + 0.5f) * canvasSize.y,
-                    -(depthRow.x * point.x + depthRow.y * point.y + depthRow.z)};
-        }
-    };
-    PlaneMap MapOf(const glm::mat4& viewOfPlane) const {
-        return {projection.projection * viewOfPlane,
-                {viewOfPlane[0].z, viewOfPlane[1].z, viewOfPlane[3].z},
-                canvasSize};
-    }
     // The world offset, at `depth` in front of the camera, that moves a point by `shift` canvas units.
     glm::vec3 ShiftToWorld(glm::vec2 shift, float depth) const;
 };
