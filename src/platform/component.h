@@ -22,6 +22,7 @@
 // Inactive objects get no hooks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -88,11 +89,19 @@ public:
     bool started() const { return started_; }
     bool isActiveAndEnabled() const { return live_ && !destroyed_; }
 
+    // Which of the per-step and per-frame hooks the class has its own of: the engine walks only the
+    // behaviours that have one, out of the hundreds (every collider among them) that have none.
+    enum Hooks : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryHook = 7 };
+    std::uint8_t hooks() const { return hooks_; }
+
 protected:
     Behaviour() = default;
     // A copy starts fresh: no hooks have run on it and it owns no routines.
-    Behaviour(const Behaviour& other) : Component(other) {}
+    Behaviour(const Behaviour& other) : Component(other), hooks_(other.hooks_) {}
     Behaviour& operator=(const Behaviour&) = delete;
+
+    // Every hook unless the class says otherwise (ComponentOf does, for a final class).
+    std::uint8_t hooks_ = kEveryHook;
 
 private:
     friend class Engine;
@@ -107,6 +116,19 @@ private:
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
+    ComponentOf() {
+        // A final class's own hooks are known from its declarations: a hook it does not declare
+        // (nor a base between it and Behaviour) is still Behaviour's own, which does nothing.
+        if constexpr (std::is_base_of_v<Behaviour, Base>) {
+            if constexpr (std::is_final_v<Derived>) {
+                using Empty = void (Behaviour::*)();
+                this->hooks_ = static_cast<std::uint8_t>(
+                    (std::is_same_v<decltype(&Derived::FixedUpdate), Empty> ? 0 : Behaviour::kFixedUpdate) |
+                    (std::is_same_v<decltype(&Derived::Update), Empty> ? 0 : Behaviour::kUpdate) |
+                    (std::is_same_v<decltype(&Derived::LateUpdate), Empty> ? 0 : Behaviour::kLateUpdate));
+            }
+        }
+    }
     std::string_view TypeName() const override { return Derived::kTypeName; }
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

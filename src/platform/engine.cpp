@@ -160,9 +160,9 @@ void Engine::Frame(double unscaledDeltaTime) {
         time_.accumulatorUs_ -= Time::kFixedStepUs;
         ++time_.fixedStepCount_;
         RunPendingStarts();
-        const std::size_t n = behaviours_.size();
+        const std::size_t n = fixedUpdaters_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
+            Behaviour* b = fixedUpdaters_[i];
             if (b != nullptr && b->started_ && IsLive(*b)) b->FixedUpdate();
         }
         scheduler_.ResumeFixedStep();
@@ -172,17 +172,17 @@ void Engine::Frame(double unscaledDeltaTime) {
 
     RunPendingStarts();
     {
-        const std::size_t n = behaviours_.size();
+        const std::size_t n = updaters_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
+            Behaviour* b = updaters_[i];
             if (b != nullptr && b->started_ && IsLive(*b)) b->Update();
         }
     }
     scheduler_.ResumeFrame();
     {
-        const std::size_t n = behaviours_.size();
+        const std::size_t n = lateUpdaters_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
+            Behaviour* b = lateUpdaters_[i];
             if (b != nullptr && b->started_ && IsLive(*b)) b->LateUpdate();
         }
     }
@@ -234,6 +234,9 @@ void Engine::OnComponentAttached(GameObject& object, Component& component) {
     }
     b.registered_ = true;
     behaviours_.push_back(&b);
+    if ((b.hooks() & Behaviour::kFixedUpdate) != 0) fixedUpdaters_.push_back(&b);
+    if ((b.hooks() & Behaviour::kUpdate) != 0) updaters_.push_back(&b);
+    if ((b.hooks() & Behaviour::kLateUpdate) != 0) lateUpdaters_.push_back(&b);
     if (building_ == nullptr && holdHooks_ == 0 && object.activeInHierarchy()) AwakenBehaviour(b);
 }
 
@@ -533,7 +536,8 @@ void Engine::FlushDestroys() {
 
 void Engine::CompactBehaviours() {
     auto gone = [](const Behaviour* b) { return b == nullptr || b->destroyed_; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+    for (std::vector<Behaviour*>* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone),
                         pendingStart_.end());
 }

@@ -271,6 +271,11 @@ private:
     std::vector<PendingLoad> pendingLoads_;
 
     std::vector<Behaviour*> behaviours_;  // engine order; null where one was destroyed
+    // The same, of those with a FixedUpdate, an Update or a LateUpdate of their own: a frame walks
+    // these instead of every behaviour three times.
+    std::vector<Behaviour*> fixedUpdaters_;
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<ObjectRef> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -13,6 +13,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "ui/canvas_contents.h"
 #include "world/game_manager.h"
 
 namespace game {
@@ -71,50 +72,49 @@ std::optional<WorldLabelBox> WorldCanvasBox(const engine::GameObject& canvas, co
     return out;
 }
 
-namespace {
-
-struct ContentWalk {
-    const ScreenView& view;
-    glm::vec2 size;
-    glm::mat4 viewOfCanvas;
+std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& canvas, const ScreenView& view) {
+    const std::optional<WorldLabelBox> whole = WorldCanvasBox(canvas, view);
+    if (!whole) return std::nullopt;
+    const auto* rect = canvas.GetComponent<engine::RectTransform>();
+    const glm::vec2 size = rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f);
+    const glm::mat4 viewOfCanvas = view.ViewOf(canvas.transform().WorldMatrix());
+    const std::vector<CanvasElement>& elements = CanvasContents::Of(canvas.engine()).ElementsOf(canvas);
+    // Each element laid out in its parent's rectangle, the canvas as the renderer lays it out.
+    thread_local std::vector<engine::UiLayout> layouts;
+    layouts.resize(elements.size());
     ScreenBox box{glm::vec2(1e30f), glm::vec2(-1e30f)};
     bool any = false;
     bool behind = false;
-
-    // What an element of the panel carries that the walk cares about, found in one look through
-    // its components: a panel has dozens of elements and is walked every frame.
-    struct Parts {
-        const engine::Image* image = nullptr;
-        const engine::Text* text = nullptr;
-        bool canvas = false;
+    // The elements lie all over memory and nearly all of them are only looked at: the ones a few
+    // ahead are fetched while this one is laid out.
+    constexpr std::size_t kAhead = 6;
+    const auto fetch = [&](std::size_t k) {
+        if (k >= elements.size()) return;
+        const CanvasElement& e = elements[k];
+        __builtin_prefetch(&e.object->transform());
+        __builtin_prefetch(reinterpret_cast<const char*>(&e.object->transform()) + sizeof(engine::Transform));
+        if (e.rect != nullptr) __builtin_prefetch(e.rect);
+        if (e.image != nullptr) __builtin_prefetch(&e.image->color);
+        if (e.text != nullptr) __builtin_prefetch(&e.text->text);
     };
-    static Parts PartsOf(const engine::GameObject& o) {
-        Parts parts;
-        for (const auto& c : o.components()) {
-            if (const auto* image = engine::ComponentAs<engine::Image>(c.get())) {
-                if (parts.image == nullptr) parts.image = image;
-            } else if (const auto* text = engine::ComponentAs<engine::Text>(c.get())) {
-                if (parts.text == nullptr) parts.text = text;
-            } else if (engine::ComponentAs<engine::Canvas>(c.get()) != nullptr) {
-                parts.canvas = true;
-            }
+    for (std::size_t k = 0; k < kAhead; ++k) fetch(k);
+    for (std::size_t i = 0; i < elements.size();) {
+        fetch(i + kAhead);
+        const CanvasElement& e = elements[i];
+        if (i == 0) {
+            layouts[0] = engine::ComputeLayout(canvas, size);
+        } else if (!e.object->activeSelf()) {
+            // Hidden with all it holds.
+            i = static_cast<std::size_t>(e.end);
+            continue;
+        } else {
+            const engine::UiLayout& parent = layouts[static_cast<std::size_t>(e.parent)];
+            layouts[i] =
+                e.rect != nullptr ? engine::LayoutOfRect(*e.rect, e.object->transform(), parent) : parent;
         }
-        return parts;
-    }
-
-    static void Fetch(const engine::GameObject& o) {
-        const char* transform = reinterpret_cast<const char*>(&o.transform());
-        __builtin_prefetch(transform);
-        __builtin_prefetch(transform + sizeof(engine::Transform));  // its active flag
-        __builtin_prefetch(&o.components());
-    }
-    static void FetchComponents(const engine::GameObject& o) {
-        for (const auto& c : o.components()) __builtin_prefetch(c.get());
-    }
-
-    void Visit(const engine::GameObject& o, const engine::UiLayout& layout, const Parts& parts) {
-        if ((parts.image != nullptr && parts.image->color.a > 0.0f) ||
-            (parts.text != nullptr && !parts.text->text.empty())) {
+        // Only what shows counts: a picture that is not clear, a text that is not empty.
+        if ((e.image != nullptr && e.image->color.a > 0.0f) || (e.text != nullptr && !e.text->text.empty())) {
+            const engine::UiLayout& layout = layouts[i];
             for (const glm::vec2& c : {layout.localMin, glm::vec2(layout.localMax.x, layout.localMin.y),
                                        layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y)}) {
                 const glm::vec3 p = view.PlaneToCanvas(viewOfCanvas, layout.CanvasPoint(c));
@@ -124,34 +124,10 @@ struct ContentWalk {
             }
             any = true;
         }
-        // The panel's elements lie all over memory and nearly all of them are only looked at: all
-        // the children are fetched at once before the first is looked at, and each one's components
-        // while the one before it is walked.
-        const int n = o.childCount();
-        for (int i = 0; i < n; ++i) Fetch(*o.GetChild(i));
-        for (int i = 0; i < n; ++i) {
-            const engine::GameObject& child = *o.GetChild(i);
-            if (i + 1 < n) FetchComponents(*o.GetChild(i + 1));
-            if (!child.activeSelf()) continue;
-            const Parts inner = PartsOf(child);
-            // A canvas inside is a label of its own.
-            if (inner.canvas) continue;
-            Visit(child, engine::LayoutInParent(child, layout, size), inner);
-        }
+        ++i;
     }
-};
-
-}  // namespace
-
-std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& canvas, const ScreenView& view) {
-    const std::optional<WorldLabelBox> whole = WorldCanvasBox(canvas, view);
-    if (!whole) return std::nullopt;
-    const auto* rect = canvas.GetComponent<engine::RectTransform>();
-    ContentWalk walk{view, rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f),
-                     view.ViewOf(canvas.transform().WorldMatrix())};
-    walk.Visit(canvas, engine::ComputeLayout(canvas, walk.size), ContentWalk::PartsOf(canvas));
-    if (!walk.any || walk.behind) return whole;
-    return WorldLabelBox{walk.box, whole->depth};
+    if (!any || behind) return whole;
+    return WorldLabelBox{box, whole->depth};
 }
 
 ScreenBox HudBox(const engine::GameObject& element, glm::vec2 canvasSize) {

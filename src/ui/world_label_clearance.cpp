@@ -44,10 +44,12 @@ glm::vec2 WorldLabelClearance::ClearShift(const ScreenBox& label, const std::vec
     float bestLength = -1.0f;
     bool bestOnScreen = false;
     const auto weigh = [&](const glm::vec2& c) {
+        const float length = glm::length(c);
+        // No longer than a best move that keeps to the screen: it loses wherever it takes the label.
+        if (bestOnScreen && length >= bestLength) return;
         const ScreenBox moved = label.Moved(c);
         // A move may not take the label further off the screen than it already is.
         const bool onScreen = Overflow(moved, screen) <= overflow + 0.5f;
-        const float length = glm::length(c);
         const bool better = bestLength < 0.0f || (onScreen && !bestOnScreen) ||
                             (onScreen == bestOnScreen && length < bestLength);
         // Only a move that would win is tested against the whole HUD: most lose on length alone, and

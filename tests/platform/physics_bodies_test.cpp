@@ -201,4 +201,28 @@ TEST_F(PhysicsBodies, AStaticMeshHoldsABodyUpAndAStaticBlockMovedByHandMovesInTh
     EXPECT_NEAR(hit.point.y, -24.5f, 1e-4f);
 }
 
+TEST_F(PhysicsBodies, RaysSeeTheStepsWorldAFrameWithoutAStepAtItsFirstCastAndWhatJoinedSince) {
+    GameObject& block = e.CreateObject("Block");
+    block.AddComponent<BoxCollider>().size = {1, 1, 1};
+    block.transform().SetPosition({0, -10, 0});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.y, -9.5f, 1e-4f);
+
+    // Moved by hand, then a frame too short for a step: its first ray follows the move.
+    block.transform().SetPosition({0, -12, 0});
+    e.Frame(0.005);
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
+    EXPECT_NEAR(hit.point.y, -11.5f, 1e-4f);
+
+    // A collider that joins after the step is there for the next ray, wherever it stands.
+    GameObject& roof = e.CreateObject("Roof");
+    roof.transform().SetPosition({0, 5, 0});
+    roof.AddComponent<BoxCollider>().size = {1, 1, 1};
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
+    EXPECT_EQ(hit.object, &roof);
+    EXPECT_NEAR(hit.point.y, 5.5f, 1e-4f);
+}
+
 }  // namespace

@@ -224,23 +224,25 @@ struct PhysicsWorld::Impl {
         glm::vec3 scale{1.0f};
     };
 
+    // What every step reads of each entry comes first, in its first two cache lines: the island's
+    // hundreds of entries are each looked at every step and nearly all found unchanged.
     struct Entry {
-        std::uint64_t id = 0;  // also the id of its body part
         GameObject* object = nullptr;
         Rigidbody* body = nullptr;
-        std::vector<Collider*> colliders;  // registered, in registration order
-        std::unordered_map<const Collider*, std::uint64_t> colliderIds;
-        std::vector<std::unique_ptr<Part>> parts;
         bool built = false;
-        // What the built parts were made from, to notice changes.
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-        BodySettings settings;
-        std::vector<std::pair<Collider::Dimensions, bool>> dims;  // per collider: dimensions, enabled
+        std::vector<Collider*> colliders;  // registered, in registration order
         // The object and its parents with their local values as the parts were last placed: while
         // none of them changed, the world pose is the same and need not be worked out again.
         std::vector<Link> chain;
+        // What the built parts were made from, to notice changes.
+        std::vector<std::pair<Collider::Dimensions, bool>> dims;  // per collider: dimensions, enabled
+        glm::vec3 scale{1.0f};
+        BodySettings settings;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::uint64_t id = 0;  // also the id of its body part
+        std::unordered_map<const Collider*, std::uint64_t> colliderIds;
+        std::vector<std::unique_ptr<Part>> parts;
     };
 
     struct PairEvent {
@@ -616,10 +618,15 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < n; ++i) {
             // The island's colliders lie all over memory, and nearly all of them are only compared:
             // the entries a few ahead are fetched while this one is looked at.
-            if (i + 8 < n) __builtin_prefetch(ordered[i + 8]);
+            if (i + 8 < n) {
+                __builtin_prefetch(ordered[i + 8]);
+                __builtin_prefetch(reinterpret_cast<const char*>(ordered[i + 8]) + 64);
+            }
             if (i + 4 < n) {
                 const Entry& ahead = *ordered[i + 4];
                 __builtin_prefetch(ahead.chain.data());
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.chain.data()) + 64);
+                __builtin_prefetch(ahead.dims.data());
                 __builtin_prefetch(&ahead.object->transform());
                 if (!ahead.colliders.empty()) __builtin_prefetch(ahead.colliders.front());
             }
@@ -880,8 +887,8 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
         Impl::Deliver(ev.trigger, ev.other);
         Impl::Deliver(ev.other, ev.trigger);
     }
-    // Behaviours hearing the enters, and routines waiting for the step, may move things next.
-    impl_->needsSync = true;
+    // The rays of the rest of the frame see the world as the step left it: following every collider
+    // of the island again for the first ray after the step doubled the frame's cost of following.
 }
 
 void PhysicsWorld::SyncTransforms() {

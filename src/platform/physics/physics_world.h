@@ -66,9 +66,10 @@ public:
 
     // The first collider hit by the ray from `origin` along `direction` (normalised here) within
     // `maxDistance` (infinity reaches the whole world). Triggers are skipped unless `hitTriggers`.
-    // Rays see the colliders where their objects stood at the frame's first cast or after the last
-    // step, and every collider that joined or left since; after moving colliders by hand, call
-    // SyncTransforms for a ray in the same frame to see them moved.
+    // Rays see the colliders where their objects stood at the frame's physics step (in a frame
+    // without one, at the frame's first cast), with bodies where the step left them, and every
+    // collider that joined or left since; after moving colliders by hand, call SyncTransforms for a
+    // ray in the same frame to see them moved.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
                  float maxDistance = std::numeric_limits<float>::infinity(), RaycastHit* hit = nullptr,
                  bool hitTriggers = false);

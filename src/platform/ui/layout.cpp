@@ -74,7 +74,11 @@ UiLayout LayoutInParent(const GameObject& object, const RectTransform* rt, const
         return root;
     }
     if (rt == nullptr) return parentLayout;
+    return LayoutOfRect(*rt, object.transform(), parentLayout);
+}
 
+UiLayout LayoutOfRect(const RectTransform& rect, const Transform& transform, const UiLayout& parentLayout) {
+    const RectTransform* rt = &rect;
     const glm::vec2 pMin = parentLayout.localMin;
     const glm::vec2 pSize = parentLayout.localMax - parentLayout.localMin;
     const glm::vec2 anchorMin = pMin + pSize * rt->anchorMin;
@@ -84,13 +88,21 @@ UiLayout LayoutInParent(const GameObject& object, const RectTransform* rt, const
 
     // Nearly every element is unturned: its angle is 0 without reading Euler angles back (the same
     // value, at a fraction of the cost for the hundreds of elements of a fight's floating panels).
-    const glm::quat& rotation = object.transform().localRotation;
-    const float angle =
-        rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? 0.0f : object.transform().localEulerAngles().z;
-    const glm::vec3 scale = object.transform().localScale;
+    const glm::quat& rotation = transform.localRotation;
+    const float angle = rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? 0.0f : transform.localEulerAngles().z;
+    const glm::vec3 scale = transform.localScale;
     UiLayout out;
     out.localMin = -size * rt->pivot;
     out.localMax = size * (glm::vec2(1.0f) - rt->pivot);
+    if (angle == 0.0f) {
+        // Unturned: the product below without its terms that are zero, the same values at a third of
+        // the work (a fight's floating panels lay out hundreds of elements a frame).
+        const glm::mat3& parent = parentLayout.toCanvas;
+        out.toCanvas[0] = parent[0] * scale.x;
+        out.toCanvas[1] = parent[1] * scale.y;
+        out.toCanvas[2] = parent[0] * pivotPos.x + parent[1] * pivotPos.y + parent[2];
+        return out;
+    }
     out.toCanvas =
         parentLayout.toCanvas * Translate(pivotPos) * RotateScale(glm::radians(angle), {scale.x, scale.y});
     return out;

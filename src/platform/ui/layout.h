@@ -16,6 +16,7 @@ class GameObject;
 class Engine;
 class RectTransform;
 class Canvas;
+class Transform;
 
 struct UiLayout {
     // The element's rectangle in its own units, relative to its pivot.
@@ -47,5 +48,8 @@ UiLayout LayoutInParent(const GameObject& object, const UiLayout& parentLayout, 
 // that has looked at the object's components once for all it needs.
 UiLayout LayoutInParent(const GameObject& object, const RectTransform* rect, const Canvas* canvas,
                         const UiLayout& parentLayout, glm::vec2 canvasSize);
+// The same for an element without a Canvas whose RectTransform and transform are at hand: a walk
+// that keeps its elements' parts skips looking for them among the components.
+UiLayout LayoutOfRect(const RectTransform& rect, const Transform& transform, const UiLayout& parentLayout);
 
 }  // namespace engine

@@ -1,0 +1,65 @@
+#include "ui/canvas_contents.h"
+
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+CanvasContents& CanvasContents::Of(engine::Engine& engine) {
+    if (CanvasContents* contents = engine.GetService<CanvasContents>()) return *contents;
+    return engine.SetService(std::make_shared<CanvasContents>());
+}
+
+const std::vector<CanvasElement>& CanvasContents::ElementsOf(const engine::GameObject& canvas) {
+    const std::uint64_t version = canvas.engine().treeVersion();
+    if (version != version_) {
+        // Canvases nobody asked for since the tree last changed are let go (a label gone, a panel
+        // out of the fight); the others are gathered again when next asked.
+        std::erase_if(plans_, [this](const auto& entry) { return entry.second.version != version_; });
+        version_ = version;
+    }
+    Plan& plan = plans_[&canvas];
+    if (plan.version != version || plan.elements.empty()) {
+        plan.elements.clear();
+        Gather(canvas, -1, plan.elements);
+        plan.version = version;
+    }
+    return plan.elements;
+}
+
+bool CanvasContents::Gather(const engine::GameObject& o, int parent, std::vector<CanvasElement>& out) {
+    // One look through the components finds the parts, and tells a canvas inside from an element:
+    // each component's name first, its exact type only for a name that matches (as ComponentAs does).
+    CanvasElement element;
+    element.object = &o;
+    element.parent = parent;
+    for (const auto& c : o.components()) {
+        const std::string_view name = c->TypeName();
+        const engine::Component& component = *c;
+        if (name == engine::Image::kTypeName && typeid(component) == typeid(engine::Image)) {
+            if (element.image == nullptr) element.image = static_cast<const engine::Image*>(c.get());
+        } else if (name == engine::Text::kTypeName && typeid(component) == typeid(engine::Text)) {
+            if (element.text == nullptr) element.text = static_cast<const engine::Text*>(c.get());
+        } else if (name == engine::RectTransform::kTypeName &&
+                   typeid(component) == typeid(engine::RectTransform)) {
+            if (element.rect == nullptr) element.rect = static_cast<const engine::RectTransform*>(c.get());
+        } else if (parent >= 0 && name == engine::Canvas::kTypeName &&
+                   typeid(component) == typeid(engine::Canvas)) {
+            return false;  // a label of its own
+        }
+    }
+    const int index = static_cast<int>(out.size());
+    out.push_back(element);
+    for (int i = 0; i < o.childCount(); ++i) Gather(*o.GetChild(i), index, out);
+    out[static_cast<std::size_t>(index)].end = static_cast<int>(out.size());
+    return true;
+}
+
+}  // namespace game
