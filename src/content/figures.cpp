@@ -79,10 +79,10 @@ engine::GameObject& Figure(engine::Engine& e, engine::GameObject& parent, const 
             Part(e, root, "Hat", engine::MeshShape::Cone, {0, 2.35f, 0}, {0.5f, 0.7f, 0.5f}, hat, 12);
             break;
         case 2:  // a top hat
-            Part(e, root, "Brim", engine::MeshShape::Cylinder, {0, 2.08f, 0}, {0.8f, 0.05f, 0.8f}, Shade(hat, 0.8f),
-                 16);
-            Part(e, root, "Hat", engine::MeshShape::Cylinder, {0, 2.3f, 0}, {0.45f, 0.45f, 0.45f}, Shade(hat, 0.8f),
-                 16);
+            Part(e, root, "Brim", engine::MeshShape::Cylinder, {0, 2.08f, 0}, {0.8f, 0.05f, 0.8f},
+                 Shade(hat, 0.8f), 16);
+            Part(e, root, "Hat", engine::MeshShape::Cylinder, {0, 2.3f, 0}, {0.45f, 0.45f, 0.45f},
+                 Shade(hat, 0.8f), 16);
             break;
         case 3:  // a bobble beanie
             Part(e, root, "Hat", engine::MeshShape::Sphere, {0, 2.05f, 0}, {0.58f, 0.38f, 0.58f}, hat, 14);

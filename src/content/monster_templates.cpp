@@ -179,16 +179,17 @@ void BuildModel(engine::Engine& e, GameObject& root, Animal& animal, int id, int
                  Shade(body, 0.85f), {}, 8);
         }
     } else if (build == 1) {
-        Part(e, model, "LegL", MeshShape::Capsule, {-0.22f, 0.25f, 0}, {0.24f, 0.5f, 0.24f}, Shade(body, 0.85f), {},
-             8);
-        Part(e, model, "LegR", MeshShape::Capsule, {0.22f, 0.25f, 0}, {0.24f, 0.5f, 0.24f}, Shade(body, 0.85f), {},
-             8);
-        Part(e, model, "ArmL", MeshShape::Capsule, {-0.48f, 1.0f, 0.1f}, {0.16f, 0.45f, 0.16f}, Shade(body, 0.9f),
-             {0, 0, -25}, 8);
-        Part(e, model, "ArmR", MeshShape::Capsule, {0.48f, 1.0f, 0.1f}, {0.16f, 0.45f, 0.16f}, Shade(body, 0.9f),
-             {0, 0, 25}, 8);
+        Part(e, model, "LegL", MeshShape::Capsule, {-0.22f, 0.25f, 0}, {0.24f, 0.5f, 0.24f},
+             Shade(body, 0.85f), {}, 8);
+        Part(e, model, "LegR", MeshShape::Capsule, {0.22f, 0.25f, 0}, {0.24f, 0.5f, 0.24f},
+             Shade(body, 0.85f), {}, 8);
+        Part(e, model, "ArmL", MeshShape::Capsule, {-0.48f, 1.0f, 0.1f}, {0.16f, 0.45f, 0.16f},
+             Shade(body, 0.9f), {0, 0, -25}, 8);
+        Part(e, model, "ArmR", MeshShape::Capsule, {0.48f, 1.0f, 0.1f}, {0.16f, 0.45f, 0.16f},
+             Shade(body, 0.9f), {0, 0, 25}, 8);
     } else {
-        Part(e, model, "Base", MeshShape::Cylinder, {0, 0.1f, 0}, {1.0f, 0.2f, 1.0f}, Shade(body, 0.8f), {}, 16);
+        Part(e, model, "Base", MeshShape::Cylinder, {0, 0.1f, 0}, {1.0f, 0.2f, 1.0f}, Shade(body, 0.8f), {},
+             16);
     }
     BackAccents(e, model, element, 2 + id % 2, 1.0f, bodyY + bodySize.y * 0.5f, look.accent, "Accent");
     Glyph(e, model, element, {0, headY + 0.42f, headZ}, 1.0f, look.glyph);
