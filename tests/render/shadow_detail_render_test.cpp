@@ -2,7 +2,6 @@
 // a small ball from the coarsest, a big one from the shadow's own, each with shared corners.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/engine.h"
@@ -12,20 +11,14 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/window/window_service.h"
+#include "support/mesh_object.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
 using engine::MeshShape;
 
-engine::MeshRenderer& Mesh(engine::Engine& e, const std::string& name, MeshShape shape, glm::vec3 position,
-                           glm::vec3 size) {
-    engine::GameObject& o = e.CreateObject(name);
-    o.transform().localPosition = position;
-    auto& mr = o.AddComponent<engine::MeshRenderer>();
-    mr.shape = shape;
-    mr.size = size;
-    return mr;
-}
+using testing_support::AddMesh;
 
 // Corners of `renderer`'s mesh as `key` builds it.
 int CornersOf(const engine::MeshRenderer& renderer, const engine::MeshKey& key) {
@@ -33,12 +26,10 @@ int CornersOf(const engine::MeshRenderer& renderer, const engine::MeshKey& key) 
 }
 
 TEST(ShadowDetailRender, ASmallCasterCastsFromTheCoarsestCopyAndABigOneFromTheShadowsOwn) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Engine e;
     std::string error;
-    auto window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(e, error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
 
     engine::GameObject& sun = e.CreateObject("Sun");
     sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
@@ -48,10 +39,10 @@ TEST(ShadowDetailRender, ASmallCasterCastsFromTheCoarsestCopyAndABigOneFromTheSh
     eye.transform().LookAt({0, 1, 0});
     eye.AddComponent<engine::Camera>();
 
-    engine::MeshRenderer& ground = Mesh(e, "Ground", MeshShape::Plane, {0, 0, 0}, {60, 1, 60});
+    engine::MeshRenderer& ground = AddMesh(e, "Ground", MeshShape::Plane, {0, 0, 0}, {60, 1, 60});
     // A bead of two centimetres covers a fraction of a texel; a ball of six metres dozens.
-    engine::MeshRenderer& bead = Mesh(e, "Bead", MeshShape::Sphere, {-2, 0.5f, 0}, glm::vec3(0.02f));
-    engine::MeshRenderer& ball = Mesh(e, "Ball", MeshShape::Sphere, {3, 3, 4}, glm::vec3(6));
+    engine::MeshRenderer& bead = AddMesh(e, "Bead", MeshShape::Sphere, {-2, 0.5f, 0}, glm::vec3(0.02f));
+    engine::MeshRenderer& ball = AddMesh(e, "Ball", MeshShape::Sphere, {3, 3, 4}, glm::vec3(6));
     const engine::MeshKey own = engine::KeyOf(ball);
     ASSERT_EQ(own.segments, 16);
 
@@ -76,18 +67,16 @@ TEST(ShadowDetailRender, ASmallCasterCastsFromTheCoarsestCopyAndABigOneFromTheSh
 }
 
 TEST(ShadowDetailRender, AFarBallOnTheScreenIsDrawnFromTheCopyItsSizeInPixelsNeeds) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Engine e;
     std::string error;
     const engine::WindowOptions options;
-    auto window = engine::CreateWindowService(e, options, &error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(e, error, options);
+    SKIP_WITHOUT_GRAPHICS(window, error);
 
     engine::GameObject& eye = e.CreateObject("Camera");
     eye.transform().LookAt({0, 0, 1});
     auto& camera = eye.AddComponent<engine::Camera>();
-    engine::MeshRenderer& ball = Mesh(e, "Ball", MeshShape::Sphere, {0, 0, 10}, glm::vec3(1));
+    engine::MeshRenderer& ball = AddMesh(e, "Ball", MeshShape::Sphere, {0, 0, 10}, glm::vec3(1));
     const engine::MeshKey own = engine::KeyOf(ball);
     const float fovY = glm::radians(camera.fieldOfView());
     const engine::RenderStats& stats = window->renderStats();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "platform/render/image_file.h"
 #include "platform/render/light.h"
 #include "platform/window/window_service.h"
+#include "support/offscreen_window.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,11 +34,10 @@ glm::vec3 SkyAlong(glm::vec3 d, const engine::Camera& camera, const engine::Ligh
 }
 
 TEST(SkyGradient, EveryPixelShowsTheSkyAlongItsOwnWayFromTheCamera) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Engine e;
     std::string error;
-    auto window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(e, error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
     GameObject& cameraObject = e.CreateObject("Camera");
     cameraObject.transform().localPosition = {3, 1, -2};
     cameraObject.transform().SetEulerAngles({-12.0f, 20.0f, 0.0f});
@@ -53,8 +52,8 @@ TEST(SkyGradient, EveryPixelShowsTheSkyAlongItsOwnWayFromTheCamera) {
     e.Frame(1.0 / 60.0);
     testing_support::TempDir shots;
     const std::string path = (shots.path() / "sky.png").string();
-    ASSERT_TRUE(window->Screenshot(path));
-    const engine::RgbImage picture = engine::ReadPng(path);
+    const engine::RgbImage picture = testing_support::ShootAndRead(*window, path);
+    ASSERT_FALSE(picture.rgb.empty()) << path;
     const glm::vec3 toSun = -(sunObject.transform().rotation() * glm::vec3(0, 0, 1));
     const glm::vec3 forward = cameraObject.transform().rotation() * glm::vec3(0, 0, 1);
     const glm::vec3 right = cameraObject.transform().rotation() * glm::vec3(1, 0, 0);

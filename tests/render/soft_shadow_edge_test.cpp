@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/window/window_service.h"
+#include "support/offscreen_window.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,8 +30,7 @@ struct ShadowScene {
     testing_support::TempDir shots;
 
     ShadowScene() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
+        window = testing_support::OpenOffscreenWindow(e, error);
         if (!window) return;
         GameObject& ground = e.CreateObject("Ground");
         auto& plane = ground.AddComponent<engine::MeshRenderer>();
@@ -61,8 +60,7 @@ struct ShadowScene {
         e.renderSettings().shadows = mode;
         e.Frame(1.0 / 60.0);
         const std::string path = (shots.path() / "shadow.png").string();
-        EXPECT_TRUE(window->Screenshot(path));
-        return engine::ReadPng(path);
+        return testing_support::ShootAndRead(*window, path);
     }
 };
 
@@ -88,7 +86,7 @@ double HalfwayAcross(const std::vector<int>& row, int lit, int dark) {
 
 TEST(SoftShadowEdge, RampsSmoothlyAboutTheHardEdgeAndMatchesItAwayFromTheEdge) {
     ShadowScene scene;
-    if (!scene.window) GTEST_SKIP() << "no graphics context can be created here: " << scene.error;
+    SKIP_WITHOUT_GRAPHICS(scene.window, scene.error);
     const engine::RgbImage hardPicture = scene.Shoot(engine::ShadowMode::Hard);
     const engine::RgbImage softPicture = scene.Shoot(engine::ShadowMode::Soft);
     const engine::RgbImage unshadowed = scene.Shoot(engine::ShadowMode::Off);

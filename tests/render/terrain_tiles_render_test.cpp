@@ -2,7 +2,6 @@
 // tile's middle, a sloping terrain's neighbours stay undrawn though balls about them would reach in.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/engine.h"
@@ -11,16 +10,15 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_tiles.h"
 #include "platform/window/window_service.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
 TEST(TerrainTilesRender, SeenFromAboveATilesMiddleOnlyThatTileOfASlopeIsDrawn) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Engine e;
     std::string error;
-    auto window = engine::CreateWindowService(e, engine::WindowOptions{}, &error);
-    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) FAIL() << error;
-    if (!window) GTEST_SKIP() << "no graphics context can be created here: " << error;
+    auto window = testing_support::OpenOffscreenWindow(e, error);
+    SKIP_WITHOUT_GRAPHICS(window, error);
 
     // 100 m a side in 8 by 8 tiles of 12.5 m, rising two metres from west to east.
     constexpr int kGrid = 97;
