@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string_view>
-#include <typeinfo>
 
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -36,22 +35,20 @@ const std::vector<CanvasElement>& CanvasContents::ElementsOf(const engine::GameO
 
 bool CanvasContents::Gather(const engine::GameObject& o, int parent, std::vector<CanvasElement>& out) {
     // One look through the components finds the parts, and tells a canvas inside from an element:
-    // each component's name first, its exact type only for a name that matches (as ComponentAs does).
+    // each component's name is read once, and only a matching one is confirmed as that part.
     CanvasElement element;
     element.object = &o;
     element.parent = parent;
     for (const auto& c : o.components()) {
         const std::string_view name = c->TypeName();
-        const engine::Component& component = *c;
-        if (name == engine::Image::kTypeName && typeid(component) == typeid(engine::Image)) {
-            if (element.image == nullptr) element.image = static_cast<const engine::Image*>(c.get());
-        } else if (name == engine::Text::kTypeName && typeid(component) == typeid(engine::Text)) {
-            if (element.text == nullptr) element.text = static_cast<const engine::Text*>(c.get());
-        } else if (name == engine::RectTransform::kTypeName &&
-                   typeid(component) == typeid(engine::RectTransform)) {
-            if (element.rect == nullptr) element.rect = static_cast<const engine::RectTransform*>(c.get());
+        if (name == engine::Image::kTypeName) {
+            if (element.image == nullptr) element.image = engine::ComponentAs<engine::Image>(c.get());
+        } else if (name == engine::Text::kTypeName) {
+            if (element.text == nullptr) element.text = engine::ComponentAs<engine::Text>(c.get());
+        } else if (name == engine::RectTransform::kTypeName) {
+            if (element.rect == nullptr) element.rect = engine::ComponentAs<engine::RectTransform>(c.get());
         } else if (parent >= 0 && name == engine::Canvas::kTypeName &&
-                   typeid(component) == typeid(engine::Canvas)) {
+                   engine::ComponentAs<engine::Canvas>(c.get()) != nullptr) {
             return false;  // a label of its own
         }
     }
