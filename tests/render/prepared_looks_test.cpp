@@ -85,6 +85,9 @@ std::vector<unsigned char> WorldUnderRichLook(bool prepared, bool& skipped,
     Engine e;
     std::string error;
     auto window = testing_support::OpenOffscreenWindow(e, error);
+    // A renderer that could not start on a context that was there is our fault, not a machine
+    // without graphics.
+    if (!window && error.rfind(engine::kRendererFailed, 0) == 0) ADD_FAILURE() << error;
     skipped = !window;
     if (!window) return {};
     AddLogoScreen(e);
