@@ -35,7 +35,8 @@ Difference Compare(const engine::RgbImage& a, const engine::RgbImage& b, int by)
     for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
         int pixel = 0;
         for (std::size_t c = 0; c < 3; ++c)
-            pixel = std::max(pixel, std::abs(static_cast<int>(a.rgb[i + c]) - static_cast<int>(b.rgb[i + c])));
+            pixel =
+                std::max(pixel, std::abs(static_cast<int>(a.rgb[i + c]) - static_cast<int>(b.rgb[i + c])));
         d.largest = std::max(d.largest, pixel);
         d.pixelsOver += pixel > by ? 1 : 0;
     }
@@ -133,7 +134,8 @@ TEST(MultisamplePost, OcclusionAndBloomFromTheSamplesMatchThemFromAResolvedScene
         // texels) may the two ways part, and then by little.
         const Difference d = Compare(fromSamples, resolved, 2);
         EXPECT_LE(d.largest, 12);
-        EXPECT_LT(d.pixelsOver, static_cast<int>(fromSamples.rgb.size() / 3 / 200)) << "largest " << d.largest;
+        EXPECT_LT(d.pixelsOver, static_cast<int>(fromSamples.rgb.size() / 3 / 200))
+            << "largest " << d.largest;
         EXPECT_LT(testing_support::MeanDifference(fromSamples.rgb, resolved.rgb), 0.3);
     }
 }

@@ -196,7 +196,8 @@ struct MultisampleTarget {
                 } else {
                     glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, s, formats[i], w, h, GL_TRUE);
                 }
-                glFramebufferTexture2D(GL_FRAMEBUFFER, attachments[i], GL_TEXTURE_2D_MULTISAMPLE, *names[i], 0);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, attachments[i], GL_TEXTURE_2D_MULTISAMPLE, *names[i],
+                                       0);
             }
             glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
             glGetIntegerv(GL_SAMPLES, &held);
@@ -368,8 +369,9 @@ struct Renderer::Impl {
         std::string header = "#version 330 core\n";
         if (gles) {
             header = readsSamples ? "#version 310 es\nprecision highp sampler2DMS;\n" : "#version 300 es\n";
-            header += "precision highp float;\nprecision highp int;\n"
-                      "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+            header +=
+                "precision highp float;\nprecision highp int;\n"
+                "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
         }
         const std::string source = header + defines + body;
         const char* text = source.c_str();
@@ -391,7 +393,8 @@ struct Renderer::Impl {
     bool Link(Program& p, const char* vertex, const char* fragment, std::string* error,
               const std::string& defines = std::string(), bool readsSamples = false) const {
         const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error, std::string(), readsSamples);
-        const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error, defines, readsSamples) : 0;
+        const GLuint fs =
+            vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error, defines, readsSamples) : 0;
         if (fs == 0) {
             if (vs != 0) glDeleteShader(vs);
             return false;
@@ -1137,8 +1140,8 @@ struct Renderer::Impl {
     // `sceneSamples`: read the multisampled scene as it is (SceneSamples), else the resolved one.
     const Target* HalfSize(const PostProcessing& post, float nearPlane, float farPlane, float fovY,
                            int sceneSamples) {
-        Program* half = PostProgram(Post::Half, (post.ambientOcclusion ? 1u : 0u) | (post.bloom ? 2u : 0u),
-                                    sceneSamples);
+        Program* half =
+            PostProgram(Post::Half, (post.ambientOcclusion ? 1u : 0u) | (post.bloom ? 2u : 0u), sceneSamples);
         Program* across = PostProgram(
             Post::Spread, (post.bloom ? 1u : 0u) | (post.ambientOcclusion ? 2u : 0u), sceneSamples);
         Program* upDown = PostProgram(Post::Spread, 1u);
@@ -1237,8 +1240,9 @@ struct Renderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        const Target* halfSize =
-            post.ambientOcclusion || post.bloom ? HalfSize(post, nearPlane, farPlane, fovY, sceneSamples) : nullptr;
+        const Target* halfSize = post.ambientOcclusion || post.bloom
+                                     ? HalfSize(post, nearPlane, farPlane, fovY, sceneSamples)
+                                     : nullptr;
         if (post.depthOfField) Downsample(blurA, blurB, 0.0f);
 
         Target* out = nullptr;
