@@ -1137,7 +1137,7 @@ struct Renderer::Impl {
     // occlusion from the depth, the bright part from the colour), one spreads the occlusion and blurs
     // the bloom across, one blurs it up and down. Returns the target with the bloom in rgb and the
     // occlusion in a, for the composite; null when one of its programs does not build.
-    // `sceneSamples`: read the multisampled scene as it is (SceneSamples), else the resolved one.
+    // `sceneSamples`: read the multisampled scene as it is (SCENE_SAMPLES), else the resolved one.
     const Target* HalfSize(const PostProcessing& post, float nearPlane, float farPlane, float fovY,
                            int sceneSamples) {
         Program* half =
