@@ -276,10 +276,23 @@ void main() {
 // The half-size pass: ambient occlusion and the bright part of the scene for the bloom in one
 // draw, so the raster threads see one big job instead of a row of small ones.
 // Out: rgb the bright part (black with no bloom), a the occlusion (1 with none).
+// With SCENE_SAMPLES it reads the multisampled scene as it is: the depth of its first sample, as a
+// resolve keeps it, and for the bloom's colour one sample of each of the four texels it covers (the
+// blur that follows smooths far more than the other samples would add).
 const char* const kPostHalfFragment = R"(
 in vec2 vUv;
+#ifdef SCENE_SAMPLES
+uniform sampler2DMS uDepthSamples;
+uniform sampler2DMS uSceneSamples;
+float Depth(vec2 uv) {
+    ivec2 size = textureSize(uDepthSamples);
+    return texelFetch(uDepthSamples, clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1), 0).r;
+}
+#else
 uniform sampler2D uDepth;
 uniform sampler2D uScene;
+float Depth(vec2 uv) { return texture(uDepth, uv).r; }
+#endif
 uniform vec2 uClip;       // near, far
 uniform vec2 uTexel;      // one texel of the depth texture
 uniform vec2 uTan;        // tangents of the half field of view, across and up
@@ -290,12 +303,12 @@ vec3 ViewPosition(vec2 uv) {
     // At the centre of the depth texel it reads, or position and depth disagree by part of a texel
     // and flat ground shows stripes.
     uv = (floor(uv / uTexel) + 0.5) * uTexel;
-    float d = texture(uDepth, uv).r * 2.0 - 1.0;
+    float d = Depth(uv) * 2.0 - 1.0;
     float z = 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - d * (uClip.y - uClip.x));
     return vec3((uv * 2.0 - 1.0) * uTan * z, z);
 }
 float Occlusion() {
-    if (texture(uDepth, vUv).r >= 1.0) return 1.0;
+    if (Depth(vUv) >= 1.0) return 1.0;
     vec3 p = ViewPosition(vUv);
     // The surface's facing from its neighbours; only what rises above that plane occludes, so
     // open ground stays clear however it slopes away from the camera.
@@ -325,8 +338,17 @@ float Occlusion() {
 void main() {
     vec3 bright = vec3(0.0);
 #ifdef BLOOM
+#ifdef SCENE_SAMPLES
+    ivec2 q = ivec2(gl_FragCoord.xy) * 2;
+    ivec2 last = textureSize(uSceneSamples) - 1;
+    vec3 c = 0.25 * (texelFetch(uSceneSamples, min(q, last), 0).rgb +
+                     texelFetch(uSceneSamples, min(q + ivec2(1, 0), last), 1 % SCENE_SAMPLES).rgb +
+                     texelFetch(uSceneSamples, min(q + ivec2(0, 1), last), 2 % SCENE_SAMPLES).rgb +
+                     texelFetch(uSceneSamples, min(q + ivec2(1, 1), last), 3 % SCENE_SAMPLES).rgb);
+#else
     // Between four scene texels: one filtered fetch is their average.
     vec3 c = texture(uScene, vUv).rgb;
+#endif
     float keep = clamp((max(max(c.r, c.g), c.b) - uThreshold) / max(1.0 - uThreshold, 0.001), 0.0, 1.0);
     bright = c * keep;
 #endif
@@ -346,7 +368,17 @@ void main() {
 const char* const kPostSpreadFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
+#ifdef SCENE_SAMPLES
+// The multisampled depth's first sample, as a resolve keeps it.
+uniform sampler2DMS uDepthSamples;
+float Depth(vec2 uv) {
+    ivec2 size = textureSize(uDepthSamples);
+    return texelFetch(uDepthSamples, clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1), 0).r;
+}
+#else
 uniform sampler2D uDepth;
+float Depth(vec2 uv) { return texture(uDepth, uv).r; }
+#endif
 uniform vec2 uClip;
 uniform vec2 uTexel;      // one texel of the half-size picture
 uniform vec2 uStep;       // the blur's direction, one texel long
@@ -372,7 +404,7 @@ void main() {
         // A texel's weight is 1 / (1 + 40 |z - zc| / zc) in view depths; with the depth buffer's
         // d and D = f + n - (2d - 1)(f - n) (view depth 2nf / D) that is D / (D + 80 (f - n) |d - dc|),
         // one division a texel instead of three.
-        float dc = texture(uDepth, vUv).r;
+        float dc = Depth(vUv);
         float nearFar = uClip.y + uClip.x, span = uClip.y - uClip.x;
         ivec2 centre = ivec2(gl_FragCoord.xy);
         ivec2 last = textureSize(uSource, 0) - 1;
@@ -380,7 +412,7 @@ void main() {
         for (int j = -1; j <= 1; ++j) {
             for (int i = -1; i <= 1; ++i) {
                 vec2 uv = vUv + vec2(float(i), float(j)) * uTexel;
-                float d = texture(uDepth, uv).r;
+                float d = Depth(uv);
                 float D = nearFar - (2.0 * d - 1.0) * span;
                 float w = D / (D + 80.0 * span * abs(d - dc));
                 // The occlusion is read at texel centres: unfiltered, clamped to the edge as the
@@ -442,8 +474,13 @@ void main() {
 }
 )";
 
+// With SCENE_SAMPLES the scene is the multisampled picture itself, resolved here as a blit would:
+// the average of its samples.
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
+#ifdef SCENE_SAMPLES
+uniform sampler2DMS uSceneSamples;
+#endif
 uniform sampler2D uScene;
 uniform sampler2D uDepth;
 uniform sampler2D uHalf;
@@ -456,7 +493,11 @@ uniform float uBloomIntensity;
 out vec4 fragColor;
 float Linear(float d) { return 2.0 * uClip.x * uClip.y / (uClip.y + uClip.x - (d * 2.0 - 1.0) * (uClip.y - uClip.x)); }
 void main() {
-#ifdef CHROMATIC
+#if defined(SCENE_SAMPLES)
+    vec3 c = vec3(0.0);
+    for (int i = 0; i < SCENE_SAMPLES; ++i) c += texelFetch(uSceneSamples, ivec2(gl_FragCoord.xy), i).rgb;
+    c *= 1.0 / float(SCENE_SAMPLES);
+#elif defined(CHROMATIC)
     vec2 off = (vUv - 0.5) * 0.008;
     vec3 c = vec3(texture(uScene, vUv + off).r, texture(uScene, vUv).g, texture(uScene, vUv - off).b);
 #else

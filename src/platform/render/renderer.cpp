@@ -151,27 +151,58 @@ struct Target {
     }
 };
 
-// The multisampled colour and depth the scene is drawn into while anti-aliasing is on.
+// The multisampled colour and depth the scene is drawn into while anti-aliasing is on. As textures
+// where the context can read their samples in a shader (`readable`), so that the post-processing
+// reads them as they are instead of from a resolved copy; else as render buffers.
 struct MultisampleTarget {
     GLuint fbo = 0;
     GLuint color = 0;
     GLuint depth = 0;
     int width = 0, height = 0, samples = 0;
+    bool readable = false;
+    // The samples a pixel has: a software renderer may give more than asked (four for two).
+    int held = 0;
 
     void Release() {
         if (fbo != 0) glDeleteFramebuffers(1, &fbo);
-        if (color != 0) glDeleteRenderbuffers(1, &color);
-        if (depth != 0) glDeleteRenderbuffers(1, &depth);
+        if (readable) {
+            const GLuint textures[2] = {color, depth};
+            glDeleteTextures(2, textures);
+        } else {
+            if (color != 0) glDeleteRenderbuffers(1, &color);
+            if (depth != 0) glDeleteRenderbuffers(1, &depth);
+        }
         *this = {};
     }
-    void Ensure(int w, int h, int s) {
-        if (fbo != 0 && w == width && h == height && s == samples) return;
+    // `gles`: the context is OpenGL ES (whose multisample textures are immutable storage).
+    void Ensure(int w, int h, int s, bool asTextures, bool gles) {
+        if (fbo != 0 && w == width && h == height && s == samples && readable == asTextures) return;
         Release();
         width = w;
         height = h;
         samples = s;
+        readable = asTextures;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (asTextures) {
+            const GLenum formats[2] = {GL_RGBA8, GL_DEPTH_COMPONENT24};
+            const GLenum attachments[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+            GLuint* names[2] = {&color, &depth};
+            for (int i = 0; i < 2; ++i) {
+                glGenTextures(1, names[i]);
+                glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, *names[i]);
+                if (gles) {
+                    glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, s, formats[i], w, h, GL_TRUE);
+                } else {
+                    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, s, formats[i], w, h, GL_TRUE);
+                }
+                glFramebufferTexture2D(GL_FRAMEBUFFER, attachments[i], GL_TEXTURE_2D_MULTISAMPLE, *names[i],
+                                       0);
+            }
+            glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+            glGetIntegerv(GL_SAMPLES, &held);
+            return;
+        }
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
@@ -239,6 +270,8 @@ struct Renderer::Impl {
     std::string description;
     int width = 1, height = 1;
     int maxSamples = 0;
+    // The most samples a multisample texture may have that shaders can read; 0 where they cannot.
+    int readableSamples = 0;
     RenderStats stats;
     std::int64_t frame = 0;
 
@@ -329,11 +362,17 @@ struct Renderer::Impl {
 
     // ------------------------------------------------------------ set-up
 
+    // `readsSamples`: the shader reads multisample textures, which OpenGL ES has from 3.1 on (every
+    // shader of a program must then say so).
     GLuint CompileShader(GLenum kind, const char* body, std::string* error,
-                         const std::string& defines = std::string()) const {
-        const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                          "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
-                                        : "#version 330 core\n";
+                         const std::string& defines = std::string(), bool readsSamples = false) const {
+        std::string header = "#version 330 core\n";
+        if (gles) {
+            header = readsSamples ? "#version 310 es\nprecision highp sampler2DMS;\n" : "#version 300 es\n";
+            header +=
+                "precision highp float;\nprecision highp int;\n"
+                "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+        }
         const std::string source = header + defines + body;
         const char* text = source.c_str();
         const GLuint s = glCreateShader(kind);
@@ -352,9 +391,10 @@ struct Renderer::Impl {
     }
 
     bool Link(Program& p, const char* vertex, const char* fragment, std::string* error,
-              const std::string& defines = std::string()) const {
-        const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
-        const GLuint fs = vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error, defines) : 0;
+              const std::string& defines = std::string(), bool readsSamples = false) const {
+        const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error, std::string(), readsSamples);
+        const GLuint fs =
+            vs != 0 ? CompileShader(GL_FRAGMENT_SHADER, fragment, error, defines, readsSamples) : 0;
         if (fs == 0) {
             if (vs != 0) glDeleteShader(vs);
             return false;
@@ -384,9 +424,11 @@ struct Renderer::Impl {
     static constexpr const char* kSpreadSwitches[] = {"BLUR", "SPREAD"};
     static constexpr const char* kCompositeSwitches[] = {"HALF_SIZE", "DEPTH_OF_FIELD", "CHROMATIC",
                                                          "VIGNETTE", "HISTORY"};
-    // `switches`: bit i set switches on the pass's i-th name above. Null when the program does not
-    // build, which Init rules out by building every pass with all its switches on and off.
-    Program* PostProgram(Post pass, unsigned switches, std::string* error = nullptr) {
+    // `switches`: bit i set switches on the pass's i-th name above. `sceneSamples`: 0 to read the
+    // resolved scene, else the sample count of the multisampled one to read as it is
+    // (SCENE_SAMPLES). Null when the program does not build, which Init rules out by building every
+    // pass with all its switches on and off.
+    Program* PostProgram(Post pass, unsigned switches, int sceneSamples = 0, std::string* error = nullptr) {
         const char* fragment = shaders::kPostHalfFragment;
         const char* const* names = kHalfSwitches;
         std::size_t count = std::size(kHalfSwitches);
@@ -400,15 +442,16 @@ struct Renderer::Impl {
             count = std::size(kCompositeSwitches);
         }
         switches &= (1u << count) - 1u;
-        const int key = static_cast<int>(pass) * 256 + static_cast<int>(switches);
+        const int key = (static_cast<int>(pass) * 64 + sceneSamples) * 256 + static_cast<int>(switches);
         auto it = postPrograms.find(key);
         if (it != postPrograms.end()) return &it->second;
         std::string defines;
         for (std::size_t i = 0; i < count; ++i) {
             if ((switches & (1u << i)) != 0) defines += std::string("#define ") + names[i] + "\n";
         }
+        if (sceneSamples > 0) defines += "#define SCENE_SAMPLES " + std::to_string(sceneSamples) + "\n";
         Program p;
-        if (!Link(p, shaders::kFullScreenVertex, fragment, error, defines)) {
+        if (!Link(p, shaders::kFullScreenVertex, fragment, error, defines, sceneSamples > 0)) {
             if (p.id != 0) glDeleteProgram(p.id);
             return nullptr;
         }
@@ -456,9 +499,18 @@ struct Renderer::Impl {
             !Link(particles, kParticleVertex, kParticleFragment, error)) {
             return false;
         }
+        // Multisample textures read in shaders: OpenGL ES 3.1 or desktop 3.2, with as many samples as
+        // a multisampled render buffer may have.
+        if (gles ? version >= 31 : version >= 32) {
+            GLint colorSamples = 0, depthSamples = 0;
+            glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &colorSamples);
+            glGetIntegerv(GL_MAX_DEPTH_TEXTURE_SAMPLES, &depthSamples);
+            readableSamples = std::min(colorSamples, depthSamples);
+        }
         for (Post pass : {Post::Half, Post::Spread, Post::Composite}) {
-            if (PostProgram(pass, 0u, error) == nullptr || PostProgram(pass, ~0u, error) == nullptr)
+            if (PostProgram(pass, 0u, 0, error) == nullptr || PostProgram(pass, ~0u, 0, error) == nullptr)
                 return false;
+            if (readableSamples >= 2 && PostProgram(pass, ~0u, 2, error) == nullptr) return false;
         }
         if (UiProgram(UiShaderVariant(0), error) == nullptr || UiProgram(kEveryUiShape, error) == nullptr)
             return false;
@@ -1085,10 +1137,13 @@ struct Renderer::Impl {
     // occlusion from the depth, the bright part from the colour), one spreads the occlusion and blurs
     // the bloom across, one blurs it up and down. Returns the target with the bloom in rgb and the
     // occlusion in a, for the composite; null when one of its programs does not build.
-    const Target* HalfSize(const PostProcessing& post, float nearPlane, float farPlane, float fovY) {
-        Program* half = PostProgram(Post::Half, (post.ambientOcclusion ? 1u : 0u) | (post.bloom ? 2u : 0u));
-        Program* across =
-            PostProgram(Post::Spread, (post.bloom ? 1u : 0u) | (post.ambientOcclusion ? 2u : 0u));
+    // `sceneSamples`: read the multisampled scene as it is (SCENE_SAMPLES), else the resolved one.
+    const Target* HalfSize(const PostProcessing& post, float nearPlane, float farPlane, float fovY,
+                           int sceneSamples) {
+        Program* half =
+            PostProgram(Post::Half, (post.ambientOcclusion ? 1u : 0u) | (post.bloom ? 2u : 0u), sceneSamples);
+        Program* across = PostProgram(
+            Post::Spread, (post.bloom ? 1u : 0u) | (post.ambientOcclusion ? 2u : 0u), sceneSamples);
         Program* upDown = PostProgram(Post::Spread, 1u);
         if (half == nullptr || across == nullptr || upDown == nullptr) return nullptr;
         const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
@@ -1110,6 +1165,7 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, scene.depth);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, scene.color);
+        if (sceneSamples > 0) BindSceneSamples(first);
         DrawFullScreen();
 
         const float tx = 1.0f / static_cast<float>(w), ty = 1.0f / static_cast<float>(h);
@@ -1122,6 +1178,7 @@ struct Renderer::Impl {
         glUniform2f(a["uStep"], tx, 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, scene.depth);
+        if (sceneSamples > 0) BindSceneSamples(a);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, halfA.color);
         glBindFramebuffer(GL_FRAMEBUFFER, halfB.fbo);
@@ -1137,15 +1194,55 @@ struct Renderer::Impl {
         return &halfA;
     }
 
+    // The scene target stretched onto the screen, with the filtering between its texels. By a program
+    // of our own: a software renderer keeps its compiled shaders from one run to the next, but
+    // compiles a blit's filtering anew in each, tens of milliseconds in the frame that first needs
+    // it. The picture is the blit's, texel for texel.
+    void StretchToScreen(int screenWidth, int screenHeight) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth, screenHeight);
+        glUseProgram(scaledCopy.id);
+        glUniform1i(scaledCopy["uSource"], 0);
+        glUniform1f(scaledCopy["uClipDepth"], 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        DrawFullScreen();
+    }
+
+    // The multisampled picture averaged into the scene target (the depth, of one sample, too with
+    // `withDepth`).
+    void ResolveScene(bool withDepth) {
+        scene.Ensure(width, height, true);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisample.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+                          GL_COLOR_BUFFER_BIT | (withDepth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
+    }
+
+    // The multisampled scene's colour and depth for a program built to read them (uSceneSamples,
+    // uDepthSamples), on units of their own: a unit may not serve samplers of two kinds in one draw.
+    void BindSceneSamples(Program& p) {
+        glUniform1i(p["uSceneSamples"], 6);
+        glUniform1i(p["uDepthSamples"], 7);
+        glActiveTexture(GL_TEXTURE6);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multisample.color);
+        glActiveTexture(GL_TEXTURE7);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, multisample.depth);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
     // Into the screen, of `screenWidth` by `screenHeight`, from the scene of `width` by `height`.
+    // `sceneSamples`: the scene was left multisampled, with that many samples, and is read as it is
+    // (its colour resolved in the composite); 0: from the resolved scene.
     void PostProcess(const PostProcessing& post, float nearPlane, float farPlane, float fovY, int screenWidth,
-                     int screenHeight) {
+                     int screenHeight, int sceneSamples) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        const Target* halfSize =
-            post.ambientOcclusion || post.bloom ? HalfSize(post, nearPlane, farPlane, fovY) : nullptr;
+        const Target* halfSize = post.ambientOcclusion || post.bloom
+                                     ? HalfSize(post, nearPlane, farPlane, fovY, sceneSamples)
+                                     : nullptr;
         if (post.depthOfField) Downsample(blurA, blurB, 0.0f);
 
         Target* out = nullptr;
@@ -1155,8 +1252,13 @@ struct Renderer::Impl {
         } else {
             historyValid = false;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, out != nullptr ? out->fbo : 0);
-        if (out != nullptr) {
+        // Read as it is, a multisampled scene drawn smaller than the screen is composited at its own
+        // size and stretched after: filtered between its pixels it would take four reads a sample.
+        const bool stretchAfter =
+            out == nullptr && sceneSamples > 0 && (width != screenWidth || height != screenHeight);
+        if (stretchAfter) scene.Ensure(width, height, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, out != nullptr ? out->fbo : (stretchAfter ? scene.fbo : 0));
+        if (out != nullptr || stretchAfter) {
             glViewport(0, 0, width, height);
         } else {
             glViewport(0, 0, screenWidth, screenHeight);
@@ -1167,9 +1269,10 @@ struct Renderer::Impl {
         const unsigned switches = (halfSize != nullptr ? 1u : 0u) | (post.depthOfField ? 2u : 0u) |
                                   (post.chromaticAberration ? 4u : 0u) | (post.vignette ? 8u : 0u) |
                                   (useHistory ? 16u : 0u);
-        Program* program = PostProgram(Post::Composite, switches);
+        Program* program = PostProgram(Post::Composite, switches, sceneSamples);
         if (program == nullptr) {
-            // Nothing to composite with: the picture as drawn.
+            // Nothing to composite with: the picture as drawn (resolved first if it was not).
+            if (sceneSamples > 0) ResolveScene(false);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, width, height, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
@@ -1191,8 +1294,10 @@ struct Renderer::Impl {
         glUniform1f(composite["uAspect"], aspect);
         glUniform2f(composite["uVignette"], post.vignetteIntensity, post.vignetteSmoothness);
         glUniform1f(composite["uBloomIntensity"], post.bloomIntensity);
+        if (sceneSamples > 0) BindSceneSamples(composite);
         DrawFullScreen();
         glActiveTexture(GL_TEXTURE0);
+        if (stretchAfter) StretchToScreen(screenWidth, screenHeight);
         if (out != nullptr) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, out->fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1507,9 +1612,15 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
     glm::vec3 horizon = camera != nullptr ? glm::vec3(camera->backgroundColor) : settings.fogColor;
     if (settings.fog) horizon = settings.fogColor;
 
+    // The post-processing reads the multisampled picture as it is where it can: a resolved copy
+    // would be one more picture written and read. Not for the effects that read the scene between
+    // its pixels or keep it for the next frame (depth of field, chromatic aberration, motion blur).
+    const bool unresolved = samples > 0 && postNeeded && samples <= readableSamples && !post.depthOfField &&
+                            !post.chromaticAberration && !post.motionBlur;
+
     // Where the 3D picture goes: the multisampled target, the post-processing input, or the screen.
     if (samples > 0 && camera != nullptr) {
-        multisample.Ensure(width, height, samples);
+        multisample.Ensure(width, height, samples, samples <= readableSamples, gles);
         glBindFramebuffer(GL_FRAMEBUFFER, multisample.fbo);
     } else if (intoScene) {
         scene.Ensure(width, height, true);
@@ -1699,30 +1810,15 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
     }
 
     // Resolve and post-process.
-    if (samples > 0 && camera != nullptr) {
-        scene.Ensure(width, height, true);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisample.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
-                          GL_COLOR_BUFFER_BIT | (postNeeded ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
-    }
+    const int readSamples = unresolved && multisample.held > 0 ? multisample.held : 0;
+    if (samples > 0 && camera != nullptr && readSamples == 0) ResolveScene(postNeeded);
     if (postNeeded) {
-        PostProcess(post, nearPlane, farPlane, fovY, screenWidth, screenHeight);
+        PostProcess(post, nearPlane, farPlane, fovY, screenWidth, screenHeight, readSamples);
     } else if (scaled) {
-        // Stretched by a program of our own: a software renderer keeps its compiled shaders from one
-        // run to the next, but compiles a blit's filtering anew in each, tens of milliseconds in the
-        // frame that first needs it. The picture is the blit's, texel for texel.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, screenWidth, screenHeight);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(scaledCopy.id);
-        glUniform1i(scaledCopy["uSource"], 0);
-        glUniform1f(scaledCopy["uClipDepth"], 0.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, scene.color);
-        DrawFullScreen();
+        StretchToScreen(screenWidth, screenHeight);
     } else if (intoScene || (samples > 0 && camera != nullptr)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
