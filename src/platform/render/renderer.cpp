@@ -17,6 +17,7 @@
 #include "platform/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_lists.h"
+#include "platform/render/canvas_plans.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/level_of_detail.h"
 #include "platform/render/light.h"
@@ -286,6 +287,7 @@ struct Renderer::Impl {
     FontAtlas fonts;
     bool fontsLoaded = false;
     UiDrawList uiList;
+    CanvasPlans canvasPlans;  // the world labels' trees as flat lists
 
     // The scene as gathered this frame.
     std::vector<MeshItem> items;
@@ -1689,7 +1691,8 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
                 const auto* rt = c->object->GetComponent<RectTransform>();
                 const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
                 const UiListMark mark = MarkOf(uiList);
-                AppendCanvas(*c->object, size, &c->world, fontsLoaded ? &fonts : nullptr, sprites, uiList);
+                AppendPlannedCanvas(canvasPlans.Of(*c->object), size, &c->world, fontsLoaded ? &fonts : nullptr,
+                                    sprites, uiList);
                 DropUnseen(uiList, mark, viewFrustum);
             }
             DrawUiList(viewProj, sprites);

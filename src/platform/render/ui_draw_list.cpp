@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/object.h"
+#include "platform/render/canvas_plans.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/sprites.h"
 #include "platform/ui/button.h"
@@ -220,7 +221,57 @@ struct Walker {
     }
 };
 
+// Asks for the memory an element's drawing reads: the fields of its parts (the first and the last,
+// as a part may straddle two cache lines), and of its object only the rotation and scale, read only
+// when it has a rectangle.
+void FetchPartsOf(const PlannedElement& e) {
+    if (e.rect != nullptr) {
+        __builtin_prefetch(&e.rect->anchorMin);
+        __builtin_prefetch(&e.rect->sizeDelta);
+        __builtin_prefetch(&e.object->transform().localRotation);
+        __builtin_prefetch(&e.object->transform().localScale);
+    }
+    if (e.image != nullptr) {
+        __builtin_prefetch(&e.image->color);
+        __builtin_prefetch(&e.image->fillAmount);
+    }
+    if (e.text != nullptr) {
+        __builtin_prefetch(&e.text->text);
+        __builtin_prefetch(&e.text->bold);
+    }
+}
+
 }  // namespace
+
+void AppendPlannedCanvas(const std::vector<PlannedElement>& plan, glm::vec2 canvasSize,
+                         const glm::mat4* toWorld, FontAtlas* fonts, const Sprites* sprites,
+                         UiDrawList& out) {
+    if (plan.empty()) return;
+    Walker walker{canvasSize, toWorld, fonts, sprites, out};
+    // Each element's layout, read by its children; kept between calls so a frame allocates nothing.
+    thread_local std::vector<UiLayout> layouts;
+    layouts.resize(plan.size());
+    // The list names every part up front: asking for those a few elements ahead lets the waits for
+    // their memory overlap instead of coming one after another.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < kAhead && i < plan.size(); ++i) FetchPartsOf(plan[i]);
+    layouts[0] = ComputeLayout(*plan[0].object, canvasSize);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (i + kAhead < plan.size()) FetchPartsOf(plan[i + kAhead]);
+        const PlannedElement& e = plan[i];
+        UiLayout& layout = layouts[i];
+        if (i > 0) {
+            const UiLayout& parent = layouts[static_cast<std::size_t>(e.parent)];
+            layout = e.rect != nullptr ? LayoutOfRect(*e.rect, e.object->transform(), parent) : parent;
+        }
+        if (e.image != nullptr || e.raw != nullptr || e.text != nullptr) {
+            Emitter emit(layout, toWorld, out);
+            if (e.image != nullptr) walker.DrawImage(*e.image, e.button, layout, emit);
+            if (e.raw != nullptr) walker.DrawRawImage(*e.raw, layout, emit);
+            if (e.text != nullptr) walker.DrawText(*e.text, layout, emit);
+        }
+    }
+}
 
 void AppendCanvas(const GameObject& canvasObject, glm::vec2 canvasSize, const glm::mat4* toWorld,
                   FontAtlas* fonts, const Sprites* sprites, UiDrawList& out) {

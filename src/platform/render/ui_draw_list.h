@@ -18,6 +18,7 @@ class Engine;
 class GameObject;
 class FontAtlas;
 class Sprites;
+struct PlannedElement;
 
 enum class UiShape {
     Plain = 0,
@@ -67,5 +68,10 @@ struct UiDrawList {
 // `fonts`; without them labels are skipped.
 void AppendCanvas(const GameObject& canvasObject, glm::vec2 canvasSize, const glm::mat4* toWorld,
                   FontAtlas* fonts, const Sprites* sprites, UiDrawList& out);
+
+// The same for a canvas whose tree is at hand as a flat list (CanvasPlans::Of): the same quads in the
+// same order, without looking through each object's components again.
+void AppendPlannedCanvas(const std::vector<PlannedElement>& plan, glm::vec2 canvasSize,
+                         const glm::mat4* toWorld, FontAtlas* fonts, const Sprites* sprites, UiDrawList& out);
 
 }  // namespace engine
