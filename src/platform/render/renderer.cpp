@@ -1688,11 +1688,13 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             });
             uiList.Clear();
             for (const CanvasItem* c : world) {
-                const auto* rt = c->object->GetComponent<RectTransform>();
+                // The kept list names the canvas's own rectangle: no look through its components.
+                const std::vector<PlannedElement>& plan = canvasPlans.Of(*c->object);
+                if (plan.empty()) continue;
+                const RectTransform* rt = plan[0].rect;
                 const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
                 const UiListMark mark = MarkOf(uiList);
-                AppendPlannedCanvas(canvasPlans.Of(*c->object), size, &c->world, fontsLoaded ? &fonts : nullptr,
-                                    sprites, uiList);
+                AppendPlannedCanvas(plan, size, &c->world, fontsLoaded ? &fonts : nullptr, sprites, uiList);
                 DropUnseen(uiList, mark, viewFrustum);
             }
             DrawUiList(viewProj, sprites);
