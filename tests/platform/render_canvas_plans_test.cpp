@@ -88,9 +88,16 @@ public:
         engine::AppendCanvas(canvas, kSize, &kWorld, &fonts, &engine::Sprites::Of(e), list);
         return list;
     }
-    engine::UiDrawList Planned(const GameObject& canvas) {
+    // As the renderer draws a label: from its kept list while there is one, else by the walk down its
+    // tree, which writes the list anew.
+    engine::UiDrawList Kept(const GameObject& canvas) {
         engine::UiDrawList list;
-        engine::AppendPlannedCanvas(plans.Of(canvas), kSize, &kWorld, &fonts, &engine::Sprites::Of(e), list);
+        if (const engine::CanvasPlan* kept = plans.Find(canvas)) {
+            engine::AppendPlannedCanvas(*kept, kSize, &kWorld, &fonts, &engine::Sprites::Of(e), list);
+        } else {
+            engine::AppendCanvas(canvas, kSize, &kWorld, &fonts, &engine::Sprites::Of(e), list,
+                                 &plans.Renew(canvas));
+        }
         return list;
     }
 
@@ -142,15 +149,18 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             const Case& c = cases[i];
             Label l = MakeLabel();
-            const engine::UiDrawList before = Planned(*l.canvas);
+            const engine::UiDrawList before = Kept(*l.canvas);
             ExpectSame(before, Walked(*l.canvas), std::string(c.what) + ", before");
-            const std::uint64_t gathers = plans.gathers();
+            ASSERT_NE(plans.Find(*l.canvas), nullptr) << c.what;
+            ExpectSame(Kept(*l.canvas), before, std::string(c.what) + ", before, from the kept list");
+            const std::uint64_t renewals = plans.renewals();
             c.change(*this, l);
             e.Frame(1.0 / 60.0);  // destruction waits for the frame's end
-            const engine::UiDrawList after = Planned(*l.canvas);
+            const engine::UiDrawList after = Kept(*l.canvas);
             EXPECT_FALSE(SameQuads(after, before)) << c.what << " shows";
             ExpectSame(after, Walked(*l.canvas), c.what);
-            EXPECT_EQ(plans.gathers() > gathers, gatheredAgain) << c.what;
+            EXPECT_EQ(plans.renewals() > renewals, gatheredAgain) << c.what;
+            ExpectSame(Kept(*l.canvas), after, std::string(c.what) + ", from the kept list");
             l.canvas->SetActive(false);
         }
     }
@@ -165,27 +175,35 @@ public:
 
 TEST_F(KeptCanvasLists, ALabelDrawsFromItsListExactlyAsTheWalkDownItsTreeDrawsIt) {
     Label l = MakeLabel();
-    const engine::UiDrawList planned = Planned(*l.canvas);
-    ExpectSame(planned, Walked(*l.canvas), "a fresh label");
-    // The bar, its fill, the badge and the picture, and the texts when the fonts are there.
-    EXPECT_GE(planned.vertices.size(), 4 * engine::UiDrawList::kQuadCorners);
-    ExpectSame(Planned(*l.canvas), planned, "drawn again");
-    EXPECT_EQ(plans.gathers(), 1u) << "an unchanged tree is gathered once";
+    const engine::UiDrawList walked = Walked(*l.canvas);
+    ExpectSame(Kept(*l.canvas), walked, "a fresh label, its list written");
+    // The bar, its fill, the badge and the picture, and the texts.
+    EXPECT_GE(walked.vertices.size(), 4 * engine::UiDrawList::kQuadCorners);
+    ASSERT_NE(plans.Find(*l.canvas), nullptr);
+    ExpectSame(Kept(*l.canvas), walked, "drawn from its list");
+    ExpectSame(Kept(*l.canvas), walked, "drawn from its list again");
+    EXPECT_EQ(plans.renewals(), 1u) << "an unchanged tree is gathered once";
 }
 
 TEST_F(KeptCanvasLists, ACanvasInsideIsLeftForItsOwnTurnAndAnInactiveCanvasHasNothing) {
     Label outer = MakeLabel();
     Label inner = MakeLabel();
     inner.canvas->SetParent(outer.panel, false);
-    ExpectSame(Planned(*outer.canvas), Walked(*outer.canvas), "the outer canvas");
-    ExpectSame(Planned(*inner.canvas), Walked(*inner.canvas), "the inner canvas");
-    EXPECT_FALSE(Planned(*inner.canvas).vertices.empty());
+    for (const char* turn : {"written", "kept"}) {
+        ExpectSame(Kept(*outer.canvas), Walked(*outer.canvas), std::string("the outer canvas, ") + turn);
+        ExpectSame(Kept(*inner.canvas), Walked(*inner.canvas), std::string("the inner canvas, ") + turn);
+    }
+    EXPECT_FALSE(Kept(*inner.canvas).vertices.empty());
 
     outer.canvas->SetActive(false);
-    EXPECT_TRUE(plans.Of(*outer.canvas).empty());
-    EXPECT_TRUE(plans.Of(*inner.canvas).empty()) << "inside an inactive canvas";
+    for (const char* turn : {"written", "kept"}) {
+        EXPECT_TRUE(Kept(*outer.canvas).vertices.empty()) << turn;
+        EXPECT_TRUE(Kept(*inner.canvas).vertices.empty()) << "inside an inactive canvas, " << turn;
+    }
+    ASSERT_NE(plans.Find(*inner.canvas), nullptr);
+    EXPECT_TRUE(plans.Find(*inner.canvas)->empty());
     outer.canvas->SetActive(true);
-    ExpectSame(Planned(*inner.canvas), Walked(*inner.canvas), "shown again");
+    ExpectSame(Kept(*inner.canvas), Walked(*inner.canvas), "shown again");
 }
 
 TEST_F(KeptCanvasLists, AChangeToTheTreeIsGatheredAgainAndDrawnAsTheWalkDrawsIt) {
@@ -276,16 +294,17 @@ TEST_F(KeptCanvasLists, AChangedFieldShowsAtOnceWithoutGatheringTheTreeAgain) {
 TEST_F(KeptCanvasLists, ListsOfCanvasesNoLongerDrawnAreLetGo) {
     Label first = MakeLabel();
     Label second = MakeLabel();
-    plans.Of(*first.canvas);
-    plans.Of(*second.canvas);
+    Kept(*first.canvas);
+    Kept(*second.canvas);
     EXPECT_EQ(plans.kept(), 2u);
     e.Destroy(*second.canvas);
     e.Frame(1.0 / 60.0);
-    ExpectSame(Planned(*first.canvas), Walked(*first.canvas), "the label left");
+    ExpectSame(Kept(*first.canvas), Walked(*first.canvas), "the label left");
     // A list is let go once the tree has changed again without anyone asking for it.
     first.hidden->SetActive(true);
-    ExpectSame(Planned(*first.canvas), Walked(*first.canvas), "the label left, changed");
+    ExpectSame(Kept(*first.canvas), Walked(*first.canvas), "the label left, changed");
     EXPECT_EQ(plans.kept(), 1u);
+    EXPECT_EQ(plans.Find(*second.canvas), nullptr);
 }
 
 }  // namespace

@@ -1688,13 +1688,21 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             });
             uiList.Clear();
             for (const CanvasItem* c : world) {
-                // The kept list names the canvas's own rectangle: no look through its components.
-                const std::vector<PlannedElement>& plan = canvasPlans.Of(*c->object);
-                if (plan.empty()) continue;
-                const RectTransform* rt = plan[0].rect;
-                const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
+                // A label's kept list is drawn from while the tree keeps its shape; otherwise the walk
+                // down its tree writes the list anew.
                 const UiListMark mark = MarkOf(uiList);
-                AppendPlannedCanvas(plan, size, &c->world, fontsLoaded ? &fonts : nullptr, sprites, uiList);
+                FontAtlas* labelFonts = fontsLoaded ? &fonts : nullptr;
+                if (const CanvasPlan* kept = canvasPlans.Find(*c->object)) {
+                    if (kept->empty()) continue;
+                    const RectTransform* rt = kept->front().rect;
+                    const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
+                    AppendPlannedCanvas(*kept, size, &c->world, labelFonts, sprites, uiList);
+                } else {
+                    const auto* rt = c->object->GetComponent<RectTransform>();
+                    const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
+                    AppendCanvas(*c->object, size, &c->world, labelFonts, sprites, uiList,
+                                 &canvasPlans.Renew(*c->object));
+                }
                 DropUnseen(uiList, mark, viewFrustum);
             }
             DrawUiList(viewProj, sprites);

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/object.h"
-#include "platform/render/canvas_plans.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/sprites.h"
 #include "platform/ui/button.h"
@@ -145,14 +144,22 @@ struct Walker {
     FontAtlas* fonts;
     const Sprites* sprites;
     UiDrawList& out;
+    CanvasPlan* record = nullptr;  // where the walk writes the canvas's list, if anywhere
 
-    // `parentLayout` is null for the root, which is laid out from scratch.
-    void Visit(const GameObject& o, const UiLayout* parentLayout) {
+    // `parentLayout` is null for the root, which is laid out from scratch; `parentIndex` is the
+    // parent's place in `record`.
+    void Visit(const GameObject& o, const UiLayout* parentLayout, int parentIndex = -1) {
         if (!o.activeSelf()) return;
         const auto& kids = o.children();
         for (const auto& child : kids) FetchAhead(child.get(), sizeof(GameObject));
         const Parts parts(o);
         if (parentLayout != nullptr && parts.canvas != nullptr) return;  // drawn on its own turn
+        int index = -1;
+        if (record != nullptr) {
+            index = static_cast<int>(record->size());
+            record->push_back(
+                {&o, parts.rect, parts.image, parts.raw, parts.text, parts.button, parentIndex});
+        }
         const UiLayout layout = parentLayout != nullptr
                                     ? LayoutInParent(o, parts.rect, parts.canvas, *parentLayout, canvasSize)
                                     : ComputeLayout(o, canvasSize);
@@ -173,7 +180,7 @@ struct Walker {
         if (!kids.empty()) FetchComponentsAhead(*kids[0]);
         for (std::size_t i = 0; i < kids.size(); ++i) {
             if (i + 1 < kids.size()) FetchComponentsAhead(*kids[i + 1]);
-            Visit(*kids[i], &layout);
+            Visit(*kids[i], &layout, index);
         }
     }
 
@@ -243,9 +250,8 @@ void FetchPartsOf(const PlannedElement& e) {
 
 }  // namespace
 
-void AppendPlannedCanvas(const std::vector<PlannedElement>& plan, glm::vec2 canvasSize,
-                         const glm::mat4* toWorld, FontAtlas* fonts, const Sprites* sprites,
-                         UiDrawList& out) {
+void AppendPlannedCanvas(const CanvasPlan& plan, glm::vec2 canvasSize, const glm::mat4* toWorld,
+                         FontAtlas* fonts, const Sprites* sprites, UiDrawList& out) {
     if (plan.empty()) return;
     Walker walker{canvasSize, toWorld, fonts, sprites, out};
     // Each element's layout, read by its children; kept between calls so a frame allocates nothing.
@@ -274,9 +280,9 @@ void AppendPlannedCanvas(const std::vector<PlannedElement>& plan, glm::vec2 canv
 }
 
 void AppendCanvas(const GameObject& canvasObject, glm::vec2 canvasSize, const glm::mat4* toWorld,
-                  FontAtlas* fonts, const Sprites* sprites, UiDrawList& out) {
+                  FontAtlas* fonts, const Sprites* sprites, UiDrawList& out, CanvasPlan* record) {
     if (!canvasObject.activeInHierarchy()) return;
-    Walker walker{canvasSize, toWorld, fonts, sprites, out};
+    Walker walker{canvasSize, toWorld, fonts, sprites, out, record};
     walker.Visit(canvasObject, nullptr);
 }
 
