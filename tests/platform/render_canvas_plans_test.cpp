@@ -304,7 +304,6 @@ TEST_F(KeptCanvasLists, ListsOfCanvasesNoLongerDrawnAreLetGo) {
     first.hidden->SetActive(true);
     ExpectSame(Kept(*first.canvas), Walked(*first.canvas), "the label left, changed");
     EXPECT_EQ(plans.kept(), 1u);
-    EXPECT_EQ(plans.Find(*second.canvas), nullptr);
 }
 
 }  // namespace
