@@ -16,8 +16,8 @@
 
 #include "platform/object.h"
 #include "platform/render/camera.h"
-#include "platform/render/draw_lists.h"
 #include "platform/render/canvas_plans.h"
+#include "platform/render/draw_lists.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/level_of_detail.h"
 #include "platform/render/light.h"
