@@ -46,6 +46,7 @@ void BM_RenderFightAtQuality1(benchmark::State& state) {
     state.counters["scene_verts"] = s.sceneVertices;
     state.counters["shadow_tris"] = s.shadowTriangles;
     state.counters["shadow_verts"] = s.shadowVertices;
+    state.counters["ui_quads"] = s.uiQuads;
 }
 BENCHMARK(BM_RenderFightAtQuality1)
     ->Arg(10)

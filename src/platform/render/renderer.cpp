@@ -16,6 +16,7 @@
 
 #include "platform/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas_plans.h"
 #include "platform/render/draw_lists.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/level_of_detail.h"
@@ -319,6 +320,7 @@ struct Renderer::Impl {
     FontAtlas fonts;
     bool fontsLoaded = false;
     UiDrawList uiList;
+    CanvasPlans canvasPlans;  // the world labels' trees as flat lists
 
     // The scene as gathered this frame.
     std::vector<MeshItem> items;
@@ -1797,10 +1799,21 @@ void Renderer::Impl::DrawWorld(const RenderSettings& settings, const Sprites* sp
             });
             uiList.Clear();
             for (const CanvasItem* c : world) {
-                const auto* rt = c->object->GetComponent<RectTransform>();
-                const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
+                // A label's kept list is drawn from while the tree keeps its shape; otherwise the walk
+                // down its tree writes the list anew.
                 const UiListMark mark = MarkOf(uiList);
-                AppendCanvas(*c->object, size, &c->world, fontsLoaded ? &fonts : nullptr, sprites, uiList);
+                FontAtlas* labelFonts = fontsLoaded ? &fonts : nullptr;
+                if (const CanvasPlan* kept = canvasPlans.Find(*c->object)) {
+                    if (kept->empty()) continue;
+                    const RectTransform* rt = kept->front().rect;
+                    const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
+                    AppendPlannedCanvas(*kept, size, &c->world, labelFonts, sprites, uiList);
+                } else {
+                    const auto* rt = c->object->GetComponent<RectTransform>();
+                    const glm::vec2 size = rt != nullptr ? rt->sizeDelta : glm::vec2(100.0f);
+                    AppendCanvas(*c->object, size, &c->world, labelFonts, sprites, uiList,
+                                 &canvasPlans.Renew(*c->object));
+                }
                 DropUnseen(uiList, mark, viewFrustum);
             }
             DrawUiList(viewProj, sprites);

@@ -144,14 +144,22 @@ struct Walker {
     FontAtlas* fonts;
     const Sprites* sprites;
     UiDrawList& out;
+    CanvasPlan* record = nullptr;  // where the walk writes the canvas's list, if anywhere
 
-    // `parentLayout` is null for the root, which is laid out from scratch.
-    void Visit(const GameObject& o, const UiLayout* parentLayout) {
+    // `parentLayout` is null for the root, which is laid out from scratch; `parentIndex` is the
+    // parent's place in `record`.
+    void Visit(const GameObject& o, const UiLayout* parentLayout, int parentIndex = -1) {
         if (!o.activeSelf()) return;
         const auto& kids = o.children();
         for (const auto& child : kids) FetchAhead(child.get(), sizeof(GameObject));
         const Parts parts(o);
         if (parentLayout != nullptr && parts.canvas != nullptr) return;  // drawn on its own turn
+        int index = -1;
+        if (record != nullptr) {
+            index = static_cast<int>(record->size());
+            record->push_back(
+                {&o, parts.rect, parts.image, parts.raw, parts.text, parts.button, parentIndex});
+        }
         const UiLayout layout = parentLayout != nullptr
                                     ? LayoutInParent(o, parts.rect, parts.canvas, *parentLayout, canvasSize)
                                     : ComputeLayout(o, canvasSize);
@@ -172,7 +180,7 @@ struct Walker {
         if (!kids.empty()) FetchComponentsAhead(*kids[0]);
         for (std::size_t i = 0; i < kids.size(); ++i) {
             if (i + 1 < kids.size()) FetchComponentsAhead(*kids[i + 1]);
-            Visit(*kids[i], &layout);
+            Visit(*kids[i], &layout, index);
         }
     }
 
@@ -220,12 +228,61 @@ struct Walker {
     }
 };
 
+// Asks for the memory an element's drawing reads: the fields of its parts (the first and the last,
+// as a part may straddle two cache lines), and of its object only the rotation and scale, read only
+// when it has a rectangle.
+void FetchPartsOf(const PlannedElement& e) {
+    if (e.rect != nullptr) {
+        __builtin_prefetch(&e.rect->anchorMin);
+        __builtin_prefetch(&e.rect->sizeDelta);
+        __builtin_prefetch(&e.object->transform().localRotation);
+        __builtin_prefetch(&e.object->transform().localScale);
+    }
+    if (e.image != nullptr) {
+        __builtin_prefetch(&e.image->color);
+        __builtin_prefetch(&e.image->fillAmount);
+    }
+    if (e.text != nullptr) {
+        __builtin_prefetch(&e.text->text);
+        __builtin_prefetch(&e.text->bold);
+    }
+}
+
 }  // namespace
 
-void AppendCanvas(const GameObject& canvasObject, glm::vec2 canvasSize, const glm::mat4* toWorld,
-                  FontAtlas* fonts, const Sprites* sprites, UiDrawList& out) {
-    if (!canvasObject.activeInHierarchy()) return;
+void AppendPlannedCanvas(const CanvasPlan& plan, glm::vec2 canvasSize, const glm::mat4* toWorld,
+                         FontAtlas* fonts, const Sprites* sprites, UiDrawList& out) {
+    if (plan.empty()) return;
     Walker walker{canvasSize, toWorld, fonts, sprites, out};
+    // Each element's layout, read by its children; kept between calls so a frame allocates nothing.
+    thread_local std::vector<UiLayout> layouts;
+    layouts.resize(plan.size());
+    // The list names every part up front: asking for those a few elements ahead lets the waits for
+    // their memory overlap instead of coming one after another.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < kAhead && i < plan.size(); ++i) FetchPartsOf(plan[i]);
+    layouts[0] = ComputeLayout(*plan[0].object, canvasSize);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (i + kAhead < plan.size()) FetchPartsOf(plan[i + kAhead]);
+        const PlannedElement& e = plan[i];
+        UiLayout& layout = layouts[i];
+        if (i > 0) {
+            const UiLayout& parent = layouts[static_cast<std::size_t>(e.parent)];
+            layout = e.rect != nullptr ? LayoutOfRect(*e.rect, e.object->transform(), parent) : parent;
+        }
+        if (e.image != nullptr || e.raw != nullptr || e.text != nullptr) {
+            Emitter emit(layout, toWorld, out);
+            if (e.image != nullptr) walker.DrawImage(*e.image, e.button, layout, emit);
+            if (e.raw != nullptr) walker.DrawRawImage(*e.raw, layout, emit);
+            if (e.text != nullptr) walker.DrawText(*e.text, layout, emit);
+        }
+    }
+}
+
+void AppendCanvas(const GameObject& canvasObject, glm::vec2 canvasSize, const glm::mat4* toWorld,
+                  FontAtlas* fonts, const Sprites* sprites, UiDrawList& out, CanvasPlan* record) {
+    if (!canvasObject.activeInHierarchy()) return;
+    Walker walker{canvasSize, toWorld, fonts, sprites, out, record};
     walker.Visit(canvasObject, nullptr);
 }
 

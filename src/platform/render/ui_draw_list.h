@@ -12,6 +12,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/canvas_plans.h"
+
 namespace engine {
 
 class Engine;
@@ -64,8 +66,14 @@ struct UiDrawList {
 
 // Appends the canvas on `canvasObject`. Screen canvases are laid out on a canvas of `canvasSize`
 // units; world canvases are placed by `toWorld` (the canvas object's world matrix). Text needs
-// `fonts`; without them labels are skipped.
+// `fonts`; without them labels are skipped. With `record`, the walk also writes the canvas's list
+// there (an emptied one, CanvasPlans::Renew) for the frames after it.
 void AppendCanvas(const GameObject& canvasObject, glm::vec2 canvasSize, const glm::mat4* toWorld,
-                  FontAtlas* fonts, const Sprites* sprites, UiDrawList& out);
+                  FontAtlas* fonts, const Sprites* sprites, UiDrawList& out, CanvasPlan* record = nullptr);
+
+// The same for a canvas whose list is kept (CanvasPlans::Find): the same quads in the same order,
+// without looking through each object's components again.
+void AppendPlannedCanvas(const CanvasPlan& plan, glm::vec2 canvasSize, const glm::mat4* toWorld,
+                         FontAtlas* fonts, const Sprites* sprites, UiDrawList& out);
 
 }  // namespace engine
