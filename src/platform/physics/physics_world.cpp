@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -100,6 +101,28 @@ bool SameBits(const T& a, const T& b) {
 
 float MaxAbs(const glm::vec3& v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
+// Whether a sphere and a box touch, as GJK between their cores would tell (the sphere's core is its
+// centre and its margin its radius; the box's core is the box shrunk by its margin): the centre
+// within both margins of the core box. A big fight tests hundreds of monsters inside a volume every
+// step, and the answer is plain but for a centre near that rounded surface, where nothing is said
+// and GJK decides.
+std::optional<bool> PlainSphereInBox(const btCollisionObject& sphere, const btSphereShape& ball,
+                                     const btCollisionObject& box, const btBoxShape& shape) {
+    const btVector3 half = shape.getHalfExtentsWithoutMargin();
+    if (!(half.x() > 0 && half.y() > 0 && half.z() > 0)) return std::nullopt;
+    const btVector3 local = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+    const btVector3 out(std::max(std::fabs(local.x()) - half.x(), btScalar(0)),
+                        std::max(std::fabs(local.y()) - half.y(), btScalar(0)),
+                        std::max(std::fabs(local.z()) - half.z(), btScalar(0)));
+    const btScalar distance = out.length();
+    const btScalar reach = ball.getMargin() + shape.getMargin();
+    // GJK stops within a ten-thousandth of the size; the band is ten times as wide.
+    const btScalar band = btScalar(1e-3) * (1 + reach + half.length() + local.length());
+    if (distance < reach - band) return true;
+    if (distance > reach + band) return false;
+    return std::nullopt;
 }
 
 // Trigger pairs by their two part ids, in one flat block: the enter search of a big fight looks up
@@ -699,6 +722,17 @@ struct PhysicsWorld::Impl {
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const btCollisionShape* shapeA = a->getCollisionShape();
         const btCollisionShape* shapeB = b->getCollisionShape();
+        if (shapeA->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+            shapeB->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (auto plain = PlainSphereInBox(*a, *static_cast<const btSphereShape*>(shapeA), *b,
+                                              *static_cast<const btBoxShape*>(shapeB)))
+                return *plain;
+        } else if (shapeB->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                   shapeA->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (auto plain = PlainSphereInBox(*b, *static_cast<const btSphereShape*>(shapeB), *a,
+                                              *static_cast<const btBoxShape*>(shapeA)))
+                return *plain;
+        }
         if (shapeA->isConvex() && shapeB->isConvex()) {
             // Two convex shapes: GJK alone tells whether they touch. The contact algorithm would go
             // on to measure how deep (EPA), for every monster standing inside a large volume.
