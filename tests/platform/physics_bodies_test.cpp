@@ -24,6 +24,17 @@ using engine::RaycastHit;
 using engine::Rigidbody;
 using engine::SphereCollider;
 
+// A ball of radius 0.5 without gravity at (x, 3, 0), kinematic or not.
+GameObject& RestingBall(Engine& in, float x, bool kinematic) {
+    GameObject& o = in.CreateObject("Ball");
+    o.transform().SetPosition({x, 3, 0});
+    o.AddComponent<SphereCollider>().radius = 0.5f;
+    auto& body = o.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.isKinematic = kinematic;
+    return o;
+}
+
 class PhysicsBodies : public ::testing::Test {
 protected:
     PhysicsBodies() : world(PhysicsWorld::Install(e)) {}
@@ -102,6 +113,56 @@ TEST_F(PhysicsBodies, RaysSkipTriggersUnlessAskedAndSeeAColliderSwitchedOff) {
     EXPECT_FALSE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
     floorBox.SetEnabled(true);
     EXPECT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
+}
+
+TEST_F(PhysicsBodies, ARayCastAgainSeesWhatCameAcrossItOrMovedSinceItsLastEnd) {
+    struct Case {
+        const char* what;
+        void (*change)(Engine&, GameObject& floor);
+        bool hits;
+        const char* endsOn;
+        float endHeight;
+    };
+    const Case cases[] = {
+        {"a body put across it", [](Engine& in, GameObject&) { RestingBall(in, 0, false); }, true, "Ball",
+         3.5f},
+        {"a kinematic body put across it", [](Engine& in, GameObject&) { RestingBall(in, 0, true); }, true,
+         "Ball", 3.5f},
+        {"a body that fell asleep across it",
+         [](Engine& in, GameObject&) {
+             RestingBall(in, 0, false);
+             for (int i = 0; i < 300; ++i) in.Frame(0.02);
+         },
+         true, "Ball", 3.5f},
+        {"a body put beside it", [](Engine& in, GameObject&) { RestingBall(in, 2, false); }, true, "Floor",
+         0.5f},
+        {"the floor raised by hand",
+         [](Engine&, GameObject& floor) {
+             floor.transform().SetPosition({0, 1, 0});
+         },
+         true, "Floor", 1.5f},
+        {"the floor hidden", [](Engine&, GameObject& floor) { floor.SetActive(false); }, false, "", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine fresh;
+        PhysicsWorld& w = PhysicsWorld::Install(fresh);
+        GameObject& floor = fresh.CreateObject("Floor");
+        floor.AddComponent<BoxCollider>().size = {10, 1, 10};  // top at y = 0.5
+        RaycastHit hit;
+        ASSERT_TRUE(w.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
+        ASSERT_EQ(hit.object, &floor);
+        c.change(fresh, floor);
+        fresh.Frame(0.02);
+        for (int again = 0; again < 2; ++again) {
+            const bool hits = w.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit);
+            ASSERT_EQ(hits, c.hits);
+            if (!hits) continue;
+            ASSERT_NE(hit.object, nullptr);
+            EXPECT_EQ(hit.object->name(), c.endsOn);
+            EXPECT_NEAR(hit.point.y, c.endHeight, 1e-3f);
+        }
+    }
 }
 
 TEST_F(PhysicsBodies, ADroppedBallComesToRestOnTheGround) {

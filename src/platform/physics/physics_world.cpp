@@ -24,6 +24,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/heightfield_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/ray_memo.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -348,6 +349,7 @@ struct PhysicsWorld::Impl {
             if (p->isBody) {
                 world.removeRigidBody(static_cast<btRigidBody*>(p->object.get()));
             } else {
+                if (!p->isTrigger) ++staticRevision;
                 world.removeCollisionObject(p->object.get());
             }
         }
@@ -586,6 +588,7 @@ struct PhysicsWorld::Impl {
             object->setWorldTransform(world0 * p.local);
             object->setUserPointer(&p);
             const int group = p.isTrigger ? (e.body != nullptr ? kBodyTrigger : kTrigger) : kStatic;
+            if (group == kStatic) ++staticRevision;
             world.addCollisionObject(object.get(), group, MaskOf(group));
             p.object = std::move(object);
         }
@@ -627,6 +630,7 @@ struct PhysicsWorld::Impl {
                     if (e.body != nullptr && e.body->useGravity) rb->activate();
                 }
             } else {
+                if (!p->isTrigger) ++staticRevision;
                 p->object->setWorldTransform(world0 * p->local);
             }
             p->placed = ++placements;
@@ -889,6 +893,38 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextId = 1;
     // Something joined, left or may have moved since the colliders last followed their objects.
     bool needsSync = true;
+    // Counts every static collider built, moved or taken away: the rays kept in rayMemo hold while
+    // it stands.
+    std::uint64_t staticRevision = 0;
+    RayMemo rayMemo;
+
+    // Whether a collider of `groups` that is not static has bounds across the segment: only such a
+    // one can have come before a kept ray's static end.
+    bool AnythingMovableAcross(const btVector3& from, const btVector3& to, int groups) {
+        struct Across : btBroadphaseRayCallback {
+            int groups = 0;
+            bool found = false;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if ((proxy->m_collisionFilterGroup & groups & ~kStatic) != 0 &&
+                    (proxy->m_collisionFilterMask & kQuery) != 0) {
+                    found = true;
+                }
+                return true;
+            }
+        } across;
+        btVector3 dir = to - from;
+        const btScalar length = dir.length();
+        if (length > 0) dir /= length;
+        // As Bullet's own ray test prepares its walk of the bounds.
+        for (int i = 0; i < 3; ++i) {
+            across.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            across.m_signs[i] = across.m_rayDirectionInverse[i] < 0 ? 1 : 0;
+        }
+        across.m_lambda_max = dir.dot(to - from);
+        across.groups = groups;
+        broadphase.rayTest(from, to, across);
+        return across.found;
+    }
 };
 
 // ---------------------------------------------------------------- PhysicsWorld
@@ -954,20 +990,33 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     }
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * reach);
+    const int groups = kStatic | kDynamic | kKinematic | (hitTriggers ? (kTrigger | kBodyTrigger) : 0);
+    // The same ray ended on a static collider before, the static world is as it was, and nothing that
+    // moves stands across the ray up to that end: the ray ends there again.
+    const RayMemo::Key key = RayMemo::KeyOf(origin, dir, reach, groups);
+    if (const RayMemo::Answer* known = impl_->rayMemo.Find(key, impl_->staticRevision)) {
+        // A little past the end, so that a collider touching the end counts as across.
+        const glm::vec3 past = origin + dir * (known->hit.distance * 1.001f + 0.01f);
+        if (!impl_->AnythingMovableAcross(from, ToBt(past), groups)) {
+            if (hit != nullptr) *hit = known->hit;
+            return true;
+        }
+    }
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     result.m_collisionFilterGroup = kQuery;
-    result.m_collisionFilterMask =
-        kStatic | kDynamic | kKinematic | (hitTriggers ? (kTrigger | kBodyTrigger) : 0);
+    result.m_collisionFilterMask = groups;
     impl_->world.rayTest(from, to, result);
     if (!result.hasHit()) return false;
-    if (hit != nullptr) {
-        const auto* part = static_cast<const Impl::Part*>(result.m_collisionObject->getUserPointer());
-        hit->distance = result.m_closestHitFraction * reach;
-        hit->point = origin + dir * hit->distance;
-        hit->normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
-        hit->object = part != nullptr ? part->entry->object : nullptr;
-        hit->collider = part != nullptr ? part->collider : nullptr;
-    }
+    const auto* part = static_cast<const Impl::Part*>(result.m_collisionObject->getUserPointer());
+    RaycastHit found;
+    found.distance = result.m_closestHitFraction * reach;
+    found.point = origin + dir * found.distance;
+    found.normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
+    found.object = part != nullptr ? part->entry->object : nullptr;
+    found.collider = part != nullptr ? part->collider : nullptr;
+    if (part != nullptr && result.m_collisionObject->getBroadphaseHandle()->m_collisionFilterGroup == kStatic)
+        impl_->rayMemo.Keep(key, {found, impl_->staticRevision});
+    if (hit != nullptr) *hit = found;
     return true;
 }
 
