@@ -183,6 +183,62 @@ TEST_F(PhysicsBodies, ADroppedBallComesToRestOnTheGround) {
     EXPECT_LT(glm::length(body.velocity()), 0.5f);
 }
 
+TEST_F(PhysicsBodies, BallsLetDownOntoAHeightGridStopOnItWhereverItLiesAndHoweverItIsTurned) {
+    struct Case {
+        const char* what;
+        float turn;  // degrees about y
+        glm::vec3 shift;
+    };
+    for (const Case c : {Case{"as laid", 0, {0, 0, 0}}, Case{"turned a quarter and moved", 90, {3, -2, 1}},
+                         Case{"turned a little", 30, {0, 1, 0}}}) {
+        SCOPED_TRACE(c.what);
+        Engine fresh;
+        PhysicsWorld& w = PhysicsWorld::Install(fresh);
+        GameObject& ground = fresh.CreateObject("Ground");
+        ground.transform().SetPosition(glm::vec3(-10, 0, -10) + c.shift);
+        ground.transform().SetRotation(engine::EulerToQuat({0, c.turn, 0}));
+        auto& field = ground.AddComponent<HeightfieldCollider>();
+        field.resolutionX = 21;
+        field.resolutionZ = 21;
+        field.size = {20, 1, 20};
+        for (int z = 0; z < 21; ++z) {
+            for (int x = 0; x < 21; ++x) {
+                // Hills on a raised plateau, so that the grid's shape is centred well above its object.
+                field.heights.push_back(3.0f + 1.5f * std::sin(0.7f * static_cast<float>(x)) +
+                                        0.8f * std::cos(0.45f * static_cast<float>(z)));
+            }
+        }
+        fresh.Frame(0.02);
+        // Spots all over the grid: crests, slopes and hollows. Each ball starts just above the
+        // ground under it and sinks slowly, without gravity, so that only the contact stops it.
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < 9; ++i) {
+            const glm::vec3 spot = ground.transform().TransformPoint(
+                {2.0f + 2.0f * static_cast<float>(i), 0, 3.0f + 1.7f * static_cast<float>(i)});
+            RaycastHit below;
+            ASSERT_TRUE(w.Raycast(spot + glm::vec3(0, 20, 0), {0, -1, 0}, 40.0f, &below));
+            GameObject& ball = fresh.CreateObject("Ball");
+            ball.transform().SetPosition(below.point + glm::vec3(0, 0.8f, 0));
+            ball.AddComponent<SphereCollider>().radius = 0.5f;
+            auto& body = ball.AddComponent<Rigidbody>();
+            body.useGravity = false;
+            body.freezeRotation = true;
+            body.SetVelocity({0, -0.5f, 0});
+            bodies.push_back(&body);
+        }
+        for (int i = 0; i < 100; ++i) fresh.Frame(0.02);
+        for (Rigidbody* body : bodies) {
+            const glm::vec3 p = body->transform().position();
+            // The ground under the ball's centre, seen from below.
+            RaycastHit under;
+            ASSERT_TRUE(w.Raycast({p.x, p.y - 20, p.z}, {0, 1, 0}, 40.0f, &under)) << "still over the grid";
+            ASSERT_EQ(under.object, &ground);
+            EXPECT_GT(p.y - under.point.y, 0.3f) << "held up at " << p.x << "," << p.z;
+            EXPECT_LT(p.y - under.point.y, 0.8f) << "came down to it at " << p.x << "," << p.z;
+        }
+    }
+}
+
 TEST_F(PhysicsBodies, ABodyDrivenAtAWallStopsInFrontOfIt) {
     GameObject& wall = e.CreateObject("Wall");
     wall.transform().SetPosition({5, 0, 0});

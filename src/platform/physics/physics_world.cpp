@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -83,15 +84,6 @@ constexpr float kMinExtent = 1e-4f;
 // Below this speed (units or radians per second) for Bullet's deactivation time a body falls asleep.
 // Far under any speed the game sets, so a set speed never fades into sleep.
 constexpr float kSleepSpeed = 0.05f;
-
-// The step's own contact search skips trigger pairs: their enters are found after the bodies moved
-// (FindEnters), and a trigger never pushes anything.
-void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
 
 // Whether two vectors of floats hold the same bits.
 template <class T>
@@ -223,7 +215,11 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the last one is the object's shape
         std::unique_ptr<btTriangleMesh> mesh;
-        std::vector<float> heights;        // the heightfield shape reads these in place
+        std::vector<float> heights;  // the heightfield shape reads these in place
+        // A height grid's samples across and along, and the height its shape is centred on.
+        int columns = 0;
+        int rows = 0;
+        float middle = 0;
         std::vector<Collider*> colliders;  // compound children, in order (bodies)
         bool asleep = false;               // a body found asleep after the last step
         // Renewed whenever the part is built or moved: two parts whose marks are the ones of their
@@ -279,7 +275,7 @@ struct PhysicsWorld::Impl {
 
     Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
-        dispatcher.setNearCallback(SolidPairsOnly);
+        dispatcher.setNearCallback(NearPair);
         // Only what is awake, or was moved by hand (PlaceParts), needs its bounds renewed.
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
@@ -406,6 +402,9 @@ struct PhysicsWorld::Impl {
                 if (maxH - minH < 1e-3f) maxH = minH + 1e-3f;  // Bullet needs a non-empty height range
                 auto hf = std::make_unique<btHeightfieldTerrainShape>(
                     field.resolutionX, field.resolutionZ, part.heights.data(), minH, maxH, 1, false);
+                part.columns = field.resolutionX;
+                part.rows = field.resolutionZ;
+                part.middle = (minH + maxH) * 0.5f;
                 const glm::vec3 cell{field.size.x * s.x / static_cast<float>(field.resolutionX - 1),
                                      field.size.y * s.y,
                                      field.size.z * s.z / static_cast<float>(field.resolutionZ - 1)};
@@ -450,6 +449,78 @@ struct PhysicsWorld::Impl {
         p.placed = ++placements;
         triggersChanged = true;
         return p;
+    }
+
+    // Whether a sphere stands clear of a height grid by more than any contact reaches: every sample of
+    // the grid cells under its reach lies lower than its bottom less the contact distances. A fight's
+    // monsters walk a little above the ground, and testing each one against the grid's triangles
+    // under it every step finds nothing.
+    static bool ClearOfGrid(const btCollisionObject& ball, const btCollisionObject& ground) {
+        if (ball.getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE ||
+            ground.getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) {
+            return false;
+        }
+        const auto* part = static_cast<const Part*>(ground.getUserPointer());
+        if (part == nullptr || part->columns < 2 || part->rows < 2) return false;
+        const auto& sphere = *static_cast<const btSphereShape*>(ball.getCollisionShape());
+        const btCollisionShape& grid = *ground.getCollisionShape();
+        const btVector3 cell = grid.getLocalScaling();
+        if (!(cell.x() > 0 && cell.y() > 0 && cell.z() > 0)) return false;
+        const btVector3 at = ground.getWorldTransform().invXform(ball.getWorldTransform().getOrigin());
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !std::isfinite(at.z())) return false;
+        // The radius (a sphere's margin), the grid's margin, a contact's breaking distance twice, and
+        // a hundredth to spare.
+        const btScalar reach =
+            sphere.getRadius() + grid.getMargin() + 2 * gContactBreakingThreshold + btScalar(0.01);
+        const btScalar halfWidth = static_cast<btScalar>(part->columns - 1) / 2;
+        const btScalar halfLength = static_cast<btScalar>(part->rows - 1) / 2;
+        const int x0 = std::max(0, static_cast<int>(std::floor((at.x() - reach) / cell.x() + halfWidth)));
+        const int x1 =
+            std::min(part->columns - 1, static_cast<int>(std::ceil((at.x() + reach) / cell.x() + halfWidth)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((at.z() - reach) / cell.z() + halfLength)));
+        const int z1 =
+            std::min(part->rows - 1, static_cast<int>(std::ceil((at.z() + reach) / cell.z() + halfLength)));
+        float highest = -std::numeric_limits<float>::infinity();
+        for (int z = z0; z <= z1; ++z) {
+            const float* row = part->heights.data() + static_cast<std::size_t>(z) * part->columns;
+            for (int x = x0; x <= x1; ++x) highest = std::max(highest, row[x]);
+        }
+        // Beside the grid altogether, or above all of it under its reach.
+        return at.y() - reach > (highest - part->middle) * cell.y();
+    }
+
+    // The step's own contact search, as Bullet's, but for trigger pairs (their enters are found after
+    // the bodies moved, FindEnters, and a trigger never pushes anything) and for a sphere plainly
+    // clear of a height grid it has no contact with: its pair and algorithm are kept as Bullet keeps
+    // them, only the search of the triangles below is left out.
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+        const bool clear = info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
+                           (ClearOfGrid(*a, *b) || ClearOfGrid(*b, *a));
+        if (!clear || !dispatcher.needsCollision(a, b)) {
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        const btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+        if (pair.m_algorithm == nullptr) {
+            pair.m_algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        if (pair.m_algorithm == nullptr) return;
+        // Points kept from an earlier touch must be renewed or dropped by the algorithm itself.
+        thread_local btManifoldArray kept;
+        kept.resize(0);
+        pair.m_algorithm->getAllContactManifolds(kept);
+        for (int i = 0; i < kept.size(); ++i) {
+            if (kept[i]->getNumContacts() > 0) {
+                btManifoldResult result(&wa, &wb);
+                pair.m_algorithm->processCollision(&wa, &wb, info, &result);
+                return;
+            }
+        }
     }
 
     // Keeps the local values of the entry's object and its parents as they are now.
