@@ -24,6 +24,13 @@
 
 namespace {
 
+// The measured stretch: ten seconds of game time after the fight settled, the same frames in every run
+// however fast the machine is. Google Benchmark's own choice of iterations follows the machine's
+// speed, and the fight changes as it goes on (more monsters reach their enemy, more hits land), so a
+// slower run measured a longer and dearer fight. With the seed fixed, the same stretch is the same
+// fight, which the counters show: two runs to be compared report the same hits and reach.
+constexpr int kMeasuredFrames = 600;
+
 // Starts the fight (bench::StartTheFight) and then measures its frames, with the hits landed per
 // second beside them.
 void FightAndMeasure(benchmark::State& state, engine::Engine& e, const std::vector<game::Animal*>& all) {
@@ -103,7 +110,7 @@ void BM_FrameOf40FightingMonsters(benchmark::State& state) {
     FightAndMeasure(state, e, all);
     game::GameManager::Instance = nullptr;
 }
-BENCHMARK(BM_FrameOf40FightingMonsters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOf40FightingMonsters)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 // The same fight in the open world of the first area, beside the player, with every object of the
 // world running: the cost that matters on a phone. Argument: the number of fighting monsters, half
@@ -121,6 +128,7 @@ BENCHMARK(BM_WorldFrameWithFightingMonsters)
     ->Arg(40)
     ->Arg(100)
     ->Arg(200)
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

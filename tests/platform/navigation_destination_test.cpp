@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -107,6 +108,31 @@ TEST_F(NavigationDestination, ASamePointAskedAgainOnAMeshBuiltAnewIsReachedByThe
     const int frames = ChaseTo(
         {5, 0, 0}, 600, [](const glm::vec3& p) { return std::fabs(p.x) < 0.5f && std::fabs(p.z) < 6.0f; });
     EXPECT_GT(frames, 0) << "arrives round the wall's end";
+}
+
+TEST_F(NavigationDestination, APointAskedAboutBeforeIsAnsweredFromTheGroundOfTheMeshBuiltSince) {
+    const glm::vec3 onGround{3.0f, 0.5f, 3.0f};
+    const glm::vec3 pastTheEdge{30.0f, 0.5f, 3.0f};
+    const std::optional<glm::vec3> onBefore = nav.SamplePosition(onGround, 1.0f);
+    ASSERT_TRUE(onBefore.has_value());
+    EXPECT_NEAR(onBefore->y, 0.0f, 0.3f);
+    EXPECT_FALSE(nav.SamplePosition(pastTheEdge, 1.0f).has_value()) << "no ground out there yet";
+
+    // The ground raised by one and moved on by ten, past x = 30.
+    GameObject* ground = e.FindObjectByName("Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->transform().SetPosition({-10, 1, -20});
+    ASSERT_TRUE(nav.BuildNavMesh());
+    struct Case {
+        const char* what;
+        glm::vec3 point;
+    };
+    for (const Case c : {Case{"on the old ground", onGround}, Case{"past its old edge", pastTheEdge}}) {
+        SCOPED_TRACE(c.what);
+        const std::optional<glm::vec3> after = nav.SamplePosition(c.point, 1.0f);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_NEAR(after->y, 1.0f, 0.3f) << "the raised ground, not the answer of the old one";
+    }
 }
 
 }  // namespace

@@ -24,6 +24,17 @@ using engine::RaycastHit;
 using engine::Rigidbody;
 using engine::SphereCollider;
 
+// A ball of radius 0.5 without gravity at (x, 3, 0), kinematic or not.
+GameObject& RestingBall(Engine& in, float x, bool kinematic) {
+    GameObject& o = in.CreateObject("Ball");
+    o.transform().SetPosition({x, 3, 0});
+    o.AddComponent<SphereCollider>().radius = 0.5f;
+    auto& body = o.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.isKinematic = kinematic;
+    return o;
+}
+
 class PhysicsBodies : public ::testing::Test {
 protected:
     PhysicsBodies() : world(PhysicsWorld::Install(e)) {}
@@ -104,6 +115,56 @@ TEST_F(PhysicsBodies, RaysSkipTriggersUnlessAskedAndSeeAColliderSwitchedOff) {
     EXPECT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
 }
 
+TEST_F(PhysicsBodies, ARayCastAgainSeesWhatCameAcrossItOrMovedSinceItsLastEnd) {
+    struct Case {
+        const char* what;
+        void (*change)(Engine&, GameObject& floor);
+        bool hits;
+        const char* endsOn;
+        float endHeight;
+    };
+    const Case cases[] = {
+        {"a body put across it", [](Engine& in, GameObject&) { RestingBall(in, 0, false); }, true, "Ball",
+         3.5f},
+        {"a kinematic body put across it", [](Engine& in, GameObject&) { RestingBall(in, 0, true); }, true,
+         "Ball", 3.5f},
+        {"a body that fell asleep across it",
+         [](Engine& in, GameObject&) {
+             RestingBall(in, 0, false);
+             for (int i = 0; i < 300; ++i) in.Frame(0.02);
+         },
+         true, "Ball", 3.5f},
+        {"a body put beside it", [](Engine& in, GameObject&) { RestingBall(in, 2, false); }, true, "Floor",
+         0.5f},
+        {"the floor raised by hand",
+         [](Engine&, GameObject& floor) {
+             floor.transform().SetPosition({0, 1, 0});
+         },
+         true, "Floor", 1.5f},
+        {"the floor hidden", [](Engine&, GameObject& floor) { floor.SetActive(false); }, false, "", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine fresh;
+        PhysicsWorld& w = PhysicsWorld::Install(fresh);
+        GameObject& floor = fresh.CreateObject("Floor");
+        floor.AddComponent<BoxCollider>().size = {10, 1, 10};  // top at y = 0.5
+        RaycastHit hit;
+        ASSERT_TRUE(w.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit));
+        ASSERT_EQ(hit.object, &floor);
+        c.change(fresh, floor);
+        fresh.Frame(0.02);
+        for (int again = 0; again < 2; ++again) {
+            const bool hits = w.Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, &hit);
+            ASSERT_EQ(hits, c.hits);
+            if (!hits) continue;
+            ASSERT_NE(hit.object, nullptr);
+            EXPECT_EQ(hit.object->name(), c.endsOn);
+            EXPECT_NEAR(hit.point.y, c.endHeight, 1e-3f);
+        }
+    }
+}
+
 TEST_F(PhysicsBodies, ADroppedBallComesToRestOnTheGround) {
     HeightfieldCollider& field = Hills();
     GameObject& ball = e.CreateObject("Ball");
@@ -120,6 +181,62 @@ TEST_F(PhysicsBodies, ADroppedBallComesToRestOnTheGround) {
     EXPECT_GT(p.y, ground) << "not through the ground";
     EXPECT_LT(p.y, ground + 0.6f);
     EXPECT_LT(glm::length(body.velocity()), 0.5f);
+}
+
+TEST_F(PhysicsBodies, BallsLetDownOntoAHeightGridStopOnItWhereverItLiesAndHoweverItIsTurned) {
+    struct Case {
+        const char* what;
+        float turn;  // degrees about y
+        glm::vec3 shift;
+    };
+    for (const Case c : {Case{"as laid", 0, {0, 0, 0}}, Case{"turned a quarter and moved", 90, {3, -2, 1}},
+                         Case{"turned a little", 30, {0, 1, 0}}}) {
+        SCOPED_TRACE(c.what);
+        Engine fresh;
+        PhysicsWorld& w = PhysicsWorld::Install(fresh);
+        GameObject& ground = fresh.CreateObject("Ground");
+        ground.transform().SetPosition(glm::vec3(-10, 0, -10) + c.shift);
+        ground.transform().SetRotation(engine::EulerToQuat({0, c.turn, 0}));
+        auto& field = ground.AddComponent<HeightfieldCollider>();
+        field.resolutionX = 21;
+        field.resolutionZ = 21;
+        field.size = {20, 1, 20};
+        for (int z = 0; z < 21; ++z) {
+            for (int x = 0; x < 21; ++x) {
+                // Hills on a raised plateau, so that the grid's shape is centred well above its object.
+                field.heights.push_back(3.0f + 1.5f * std::sin(0.7f * static_cast<float>(x)) +
+                                        0.8f * std::cos(0.45f * static_cast<float>(z)));
+            }
+        }
+        fresh.Frame(0.02);
+        // Spots all over the grid: crests, slopes and hollows. Each ball starts just above the
+        // ground under it and sinks slowly, without gravity, so that only the contact stops it.
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < 9; ++i) {
+            const glm::vec3 spot = ground.transform().TransformPoint(
+                {2.0f + 2.0f * static_cast<float>(i), 0, 3.0f + 1.7f * static_cast<float>(i)});
+            RaycastHit below;
+            ASSERT_TRUE(w.Raycast(spot + glm::vec3(0, 20, 0), {0, -1, 0}, 40.0f, &below));
+            GameObject& ball = fresh.CreateObject("Ball");
+            ball.transform().SetPosition(below.point + glm::vec3(0, 0.8f, 0));
+            ball.AddComponent<SphereCollider>().radius = 0.5f;
+            auto& body = ball.AddComponent<Rigidbody>();
+            body.useGravity = false;
+            body.freezeRotation = true;
+            body.SetVelocity({0, -0.5f, 0});
+            bodies.push_back(&body);
+        }
+        for (int i = 0; i < 100; ++i) fresh.Frame(0.02);
+        for (Rigidbody* body : bodies) {
+            const glm::vec3 p = body->transform().position();
+            // The ground under the ball's centre, seen from below.
+            RaycastHit under;
+            ASSERT_TRUE(w.Raycast({p.x, p.y - 20, p.z}, {0, 1, 0}, 40.0f, &under)) << "still over the grid";
+            ASSERT_EQ(under.object, &ground);
+            EXPECT_GT(p.y - under.point.y, 0.3f) << "held up at " << p.x << "," << p.z;
+            EXPECT_LT(p.y - under.point.y, 0.8f) << "came down to it at " << p.x << "," << p.z;
+        }
+    }
 }
 
 TEST_F(PhysicsBodies, ABodyDrivenAtAWallStopsInFrontOfIt) {

@@ -122,6 +122,47 @@ TEST_F(PhysicsTriggers, ABodyAtASetVelocityEntersOnceOnTheStepItsSurfaceCrossesT
     EXPECT_EQ(Log(ball).enters.size(), 2u);
 }
 
+TEST_F(PhysicsTriggers, ABallRestingByATurnedBoxEntersWhereItsSurfaceReachesTheTurnedFacesOrCorners) {
+    // A 2 x 2 x 2 box turned 45 degrees about y: its faces face the diagonals, its corners lie on the
+    // axes at the square root of two from its centre. Each ball is put down at rest and stepped once.
+    const float corner = std::sqrt(2.0f);
+    const float diagonal = 1.0f / std::sqrt(2.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        bool enters;
+    };
+    const Case cases[] = {
+        {"at the centre", {0, 0, 0}, true},
+        {"inside, near a corner", {corner - 0.3f, 0, 0}, true},
+        {"0.4 off a turned face", {(1.4f) * diagonal, 0, (1.4f) * diagonal}, true},
+        {"0.6 off a turned face", {(1.6f) * diagonal, 0, (1.6f) * diagonal}, false},
+        // The unturned box would hold this point's ball; the turned one is 0.7 away.
+        {"where an unturned box's corner would be", {1.2f, 0, 1.2f}, false},
+        {"0.45 past a corner", {corner + 0.45f, 0, 0}, true},
+        {"0.6 past a corner", {0, 0, -(corner + 0.6f)}, false},
+        {"0.4 over the top", {0.3f, 1.4f, 0}, true},
+        {"0.6 under the bottom", {0, -1.6f, 0.3f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine fresh;
+        PhysicsWorld::Install(fresh);
+        GameObject& box = fresh.CreateObject("Turned");
+        box.transform().SetRotation(engine::EulerToQuat({0, 45, 0}));
+        auto& collider = box.AddComponent<BoxCollider>();
+        collider.isTrigger = true;
+        collider.size = {2, 2, 2};
+        auto& log = box.AddComponent<TriggerLog>();
+        GameObject& ball = fresh.CreateObject("Ball");
+        ball.transform().SetPosition(c.at);
+        ball.AddComponent<SphereCollider>().radius = kRadius;
+        ball.AddComponent<Rigidbody>().useGravity = false;
+        fresh.Frame(0.02);
+        EXPECT_EQ(log.enters.size(), c.enters ? 1u : 0u);
+    }
+}
+
 TEST_F(PhysicsTriggers, ASwitchedOffOrHiddenTriggerReportsNothingAndSwitchedOnAgainReportsTheBodyInside) {
     GameObject& off = Trigger("Off", {3, 0, 0}, {2, 2, 2});
     GameObject& hidden = Trigger("Hidden", {3, 0, 6}, {2, 2, 2});

@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/navigation/navigation_world.h"
+#include "platform/navigation/nearest_memo.h"
 
 namespace engine {
 
@@ -73,6 +74,8 @@ struct NavigationWorld::Impl {
     static constexpr float kSearchExtents[3] = {2.0f, 4.0f, 2.0f};
 
     // The polygon and point of the mesh nearest `p`; 0 when there is none.
+    // The answers of the mesh in place, cleared whenever it is replaced.
+    mutable NearestMemo nearestMemo;
     dtPolyRef Nearest(const glm::vec3& p, glm::vec3& nearest, const float* extents = kSearchExtents) const;
     // Under way to a destination: neither stopped nor arrived.
     static bool Walking(const NavMeshAgent& agent);

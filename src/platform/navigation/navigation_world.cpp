@@ -428,10 +428,19 @@ std::uint64_t KeyOf(const BuildInput& input, const NavMeshBuildSettings& s) {
 
 dtPolyRef NavigationWorld::Impl::Nearest(const glm::vec3& p, glm::vec3& nearest, const float* extents) const {
     if (!query) return 0;
+    const NearestMemo::Key key = NearestMemo::KeyOf(p, extents);
+    if (const NearestMemo::Answer* known = nearestMemo.Find(key)) {
+        if (known->ref != 0) nearest = known->point;
+        return static_cast<dtPolyRef>(known->ref);
+    }
     dtPolyRef ref = 0;
     float out[3];
-    if (dtStatusFailed(query->findNearestPoly(Ptr(p), extents, &filter, &ref, out)) || ref == 0) return 0;
+    if (dtStatusFailed(query->findNearestPoly(Ptr(p), extents, &filter, &ref, out)) || ref == 0) {
+        nearestMemo.Keep(key, {});
+        return 0;
+    }
     nearest = glm::vec3(out[0], out[1], out[2]);
+    nearestMemo.Keep(key, {ref, nearest});
     return ref;
 }
 
@@ -790,6 +799,7 @@ bool NavigationWorld::Install(std::size_t index, double msBefore,
     impl_->crowd.reset();
     impl_->query.reset();
     impl_->mesh.reset();
+    impl_->nearestMemo.Clear();
 
     bool built = false;
     if (index < impl_->cache.size()) {

@@ -12,7 +12,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/heightfield_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/ray_memo.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -82,15 +85,6 @@ constexpr float kMinExtent = 1e-4f;
 // Far under any speed the game sets, so a set speed never fades into sleep.
 constexpr float kSleepSpeed = 0.05f;
 
-// The step's own contact search skips trigger pairs: their enters are found after the bodies moved
-// (FindEnters), and a trigger never pushes anything.
-void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
 // Whether two vectors of floats hold the same bits.
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -100,6 +94,28 @@ bool SameBits(const T& a, const T& b) {
 
 float MaxAbs(const glm::vec3& v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
+// Whether a sphere and a box touch, as GJK between their cores would tell (the sphere's core is its
+// centre and its margin its radius; the box's core is the box shrunk by its margin): the centre
+// within both margins of the core box. A big fight tests hundreds of monsters inside a volume every
+// step, and the answer is plain but for a centre near that rounded surface, where nothing is said
+// and GJK decides.
+std::optional<bool> PlainSphereInBox(const btCollisionObject& sphere, const btSphereShape& ball,
+                                     const btCollisionObject& box, const btBoxShape& shape) {
+    const btVector3 half = shape.getHalfExtentsWithoutMargin();
+    if (!(half.x() > 0 && half.y() > 0 && half.z() > 0)) return std::nullopt;
+    const btVector3 local = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+    const btVector3 out(std::max(std::fabs(local.x()) - half.x(), btScalar(0)),
+                        std::max(std::fabs(local.y()) - half.y(), btScalar(0)),
+                        std::max(std::fabs(local.z()) - half.z(), btScalar(0)));
+    const btScalar distance = out.length();
+    const btScalar reach = ball.getMargin() + shape.getMargin();
+    // GJK stops within a ten-thousandth of the size; the band is ten times as wide.
+    const btScalar band = btScalar(1e-3) * (1 + reach + half.length() + local.length());
+    if (distance < reach - band) return true;
+    if (distance > reach + band) return false;
+    return std::nullopt;
 }
 
 // Trigger pairs by their two part ids, in one flat block: the enter search of a big fight looks up
@@ -199,7 +215,11 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the last one is the object's shape
         std::unique_ptr<btTriangleMesh> mesh;
-        std::vector<float> heights;        // the heightfield shape reads these in place
+        std::vector<float> heights;  // the heightfield shape reads these in place
+        // A height grid's samples across and along, and the height its shape is centred on.
+        int columns = 0;
+        int rows = 0;
+        float middle = 0;
         std::vector<Collider*> colliders;  // compound children, in order (bodies)
         bool asleep = false;               // a body found asleep after the last step
         // Renewed whenever the part is built or moved: two parts whose marks are the ones of their
@@ -255,7 +275,7 @@ struct PhysicsWorld::Impl {
 
     Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
-        dispatcher.setNearCallback(SolidPairsOnly);
+        dispatcher.setNearCallback(NearPair);
         // Only what is awake, or was moved by hand (PlaceParts), needs its bounds renewed.
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
@@ -325,6 +345,7 @@ struct PhysicsWorld::Impl {
             if (p->isBody) {
                 world.removeRigidBody(static_cast<btRigidBody*>(p->object.get()));
             } else {
+                if (!p->isTrigger) ++staticRevision;
                 world.removeCollisionObject(p->object.get());
             }
         }
@@ -381,6 +402,9 @@ struct PhysicsWorld::Impl {
                 if (maxH - minH < 1e-3f) maxH = minH + 1e-3f;  // Bullet needs a non-empty height range
                 auto hf = std::make_unique<btHeightfieldTerrainShape>(
                     field.resolutionX, field.resolutionZ, part.heights.data(), minH, maxH, 1, false);
+                part.columns = field.resolutionX;
+                part.rows = field.resolutionZ;
+                part.middle = (minH + maxH) * 0.5f;
                 const glm::vec3 cell{field.size.x * s.x / static_cast<float>(field.resolutionX - 1),
                                      field.size.y * s.y,
                                      field.size.z * s.z / static_cast<float>(field.resolutionZ - 1)};
@@ -425,6 +449,78 @@ struct PhysicsWorld::Impl {
         p.placed = ++placements;
         triggersChanged = true;
         return p;
+    }
+
+    // Whether a sphere stands clear of a height grid by more than any contact reaches: every sample of
+    // the grid cells under its reach lies lower than its bottom less the contact distances. A fight's
+    // monsters walk a little above the ground, and testing each one against the grid's triangles
+    // under it every step finds nothing.
+    static bool ClearOfGrid(const btCollisionObject& ball, const btCollisionObject& ground) {
+        if (ball.getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE ||
+            ground.getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE) {
+            return false;
+        }
+        const auto* part = static_cast<const Part*>(ground.getUserPointer());
+        if (part == nullptr || part->columns < 2 || part->rows < 2) return false;
+        const auto& sphere = *static_cast<const btSphereShape*>(ball.getCollisionShape());
+        const btCollisionShape& grid = *ground.getCollisionShape();
+        const btVector3 cell = grid.getLocalScaling();
+        if (!(cell.x() > 0 && cell.y() > 0 && cell.z() > 0)) return false;
+        const btVector3 at = ground.getWorldTransform().invXform(ball.getWorldTransform().getOrigin());
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !std::isfinite(at.z())) return false;
+        // The radius (a sphere's margin), the grid's margin, a contact's breaking distance twice, and
+        // a hundredth to spare.
+        const btScalar reach =
+            sphere.getRadius() + grid.getMargin() + 2 * gContactBreakingThreshold + btScalar(0.01);
+        const btScalar halfWidth = static_cast<btScalar>(part->columns - 1) / 2;
+        const btScalar halfLength = static_cast<btScalar>(part->rows - 1) / 2;
+        const int x0 = std::max(0, static_cast<int>(std::floor((at.x() - reach) / cell.x() + halfWidth)));
+        const int x1 =
+            std::min(part->columns - 1, static_cast<int>(std::ceil((at.x() + reach) / cell.x() + halfWidth)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((at.z() - reach) / cell.z() + halfLength)));
+        const int z1 =
+            std::min(part->rows - 1, static_cast<int>(std::ceil((at.z() + reach) / cell.z() + halfLength)));
+        float highest = -std::numeric_limits<float>::infinity();
+        for (int z = z0; z <= z1; ++z) {
+            const float* row = part->heights.data() + static_cast<std::size_t>(z) * part->columns;
+            for (int x = x0; x <= x1; ++x) highest = std::max(highest, row[x]);
+        }
+        // Beside the grid altogether, or above all of it under its reach.
+        return at.y() - reach > (highest - part->middle) * cell.y();
+    }
+
+    // The step's own contact search, as Bullet's, but for trigger pairs (their enters are found after
+    // the bodies moved, FindEnters, and a trigger never pushes anything) and for a sphere plainly
+    // clear of a height grid it has no contact with: its pair and algorithm are kept as Bullet keeps
+    // them, only the search of the triangles below is left out.
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+        const bool clear = info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
+                           (ClearOfGrid(*a, *b) || ClearOfGrid(*b, *a));
+        if (!clear || !dispatcher.needsCollision(a, b)) {
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        const btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+        if (pair.m_algorithm == nullptr) {
+            pair.m_algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        if (pair.m_algorithm == nullptr) return;
+        // Points kept from an earlier touch must be renewed or dropped by the algorithm itself.
+        thread_local btManifoldArray kept;
+        kept.resize(0);
+        pair.m_algorithm->getAllContactManifolds(kept);
+        for (int i = 0; i < kept.size(); ++i) {
+            if (kept[i]->getNumContacts() > 0) {
+                btManifoldResult result(&wa, &wb);
+                pair.m_algorithm->processCollision(&wa, &wb, info, &result);
+                return;
+            }
+        }
     }
 
     // Keeps the local values of the entry's object and its parents as they are now.
@@ -563,6 +659,7 @@ struct PhysicsWorld::Impl {
             object->setWorldTransform(world0 * p.local);
             object->setUserPointer(&p);
             const int group = p.isTrigger ? (e.body != nullptr ? kBodyTrigger : kTrigger) : kStatic;
+            if (group == kStatic) ++staticRevision;
             world.addCollisionObject(object.get(), group, MaskOf(group));
             p.object = std::move(object);
         }
@@ -604,6 +701,7 @@ struct PhysicsWorld::Impl {
                     if (e.body != nullptr && e.body->useGravity) rb->activate();
                 }
             } else {
+                if (!p->isTrigger) ++staticRevision;
                 p->object->setWorldTransform(world0 * p->local);
             }
             p->placed = ++placements;
@@ -699,6 +797,17 @@ struct PhysicsWorld::Impl {
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         const btCollisionShape* shapeA = a->getCollisionShape();
         const btCollisionShape* shapeB = b->getCollisionShape();
+        if (shapeA->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+            shapeB->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (auto plain = PlainSphereInBox(*a, *static_cast<const btSphereShape*>(shapeA), *b,
+                                              *static_cast<const btBoxShape*>(shapeB)))
+                return *plain;
+        } else if (shapeB->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+                   shapeA->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (auto plain = PlainSphereInBox(*b, *static_cast<const btSphereShape*>(shapeB), *a,
+                                              *static_cast<const btBoxShape*>(shapeA)))
+                return *plain;
+        }
         if (shapeA->isConvex() && shapeB->isConvex()) {
             // Two convex shapes: GJK alone tells whether they touch. The contact algorithm would go
             // on to measure how deep (EPA), for every monster standing inside a large volume.
@@ -855,6 +964,38 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextId = 1;
     // Something joined, left or may have moved since the colliders last followed their objects.
     bool needsSync = true;
+    // Counts every static collider built, moved or taken away: the rays kept in rayMemo hold while
+    // it stands.
+    std::uint64_t staticRevision = 0;
+    RayMemo rayMemo;
+
+    // Whether a collider of `groups` that is not static has bounds across the segment: only such a
+    // one can have come before a kept ray's static end.
+    bool AnythingMovableAcross(const btVector3& from, const btVector3& to, int groups) {
+        struct Across : btBroadphaseRayCallback {
+            int groups = 0;
+            bool found = false;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if ((proxy->m_collisionFilterGroup & groups & ~kStatic) != 0 &&
+                    (proxy->m_collisionFilterMask & kQuery) != 0) {
+                    found = true;
+                }
+                return true;
+            }
+        } across;
+        btVector3 dir = to - from;
+        const btScalar length = dir.length();
+        if (length > 0) dir /= length;
+        // As Bullet's own ray test prepares its walk of the bounds.
+        for (int i = 0; i < 3; ++i) {
+            across.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            across.m_signs[i] = across.m_rayDirectionInverse[i] < 0 ? 1 : 0;
+        }
+        across.m_lambda_max = dir.dot(to - from);
+        across.groups = groups;
+        broadphase.rayTest(from, to, across);
+        return across.found;
+    }
 };
 
 // ---------------------------------------------------------------- PhysicsWorld
@@ -920,20 +1061,33 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     }
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * reach);
+    const int groups = kStatic | kDynamic | kKinematic | (hitTriggers ? (kTrigger | kBodyTrigger) : 0);
+    // The same ray ended on a static collider before, the static world is as it was, and nothing that
+    // moves stands across the ray up to that end: the ray ends there again.
+    const RayMemo::Key key = RayMemo::KeyOf(origin, dir, reach, groups);
+    if (const RayMemo::Answer* known = impl_->rayMemo.Find(key, impl_->staticRevision)) {
+        // A little past the end, so that a collider touching the end counts as across.
+        const glm::vec3 past = origin + dir * (known->hit.distance * 1.001f + 0.01f);
+        if (!impl_->AnythingMovableAcross(from, ToBt(past), groups)) {
+            if (hit != nullptr) *hit = known->hit;
+            return true;
+        }
+    }
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     result.m_collisionFilterGroup = kQuery;
-    result.m_collisionFilterMask =
-        kStatic | kDynamic | kKinematic | (hitTriggers ? (kTrigger | kBodyTrigger) : 0);
+    result.m_collisionFilterMask = groups;
     impl_->world.rayTest(from, to, result);
     if (!result.hasHit()) return false;
-    if (hit != nullptr) {
-        const auto* part = static_cast<const Impl::Part*>(result.m_collisionObject->getUserPointer());
-        hit->distance = result.m_closestHitFraction * reach;
-        hit->point = origin + dir * hit->distance;
-        hit->normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
-        hit->object = part != nullptr ? part->entry->object : nullptr;
-        hit->collider = part != nullptr ? part->collider : nullptr;
-    }
+    const auto* part = static_cast<const Impl::Part*>(result.m_collisionObject->getUserPointer());
+    RaycastHit found;
+    found.distance = result.m_closestHitFraction * reach;
+    found.point = origin + dir * found.distance;
+    found.normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
+    found.object = part != nullptr ? part->entry->object : nullptr;
+    found.collider = part != nullptr ? part->collider : nullptr;
+    if (part != nullptr && result.m_collisionObject->getBroadphaseHandle()->m_collisionFilterGroup == kStatic)
+        impl_->rayMemo.Keep(key, {found, impl_->staticRevision});
+    if (hit != nullptr) *hit = found;
     return true;
 }
 
