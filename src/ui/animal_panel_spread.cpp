@@ -64,8 +64,8 @@ std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBo
     // kept at every power of two rounds and compared with each round after it (Brent's way of
     // finding a cycle), which finds any cycle no longer than half the rounds run.
     PanelPushRounds::State kept = push.Save();
-    int keptFor = 0;   // rounds since `kept`
-    int keepAt = 1;    // rounds since `kept` at which the state is kept anew
+    int keptFor = 0;  // rounds since `kept`
+    int keepAt = 1;   // rounds since `kept` at which the state is kept anew
     bool cycleFound = false;
     for (int round = 0; round < rounds; ++round) {
         if (!push.Round()) break;

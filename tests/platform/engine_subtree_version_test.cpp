@@ -80,8 +80,9 @@ TEST_F(SubtreeVersions, APartMovedFromOnePanelToTheOtherChangesBoth) {
 }
 
 TEST_F(SubtreeVersions, EveryNewObjectHasAVersionNoObjectHadBefore) {
-    std::set<std::uint64_t> seen{left->subtreeVersion(), leftBar->subtreeVersion(), leftFill->subtreeVersion(),
-                                 right->subtreeVersion(), rightBar->subtreeVersion()};
+    std::set<std::uint64_t> seen{left->subtreeVersion(), leftBar->subtreeVersion(),
+                                 leftFill->subtreeVersion(), right->subtreeVersion(),
+                                 rightBar->subtreeVersion()};
     for (int i = 0; i < 20; ++i) {
         // Made and destroyed again, so that a later one may take the memory of an earlier one.
         GameObject& o = e.Instantiate(*number, leftFill);
