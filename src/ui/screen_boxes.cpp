@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "camera/camera_follow.h"
@@ -119,8 +118,10 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
             const engine::UiLayout& parent = layouts[parentIndex];
             layouts[i] =
                 e.rect != nullptr ? engine::LayoutOfRect(*e.rect, e.object->transform(), parent) : parent;
-            // The same bits make the same corners.
-            onParent = inBox[parentIndex] != 0 && std::memcmp(&layouts[i], &parent, sizeof parent) == 0;
+            // Equal values make the same corners (a zero's sign never reaches a screen point).
+            const engine::UiLayout& own = layouts[i];
+            onParent = inBox[parentIndex] != 0 && own.localMin == parent.localMin &&
+                       own.localMax == parent.localMax && own.toCanvas == parent.toCanvas;
         }
         // Only what shows counts: a picture that is not clear, a text that is not empty.
         const bool shows =
