@@ -8,14 +8,6 @@
 
 namespace game {
 
-namespace {
-
-// A little more room kept from the HUD than between panels, so that a panel moved off an element is
-// not found on it again through rounding.
-constexpr float kHudMargin = 0.01f;
-
-}  // namespace
-
 PanelPushRounds::PanelPushRounds(const std::vector<ScreenBox>& boxes, float margin,
                                  const std::vector<ScreenBox>& fixed, const ScreenBox& screen)
     : boxes_(boxes),
@@ -29,27 +21,6 @@ PanelPushRounds::PanelPushRounds(const std::vector<ScreenBox>& boxes, float marg
       maxX_(boxes.size()),
       maxY_(boxes.size()) {
     for (std::size_t i = 0; i < boxes.size(); ++i) Place(i);
-    for (const ScreenBox& hud : fixed) {
-        hudMinX_.push_back(hud.min.x);
-        hudMinY_.push_back(hud.min.y);
-        hudMaxX_.push_back(hud.max.x);
-        hudMaxY_.push_back(hud.max.y);
-    }
-}
-
-// The margin is the one the way out is looked for with, and the sides are worked out as
-// ScreenBox::Overlaps works them out, so that both tell alike.
-bool PanelPushRounds::OverHud(std::size_t i) const {
-    const float margin = margin_ + kHudMargin;
-    const float loX = minX_[i] - margin;
-    const float hiX = maxX_[i] + margin;
-    const float loY = minY_[i] - margin;
-    const float hiY = maxY_[i] + margin;
-    bool over = false;
-    for (std::size_t h = 0; h < hudMinX_.size(); ++h) {
-        over |= (loX < hudMaxX_[h]) & (hudMinX_[h] < hiX) & (loY < hudMaxY_[h]) & (hudMinY_[h] < hiY);
-    }
-    return over;
 }
 
 void PanelPushRounds::Place(std::size_t i) {
@@ -92,10 +63,8 @@ bool PanelPushRounds::Round() {
     // Off the HUD first, clear of all of it at once (a corner between two elements has one way out).
     for (std::size_t i = 0; i < n; ++i) {
         if (clear_[i] != 0) continue;
-        // Clear of the HUD already, the way out would be none.
-        const glm::vec2 out = OverHud(i) ? WorldLabelClearance::ClearShift(boxes_[i].Moved(shift_[i]), fixed_,
-                                                                           screen_, margin_ + kHudMargin)
-                                         : glm::vec2(0.0f);
+        const glm::vec2 out =
+            WorldLabelClearance::ClearShift(boxes_[i].Moved(shift_[i]), fixed_, screen_, margin_ + 0.01f);
         if (out.x == 0.0f && out.y == 0.0f) {
             clear_[i] = 1;
             continue;

@@ -33,9 +33,6 @@ public:
 private:
     void Place(std::size_t i);
     std::size_t NextOverlap(std::size_t i, std::size_t from) const;
-    // Whether box `i` lies over any HUD element, as WorldLabelClearance::ClearShift tells before it
-    // looks for a way out.
-    bool OverHud(std::size_t i) const;
 
     const std::vector<ScreenBox>& boxes_;
     const std::vector<ScreenBox>& fixed_;
@@ -48,8 +45,6 @@ private:
     // apart, and scanning four plain rows for the next overlap costs a fraction of building both
     // moved boxes for every pair.
     std::vector<float> minX_, minY_, maxX_, maxY_;
-    // The HUD's boxes the same way: most boxes a round looks at are clear of all of it.
-    std::vector<float> hudMinX_, hudMinY_, hudMaxX_, hudMaxY_;
 };
 
 }  // namespace game
