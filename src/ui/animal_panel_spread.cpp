@@ -76,7 +76,7 @@ std::vector<glm::vec2> AnimalPanelSpread::SpreadApart(const std::vector<ScreenBo
             const int done = round + 1;
             rounds = done + (rounds - done) % keptFor;
         } else if (keptFor == keepAt) {
-            kept = push.Save();
+            push.SaveTo(kept);
             keptFor = 0;
             keepAt *= 2;
         }

@@ -23,7 +23,7 @@ PanelPushRounds::PanelPushRounds(const std::vector<ScreenBox>& boxes, float marg
     for (std::size_t i = 0; i < boxes.size(); ++i) Place(i);
 }
 
-void PanelPushRounds::Place(std::size_t i) {
+[[gnu::always_inline]] inline void PanelPushRounds::Place(std::size_t i) {
     const ScreenBox at = boxes_[i].Moved(shift_[i]);
     minX_[i] = at.min.x;
     minY_[i] = at.min.y;
@@ -31,9 +31,11 @@ void PanelPushRounds::Place(std::size_t i) {
     maxY_[i] = at.max.y;
 }
 
+// Asked for every box a round pushes or looks past: written into Round, it keeps the rows in registers.
 // The first box from `from` on that box `i` overlaps with the margin around it, as
 // ScreenBox::Overlaps tells; past the last box when none does.
-std::size_t PanelPushRounds::NextOverlap(std::size_t i, std::size_t from) const {
+[[gnu::always_inline]] inline std::size_t PanelPushRounds::NextOverlap(std::size_t i,
+                                                                       std::size_t from) const {
     const float loX = minX_[i] - margin_;
     const float hiX = maxX_[i] + margin_;
     const float loY = minY_[i] - margin_;

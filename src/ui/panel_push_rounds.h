@@ -27,6 +27,11 @@ public:
         std::vector<char> clear;
     };
     State Save() const { return {shift_, clear_}; }
+    // The same into `state`, reusing its room.
+    void SaveTo(State& state) const {
+        state.shift.assign(shift_.begin(), shift_.end());
+        state.clear.assign(clear_.begin(), clear_.end());
+    }
     // Whether the rounds stand where they stood in `state`, bit for bit.
     bool Matches(const State& state) const;
 
