@@ -24,7 +24,8 @@ std::vector<glm::vec2> EveryRound(const std::vector<ScreenBox>& boxes, const std
 }
 
 bool SameBits(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec2)) == 0;
+    if (a.size() != b.size()) return false;
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec2)) == 0;
 }
 
 TEST(PanelPushRounds, SpreadingEndsBitForBitWhereEveryRoundRunEnds) {
