@@ -324,6 +324,7 @@ void Engine::ApplyTreeChanges() {
             GameObject& copy = *change.copy;
             copy.waitingToJoin_ = false;
             parent->children_.push_back(std::move(change.copy));
+            copy.SubtreeChanged();
             OnActiveChanged(copy, false);
             continue;
         }
@@ -369,7 +370,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
         ref.isTemplate_ = parent->isTemplate_;
         ref.destroyed_ = parent->destroyed_;
         parent->children_.push_back(std::move(child));
-        TreeChanged();
+        ref.SubtreeChanged();
         return ref;
     }
     Scene* target = building_ != nullptr ? building_ : activeScene_;
@@ -442,7 +443,11 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
     } else {
         scene->roots_.push_back(std::move(copy));
     }
-    TreeChanged();
+    if (!waits && parent != nullptr) {
+        ref.SubtreeChanged();
+    } else {
+        TreeChanged();
+    }
     ref.transform_.SetPosition(position);
     ref.transform_.SetRotation(rotation);
     --holdHooks_;
@@ -506,7 +511,11 @@ void Engine::DestroyNow(GameObject& object) {
         owned = std::move(*found);
         list.erase(found);
     }
-    TreeChanged();
+    if (object.parent_ != nullptr) {
+        object.parent_->SubtreeChanged();
+    } else {
+        TreeChanged();
+    }
     if (owned) graveyard_.push_back(std::move(owned));
 }
 

@@ -27,6 +27,10 @@ Engine& Component::engine() const {
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this), cell_(std::make_shared<ObjectCell>()) {
     cell_->object = this;
+    // A version no other object had: a new object in the place of a destroyed one is never taken
+    // for it.
+    engine.TreeChanged();
+    subtreeVersion_ = engine.treeVersion();
 }
 
 GameObject::~GameObject() {
@@ -48,8 +52,14 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
-    engine_->TreeChanged();
+    SubtreeChanged();
     if (!isTemplate_) engine_->OnActiveChanged(*this, was);
+}
+
+void GameObject::SubtreeChanged() {
+    engine_->TreeChanged();
+    const std::uint64_t version = engine_->treeVersion();
+    for (GameObject* o = this; o != nullptr; o = o->parent_) o->subtreeVersion_ = version;
 }
 
 GameObject* GameObject::GetChild(int index) const {
@@ -114,6 +124,7 @@ void GameObject::Reparent(GameObject* parent, bool worldPositionStays) {
     }
     if (!self) return;
 
+    if (parent_ != nullptr) parent_->SubtreeChanged();
     engine_->TreeChanged();
     parent_ = parent;
     if (parent != nullptr) {
@@ -124,6 +135,7 @@ void GameObject::Reparent(GameObject* parent, bool worldPositionStays) {
         scene_ = target;
         target->roots_.push_back(std::move(self));
     }
+    SubtreeChanged();
     // Children follow their new scene.
     std::vector<GameObject*> stack{this};
     while (!stack.empty()) {

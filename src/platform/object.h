@@ -84,6 +84,10 @@ public:
     bool isTemplate() const { return isTemplate_; }
     bool isDestroying() const { return destroyRequested_; }
     std::uint64_t serial() const { return serial_; }
+    // The tree's version when this object or anything below it last changed shape (made, a child
+    // added, moved in or out, destroyed, an object (de)activated): a cache of what one subtree holds
+    // gathers it again when this moves on, and keeps it through changes elsewhere in the tree.
+    std::uint64_t subtreeVersion() const { return subtreeVersion_; }
 
     const std::shared_ptr<ObjectCell>& cell() const { return cell_; }
 
@@ -95,6 +99,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     // The move itself, made at once.
     void Reparent(GameObject* parent, bool worldPositionStays);
+    // A new tree version, given to this object and every one above it.
+    void SubtreeChanged();
 
     Engine* engine_;
     std::string name_;
@@ -108,6 +114,7 @@ private:
     bool destroyed_ = false;      // its tree is being destroyed or is gone: nothing in it runs again
     bool waitingToJoin_ = false;  // a copy made during a tree walk, not yet among its parent's children
     std::uint64_t serial_ = 0;
+    std::uint64_t subtreeVersion_ = 0;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<ObjectCell> cell_;

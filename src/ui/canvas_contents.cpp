@@ -21,14 +21,17 @@ const std::vector<CanvasElement>& CanvasContents::ElementsOf(const engine::GameO
     if (version != version_) {
         // Canvases nobody asked for since the tree last changed are let go (a label gone, a panel
         // out of the fight); the others are gathered again when next asked.
-        std::erase_if(plans_, [this](const auto& entry) { return entry.second.version != version_; });
+        std::erase_if(plans_, [this](const auto& entry) { return entry.second.asked != version_; });
         version_ = version;
     }
     Plan& plan = plans_[&canvas];
-    if (plan.version != version || plan.elements.empty()) {
+    plan.asked = version;
+    // A damage number rising from one panel, an effect shown under a monster, change the tree but
+    // not the other panels: only a change below this canvas gathers it again.
+    if (plan.version != canvas.subtreeVersion() || plan.elements.empty()) {
         plan.elements.clear();
         Gather(canvas, -1, plan.elements);
-        plan.version = version;
+        plan.version = canvas.subtreeVersion();
     }
     return plan.elements;
 }

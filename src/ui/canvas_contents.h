@@ -2,7 +2,7 @@
 // read (rectangle, picture, text), kept per canvas while the tree keeps its shape: a fight's floating
 // panels are walked every frame, and finding each element's children and parts among its components
 // cost more than laying it out. Active flags, colours, texts and rectangles are read afresh by the
-// walk; only what the tree holds is kept, gathered again once Engine::treeVersion moves on.
+// walk; only what the tree holds is kept, gathered again once the canvas's subtree version moves on.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,8 @@ public:
 private:
     struct Plan {
         std::vector<CanvasElement> elements;
-        std::uint64_t version = 0;  // the tree's version it was gathered in
+        std::uint64_t version = 0;  // the canvas's subtree version it was gathered in
+        std::uint64_t asked = 0;    // the tree's version when last asked for
     };
     // Adds `o` and what lies below it; false, adding nothing, for a canvas below the first.
     static bool Gather(const engine::GameObject& o, int parent, std::vector<CanvasElement>& out);

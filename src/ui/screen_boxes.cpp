@@ -81,7 +81,12 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
     const std::vector<CanvasElement>& elements = CanvasContents::Of(canvas.engine()).ElementsOf(canvas);
     // Each element laid out in its parent's rectangle, the canvas as the renderer lays it out.
     thread_local std::vector<engine::UiLayout> layouts;
+    // Whether an element's corners are in the box already: its own, or those of an element below
+    // which it lies on the very same rectangle (a bar's fill, a star's filled part, a label over its
+    // picture), whose corners land on the same points, so they are not mapped again.
+    thread_local std::vector<char> inBox;
     layouts.resize(elements.size());
+    inBox.resize(elements.size());
     ScreenBox box{glm::vec2(1e30f), glm::vec2(-1e30f)};
     bool any = false;
     bool behind = false;
@@ -101,6 +106,7 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
     for (std::size_t i = 0; i < elements.size();) {
         fetch(i + kAhead);
         const CanvasElement& e = elements[i];
+        bool onParent = false;
         if (i == 0) {
             layouts[0] = engine::ComputeLayout(canvas, size);
         } else if (!e.object->activeSelf()) {
@@ -108,12 +114,19 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
             i = static_cast<std::size_t>(e.end);
             continue;
         } else {
-            const engine::UiLayout& parent = layouts[static_cast<std::size_t>(e.parent)];
+            const auto parentIndex = static_cast<std::size_t>(e.parent);
+            const engine::UiLayout& parent = layouts[parentIndex];
             layouts[i] =
                 e.rect != nullptr ? engine::LayoutOfRect(*e.rect, e.object->transform(), parent) : parent;
+            // Equal values make the same corners (a zero's sign never reaches a screen point).
+            const engine::UiLayout& own = layouts[i];
+            onParent = inBox[parentIndex] != 0 && own.localMin == parent.localMin &&
+                       own.localMax == parent.localMax && own.toCanvas == parent.toCanvas;
         }
         // Only what shows counts: a picture that is not clear, a text that is not empty.
-        if ((e.image != nullptr && e.image->color.a > 0.0f) || (e.text != nullptr && !e.text->text.empty())) {
+        const bool shows =
+            (e.image != nullptr && e.image->color.a > 0.0f) || (e.text != nullptr && !e.text->text.empty());
+        if (shows && !onParent) {
             const engine::UiLayout& layout = layouts[i];
             for (const glm::vec2& c : {layout.localMin, glm::vec2(layout.localMax.x, layout.localMin.y),
                                        layout.localMax, glm::vec2(layout.localMin.x, layout.localMax.y)}) {
@@ -124,6 +137,7 @@ std::optional<WorldLabelBox> WorldCanvasContentBox(const engine::GameObject& can
             }
             any = true;
         }
+        inBox[i] = static_cast<char>(shows || onParent);
         ++i;
     }
     if (!any || behind) return whole;

@@ -112,4 +112,34 @@ TEST_F(DrawnBox, TakesInWhatIsAddedAndLeavesOutWhatGoesHiddenParentsAndCanvasesI
     ExpectDrawn(Expected({-200, -50}, {-100, 50}));
 }
 
+TEST_F(DrawnBox, AnElementOnItsParentsVeryRectangleCountsWhenItShowsWhetherTheParentShowsOrNot) {
+    // A bar's fill on the right picture's own rectangle, and a label on the fill's.
+    engine::GameObject& fill = Picture(*right, {0, 0}, {100, 100});
+    engine::GameObject& caption = e.CreateObject("Caption", &fill);
+    caption.AddComponent<engine::RectTransform>().sizeDelta = {100, 100};
+    auto& text = caption.AddComponent<engine::Text>();
+    auto& picture = *right->GetComponent<engine::Image>();
+    auto& fillPicture = *fill.GetComponent<engine::Image>();
+    struct Case {
+        const char* what;
+        float picture, fill;
+        const char* caption;
+        float rightEnd;
+    };
+    const Case cases[] = {
+        {"the picture, its fill and the label all show", 1, 1, "42", 200},
+        {"the picture clear, its fill shown", 0, 1, "", 200},
+        {"the picture and its fill clear, the label on the fill shown", 0, 0, "42", 200},
+        {"the picture shown, the fill clear, the label empty", 1, 0, "", 200},
+        {"nothing on the right shows", 0, 0, "", -100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture.color.a = c.picture;
+        fillPicture.color.a = c.fill;
+        text.text = c.caption;
+        ExpectDrawn(Expected({-200, -50}, {c.rightEnd, 50}));
+    }
+}
+
 }  // namespace
