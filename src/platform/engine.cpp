@@ -224,7 +224,8 @@ void Engine::RunPendingStarts() {
 // ---------------------------------------------------------------- activation
 
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
-    TreeChanged();
+    // A picture or a text added to a panel's element changes what that panel draws.
+    object.SubtreeChanged();
     if (!component.IsBehaviour() || object.isTemplate()) return;
     auto& b = static_cast<Behaviour&>(component);
     // Added to an object that is being destroyed, it goes with it without ever running.

@@ -85,8 +85,9 @@ public:
     bool isDestroying() const { return destroyRequested_; }
     std::uint64_t serial() const { return serial_; }
     // The tree's version when this object or anything below it last changed shape (made, a child
-    // added, moved in or out, destroyed, an object (de)activated): a cache of what one subtree holds
-    // gathers it again when this moves on, and keeps it through changes elsewhere in the tree.
+    // added, moved in or out, destroyed, an object (de)activated, a component added): a cache of
+    // what one subtree holds gathers it again when this moves on, and keeps it through changes
+    // elsewhere in the tree.
     std::uint64_t subtreeVersion() const { return subtreeVersion_; }
 
     const std::shared_ptr<ObjectCell>& cell() const { return cell_; }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/engine.h"
+#include "platform/render/light.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST_F(SubtreeVersions, AChangeBelowAnObjectMovesItsVersionOnAndLeavesThePanelBe
     const Case cases[] = {
         {"a child made", [&] { made = &e.CreateObject("label", leftFill); }},
         {"a copy instantiated under the fill", [&] { made = &e.Instantiate(*number, leftFill); }},
+        {"a component added to a part", [&] { leftFill->AddComponent<engine::Light>(); }},
         {"a part hidden", [&] { leftFill->SetActive(false); }},
         {"a part shown again", [&] { leftFill->SetActive(true); }},
         {"a part destroyed at the end of the frame",

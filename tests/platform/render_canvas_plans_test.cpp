@@ -200,8 +200,7 @@ TEST_F(KeptCanvasLists, ACanvasInsideIsLeftForItsOwnTurnAndAnInactiveCanvasHasNo
         EXPECT_TRUE(Kept(*outer.canvas).vertices.empty()) << turn;
         EXPECT_TRUE(Kept(*inner.canvas).vertices.empty()) << "inside an inactive canvas, " << turn;
     }
-    ASSERT_NE(plans.Find(*inner.canvas), nullptr);
-    EXPECT_TRUE(plans.Find(*inner.canvas)->empty());
+    EXPECT_EQ(plans.Find(*inner.canvas), nullptr) << "nothing kept for a canvas hidden from above";
     outer.canvas->SetActive(true);
     ExpectSame(Kept(*inner.canvas), Walked(*inner.canvas), "shown again");
 }
@@ -289,6 +288,18 @@ TEST_F(KeptCanvasLists, AChangedFieldShowsAtOnceWithoutGatheringTheTreeAgain) {
          }},
     };
     ExpectEachChangeSeen(cases, std::size(cases), false);
+}
+
+TEST_F(KeptCanvasLists, AChangeInOneLabelsTreeGathersThatLabelAloneAgain) {
+    Label hit = MakeLabel();
+    Label beside = MakeLabel();
+    Kept(*hit.canvas);
+    Kept(*beside.canvas);
+    const std::uint64_t renewals = plans.renewals();
+    hit.hidden->SetActive(true);  // a damage number over one monster
+    ExpectSame(Kept(*hit.canvas), Walked(*hit.canvas), "the label hit");
+    ExpectSame(Kept(*beside.canvas), Walked(*beside.canvas), "the label beside it");
+    EXPECT_EQ(plans.renewals(), renewals + 1) << "only the label that changed is gathered again";
 }
 
 TEST_F(KeptCanvasLists, ListsOfCanvasesNoLongerDrawnAreLetGo) {

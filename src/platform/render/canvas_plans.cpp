@@ -8,7 +8,7 @@ namespace engine {
 
 void CanvasPlans::Prune(std::uint64_t version) {
     if (version == version_) return;
-    std::erase_if(plans_, [this](const auto& entry) { return entry.second.version != version_; });
+    std::erase_if(plans_, [this](const auto& entry) { return entry.second.asked != version_; });
     version_ = version;
 }
 
@@ -16,7 +16,14 @@ const CanvasPlan* CanvasPlans::Find(const GameObject& canvas) {
     const std::uint64_t version = canvas.engine().treeVersion();
     Prune(version);
     const auto it = plans_.find(&canvas);
-    if (it == plans_.end() || it->second.version != version) return nullptr;
+    if (it == plans_.end()) return nullptr;
+    it->second.asked = version;
+    // A damage number rising over one monster changes the tree, but not the other labels. What
+    // happens above the canvas is not in its version: a canvas hidden from above is walked again.
+    const Plan& plan = it->second;
+    if (plan.version != canvas.subtreeVersion() || plan.elements.empty() || !canvas.activeInHierarchy()) {
+        return nullptr;
+    }
     return &it->second.elements;
 }
 
@@ -25,7 +32,8 @@ CanvasPlan& CanvasPlans::Renew(const GameObject& canvas) {
     Prune(version);
     Plan& plan = plans_[&canvas];
     plan.elements.clear();
-    plan.version = version;
+    plan.version = canvas.subtreeVersion();
+    plan.asked = version;
     ++renewals_;
     return plan.elements;
 }

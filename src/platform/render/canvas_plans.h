@@ -3,8 +3,9 @@
 // object's parts among its components, one object after another, cost the interface walk more than
 // laying out and drawing them. Only what the tree holds is kept (which objects, which parts, in what
 // order, which are active); every drawn field is still read afresh each frame. A kept list is good
-// until Engine::treeVersion moves on (objects made, moved, destroyed, activated or deactivated,
-// components added); the walk that draws a canvas then writes its list anew as it goes.
+// until the canvas's subtree version moves on (objects made, moved, destroyed, activated or
+// deactivated, components added below it); the walk that draws a canvas then writes its list anew
+// as it goes. An empty list (a canvas drawn while hidden) is never kept.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,7 @@ using CanvasPlan = std::vector<PlannedElement>;
 
 class CanvasPlans {
 public:
-    // The canvas's kept list, or null when it has none or the tree changed since it was written.
+    // The canvas's kept list, or null when it has none or its tree changed since it was written.
     const CanvasPlan* Find(const GameObject& canvas);
     // The canvas's list emptied, to be written anew in the tree's current shape.
     CanvasPlan& Renew(const GameObject& canvas);
@@ -50,7 +51,8 @@ public:
 private:
     struct Plan {
         CanvasPlan elements;
-        std::uint64_t version = 0;  // the tree's version it was written in
+        std::uint64_t version = 0;  // the canvas's subtree version it was written in
+        std::uint64_t asked = 0;    // the tree's version when it was last asked for
     };
     // Lets go of the lists nobody asked for since the tree last changed (a label gone, a panel closed).
     void Prune(std::uint64_t version);
