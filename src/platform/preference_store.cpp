@@ -70,12 +70,21 @@ constexpr int kBackgroundCheckpointPages = 1024;
 // it is asked again after this many more pages rather than after every write.
 constexpr int kRequestStepPages = 64;
 // Above this size the helper stops waiting for a gap that the fold and the start-over fit in: it
-// folds in every gap, and every few milliseconds within a long burst. A larger log would slow every
-// write: each looks its pages up in the log's index, whose chains grow with the log.
+// folds in every gap, and within a long burst it closes in on the end of the log (see below). A
+// larger log would slow every write: each looks its pages up in the log's index, whose chains grow
+// with the log.
 constexpr int kBusyLogPages = 1536;
 // A pass can only fold what was written before it began, so under an unbroken stream of writes the
-// log never starts over by itself. At this size the writer folds the whole log: a pause of a few
-// syncs that keeps the file bounded whatever happens. Only an unbroken stream of writes reaches it.
+// log never starts over by itself. The helper then runs passes back to back: each folds what came
+// during the one before, and its syncs cover only those pages. Once a pass leaves no more than this
+// many pages behind, the helper holds the writes for one last short pass (a small sync of each
+// file) that reaches the end of the log, and the held write starts the log over.
+constexpr int kLastStepPages = 96;
+// Passes that do not close in on the end this far (the writes outrun the syncs) end in the last
+// step all the same: each pass leaves behind what came during the one before, which stays small.
+constexpr int kMostClosingPasses = 6;
+// At this size the writer folds the whole log itself: a pause of a few syncs that keeps the file
+// bounded should the helper not keep up at all.
 constexpr int kWriterCheckpointPages = 8192;
 // The log file keeps its length when the log starts over (SQLite's journal_size_limit stays off):
 // cutting a 32 MiB log back held the writer for 17 ms here, and the next run would only grow it
@@ -742,6 +751,68 @@ class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 // ---------------------------------------------------------------------------------------------
 // The helper thread that folds the log into the file and takes the backups
 
+// Lets the helper hold the game's writes for a moment. A plain mutex would not do: the writer takes
+// it again the instant it lets go, and under a stream of writes the helper waited 20 ms for it.
+// Here a helper that asks goes before the writer's next transaction. Both sides wait by looking
+// again rather than sleeping: a held write waits for one short pass, and a thread put to sleep
+// woke up to half a millisecond after the pass ended. The writer's side is `lock` / `unlock` (one
+// transaction).
+class WriteGate {
+public:
+    void lock() {
+        for (;;) {
+            while (held_.load()) std::this_thread::yield();
+            // Each side says what it does before it looks at the other, so they never both go on.
+            writing_.store(true);
+            if (!held_.load()) return;
+            writing_.store(false);
+        }
+    }
+    void unlock() { writing_.store(false); }
+
+    // The helper's side: waits for the transaction under way, if any, to end.
+    void Hold() {
+        held_.store(true);
+        while (writing_.load()) std::this_thread::yield();
+    }
+    // Holds only when no transaction is under way.
+    bool TryHold() {
+        held_.store(true);
+        if (!writing_.load()) return true;
+        held_.store(false);
+        return false;
+    }
+    void Release() { held_.store(false); }
+
+private:
+    std::atomic<bool> writing_{false};  // the writer is in a transaction
+    std::atomic<bool> held_{false};     // the helper holds the writes, or waits to
+};
+
+// The helper's hold of the writes for one scope.
+class HeldWrites {
+public:
+    // `wait`: false holds only when no write is under way; see `held`.
+    HeldWrites(WriteGate& gate, bool wait) : gate_(gate) {
+        if (wait) {
+            gate.Hold();
+            held_ = true;
+        } else {
+            held_ = gate.TryHold();
+        }
+    }
+    ~HeldWrites() {
+        if (held_) gate_.Release();
+    }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+    bool held() const { return held_; }
+
+private:
+    WriteGate& gate_;
+    bool held_ = false;
+};
+
 // Runs PASSIVE checkpoints and backups on a connection of its own, off the main thread, whenever
 // the writer asks. It shares nothing with the store but its wake-up flags, a few counters and the
 // pass lock, so it can never race the in-memory values.
@@ -752,6 +823,10 @@ class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 // helper makes that write itself, right after a pass that folded the whole log, so that it falls in
 // a gap of the writes; the game's next write waits at most for the rest of that one sync. Only a
 // pass that begins in a gap can reach the end of the log, so passes start when a gap begins.
+//
+// Writes that leave no gap at all are held once in a while for a last short pass: every write and
+// every helper write takes the write gate, so a held write waits for the pass alone, and wakes the
+// moment it ends rather than at the next look of SQLite's busy wait.
 class LogFolder {
 public:
     using Clock = std::chrono::steady_clock;
@@ -761,8 +836,7 @@ public:
     static constexpr Clock::duration kGapStart = std::chrono::microseconds(300);
     // No write for this long (or longer than the usual gap) is a pause (a frame at 60 Hz lasts 16.7 ms).
     static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
-    // Between two passes over a large log in the middle of a long burst: each syncs the log, which
-    // slows the writes beside it, and keeps what a gap (or the writer's own fold) must sync small.
+    // After a last step that could not reach the end of a large log, before passes close in again.
     static constexpr Clock::duration kBusyGap = std::chrono::milliseconds(4);
     // Gaps longer than this count as this long in the usual gap.
     static constexpr Clock::duration kGapCap = std::chrono::milliseconds(50);
@@ -844,6 +918,9 @@ public:
     // Held for the length of each pass; the main thread takes it before a checkpoint of its own,
     // since SQLite refuses a second checkpoint while one runs.
     std::mutex& PassMutex() { return passMutex_; }
+    // Held by the writer for each transaction, and by the helper while it holds the writes. Taken
+    // before the pass lock by both.
+    WriteGate& Gate() { return writeGate_; }
 
 private:
     void Run() {
@@ -870,46 +947,89 @@ private:
             }
             requested_.store(false, std::memory_order_release);
             bool writtenMeanwhile = false;
+            int foldedFrames = 0;
             {
                 const std::lock_guard pass(passMutex_);
                 const Clock::time_point began = Clock::now();
-                lastPass_ = began;
                 int logFrames = 0;
-                int foldedFrames = 0;
                 sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                           &foldedFrames);
                 const Clock::time_point folded = Clock::now();
                 // With no write since the pass began, it folded the whole log: it starts over now,
                 // before the game's next write would have to.
                 writtenMeanwhile = LastCommit() >= began;
-                if (logFrames > 0 && foldedFrames == logFrames && !writtenMeanwhile) {
-                    StartLogOver();
+                if (logFrames > 0 && foldedFrames == logFrames && !writtenMeanwhile && StartLogOver()) {
                     const Clock::time_point restarted = Clock::now();
                     foldCost_ = Expected(foldCost_, folded - began);
                     restartCost_ = Expected(restartCost_, restarted - folded);
                 }
             }
-            // Still large because the writes went on: fold again. (Otherwise the writer asks again
-            // should the log stay large.)
-            if (writtenMeanwhile && logPages_.load(std::memory_order_relaxed) >= kBackgroundCheckpointPages) {
+            const int pages = logPages_.load(std::memory_order_relaxed);
+            bool reachedEnd = false;
+            if (!writtenMeanwhile || pages < kBusyLogPages) {
+                closingPasses_ = 0;
+            } else if (pages - foldedFrames <= kLastStepPages || ++closingPasses_ >= kMostClosingPasses) {
+                closingPasses_ = 0;
+                reachedEnd = FoldHoldingWrites();
+                // Should the last step not reach the end (a backup still reads an older moment), the
+                // next try waits a while rather than holding the writes again at once.
+                if (!reachedEnd) nextClosing_ = Clock::now() + kBusyGap;
+            }
+            // Still large because the writes went on: fold again. A log folded to its end is left to
+            // the write held meanwhile, which starts it over: were the helper to do it first, that
+            // write would wait for this sync as well. (Otherwise the writer asks again should the log
+            // stay large.)
+            if (writtenMeanwhile && !reachedEnd &&
+                logPages_.load(std::memory_order_relaxed) >= kBackgroundCheckpointPages) {
                 const std::lock_guard lock(mutex_);
                 asked_ = true;
             }
         }
     }
 
+    // The last step of closing in on the end of a log that the writes never leave a gap in: the
+    // writes wait while one pass folds the few pages the passes before left behind, so that it
+    // reaches the end. The next write then starts the log over, or, should none come first, the
+    // helper does. True when the whole log is folded.
+    bool FoldHoldingWrites() {
+        // What the passes before copied into the file, and the log's pages written since, go to the
+        // disk while the writes go on: the held pass's syncs then find only what came after. The log
+        // twice: its first sync takes long enough for a good many writes.
+        const fs::path file = dir_ / kFileName;
+        Settle(file);
+        Settle(WithSuffix(file, "-wal"));
+        Settle(WithSuffix(file, "-wal"));
+        const HeldWrites writes(writeGate_, true);
+        const std::lock_guard pass(passMutex_);
+        int logFrames = 0;
+        int foldedFrames = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                                 &foldedFrames);
+        return rc == SQLITE_OK && foldedFrames == logFrames;
+    }
+
+    // Syncs the log's pages written so far, on a descriptor of the helper's own, while the writes go
+    // on: the held pass's sync of the log then finds only what came since.
+    static void Settle(const fs::path& file) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+
     // How long to wait before the next pass; none when it should start now. A pass that may fold
     // the whole log (and start it over) starts only at the beginning of a gap that is expected to
     // hold it, measured from the gaps so far and the last passes, so that the game's next write
-    // does not wait for the syncs. A log that grows large anyway is folded at the beginning of every
-    // gap, and every few milliseconds in the middle of a long burst, so that what is left for a gap
-    // (or for the writer's own fold) stays small.
+    // does not wait for the syncs. A log that grows large anyway is folded by passes back to back
+    // until it starts over.
     Clock::duration UntilPass() const {
         constexpr Clock::duration kNow = Clock::duration::zero();
         const Clock::time_point now = Clock::now();
         const Clock::duration quietFor = now - LastCommit();
         const bool large = logPages_.load(std::memory_order_relaxed) >= kBusyLogPages;
-        const Clock::duration untilBusyPass = large ? kBusyGap - (now - lastPass_) : Clock::duration::max();
+        // A large log is closed in on by passes back to back (see Run).
+        const Clock::duration untilBusyPass =
+            large ? std::max(kNow, nextClosing_ - now) : Clock::duration::max();
         if (untilBusyPass <= kNow) return kNow;
         if (quietFor < kGap) return std::min(kGap - quietFor, untilBusyPass);
         const Clock::duration usualGap{usualGap_.load(std::memory_order_relaxed)};
@@ -935,16 +1055,22 @@ private:
 
     // Everything is folded and the writes pause: the helper makes the one write that starts the log
     // over itself, so that the sync of the new log's header falls on this thread rather than on the
-    // game's next write. The write lock is held for that sync alone.
-    void StartLogOver() {
+    // game's next write. The write lock is held for that sync alone. A writer holding the gate is
+    // writing right now, and that write starts the log over: the helper leaves it to it (it takes
+    // the gate after the pass lock, so it must not wait for it). False when it did not write.
+    bool StartLogOver() {
+        const HeldWrites writes(writeGate_, false);
+        if (!writes.held()) return false;
         std::string error;
-        if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return;
+        if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return false;
         // A write must change a page: SQLite leaves a page that is written over with the same
         // bytes untouched. The lineage is turned over and back, so it ends as it was.
         if (!Execute(db_.get(), "UPDATE profile SET born = ~born; UPDATE profile SET born = ~born; COMMIT",
                      error)) {
             Execute(db_.get(), "ROLLBACK", error);
+            return false;
         }
+        return true;
     }
 
     // The helper's own commits report the log's size too, so that a log it started over counts as
@@ -994,11 +1120,14 @@ private:
     std::atomic<Clock::rep> lastCommit_{0};
     std::atomic<Clock::rep> usualGap_{0};
     std::atomic<int> logPages_{0};
-    // Helper thread only: when the last pass began, and how long a whole fold and a start-over take.
-    Clock::time_point lastPass_{};
+    // Helper thread only: how many passes have closed in on the end of a large log, the earliest
+    // next such pass, and how long a whole fold and a start-over take.
+    int closingPasses_ = 0;
+    Clock::time_point nextClosing_{};
     Clock::duration foldCost_ = std::chrono::microseconds(500);
     Clock::duration restartCost_ = std::chrono::microseconds(500);
     std::mutex passMutex_;
+    WriteGate writeGate_;
     std::thread thread_;  // last, so that it starts after everything it uses exists
 };
 
@@ -1058,6 +1187,7 @@ public:
 
     void BeginBatch() override {
         if (batchDepth_++ > 0) return;
+        batchGate_ = HoldWrites();
         std::string error;
         batchOpen_ = Execute(db_.get(), "BEGIN", error);
     }
@@ -1074,6 +1204,7 @@ public:
         }
         batchOpen_ = false;
         batchKeys_.clear();
+        if (batchGate_.owns_lock()) batchGate_.unlock();
     }
 
     SaveStatus Saving() const override {
@@ -1187,6 +1318,11 @@ private:
         return SQLITE_OK;
     }
 
+    // The helper's write gate, for the length of one transaction of the writer's (see LogFolder).
+    std::unique_lock<WriteGate> HoldWrites() {
+        return folder_ ? std::unique_lock(folder_->Gate()) : std::unique_lock<WriteGate>();
+    }
+
     // One upsert in its own transaction (or in the open batch).
     bool Store(std::string_view key, const Value& value) {
         sqlite3_stmt* upsert = upsert_.get();
@@ -1206,7 +1342,10 @@ private:
             }
             return;
         }
-        if (Store(key, value)) {
+        std::unique_lock gate = HoldWrites();
+        const bool stored = Store(key, value);
+        gate = {};
+        if (stored) {
             if (!unsynced_.empty()) {
                 if (const auto it = unsynced_.find(key); it != unsynced_.end()) unsynced_.erase(it);
                 // A write that went through says the disk takes writes again: the rest follow now.
@@ -1251,6 +1390,7 @@ private:
     void Retry(bool now) {
         if (unsynced_.empty() || batchDepth_ > 0) return;
         if (!now && Clock::now() < nextRetry_) return;
+        const std::unique_lock gate = HoldWrites();
         std::string error;
         bool ok = Execute(db_.get(), "BEGIN", error);
         for (auto it = unsynced_.begin(); ok && it != unsynced_.end(); ++it) {
@@ -1280,6 +1420,7 @@ private:
     Clock::time_point nextRetry_{};
     int batchDepth_ = 0;
     bool batchOpen_ = false;
+    std::unique_lock<WriteGate> batchGate_;  // held from the outermost BeginBatch to its EndBatch
     std::vector<std::string> batchKeys_;
     bool rollingBackups_ = true;
     int pagesAtRequest_ = 0;  // the log's size when the helper was last asked
