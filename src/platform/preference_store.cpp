@@ -792,7 +792,7 @@ private:
 // The helper's hold of the writes for one scope.
 class HeldWrites {
 public:
-    // `wait`: false holds only when no write is under way; see `held`.
+    // `wait`: false holds only when no write is under way; see `Held`.
     HeldWrites(WriteGate& gate, bool wait) : gate_(gate) {
         if (wait) {
             gate.Hold();
@@ -806,7 +806,7 @@ public:
     }
     HeldWrites(const HeldWrites&) = delete;
     HeldWrites& operator=(const HeldWrites&) = delete;
-    bool held() const { return held_; }
+    bool Held() const { return held_; }
 
 private:
     WriteGate& gate_;
@@ -1060,7 +1060,7 @@ private:
     // the gate after the pass lock, so it must not wait for it). False when it did not write.
     bool StartLogOver() {
         const HeldWrites writes(writeGate_, false);
-        if (!writes.held()) return false;
+        if (!writes.Held()) return false;
         std::string error;
         if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return false;
         // A write must change a page: SQLite leaves a page that is written over with the same
