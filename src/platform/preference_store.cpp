@@ -989,8 +989,8 @@ private:
 
     // The last step of closing in on the end of a log that the writes never leave a gap in: the
     // writes wait while one pass folds the few pages the passes before left behind, so that it
-    // reaches the end. The next write then starts the log over, or, should none come first, the
-    // helper does. True when the whole log is folded.
+    // reaches the end. The next write (the one held, as a rule) then starts the log over. True when
+    // the whole log is folded.
     bool FoldHoldingWrites() {
         // What the passes before copied into the file, and the log's pages written since, go to the
         // disk while the writes go on: the held pass's syncs then find only what came after. The log
@@ -1008,8 +1008,8 @@ private:
         return rc == SQLITE_OK && foldedFrames == logFrames;
     }
 
-    // Syncs the log's pages written so far, on a descriptor of the helper's own, while the writes go
-    // on: the held pass's sync of the log then finds only what came since.
+    // Syncs what was written to `file` so far, on a descriptor of the helper's own, while the writes
+    // go on.
     static void Settle(const fs::path& file) {
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return;
