@@ -77,8 +77,8 @@ constexpr int kBusyLogPages = 1536;
 // A pass can only fold what was written before it began, so under an unbroken stream of writes the
 // log never starts over by itself. The helper then runs passes back to back: each folds what came
 // during the one before, and its syncs cover only those pages. Once a pass leaves no more than this
-// many pages behind, the helper holds the writes for one last short pass (a small sync of each
-// file) that reaches the end of the log, and the held write starts the log over.
+// many pages behind, the helper asks the writer for one last short pass (a small sync of each file)
+// after its next commit, which reaches the end of the log; the write after that starts it over.
 constexpr int kLastStepPages = 96;
 // Passes that do not close in on the end this far (the writes outrun the syncs) end in the last
 // step all the same: each pass leaves behind what came during the one before, which stays small.
@@ -751,12 +751,11 @@ class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 // ---------------------------------------------------------------------------------------------
 // The helper thread that folds the log into the file and takes the backups
 
-// Lets the helper hold the game's writes for a moment. A plain mutex would not do: the writer takes
-// it again the instant it lets go, and under a stream of writes the helper waited 20 ms for it.
-// Here a helper that asks goes before the writer's next transaction. Both sides wait by looking
-// again rather than sleeping: a held write waits for one short pass, and a thread put to sleep
-// woke up to half a millisecond after the pass ended. The writer's side is `lock` / `unlock` (one
-// transaction).
+// Keeps the helper's one write (the start-over) and the game's transactions apart without SQLite's
+// busy wait, which sleeps at least 20 us a look. The helper only ever tries it: while the game
+// writes, that write starts the log over itself. A write that finds the helper writing looks again
+// rather than sleeping: it waits for one sync, and a thread put to sleep woke up to half a
+// millisecond after it ended. The writer's side is `lock` / `unlock` (one transaction).
 class WriteGate {
 public:
     void lock() {
@@ -770,12 +769,7 @@ public:
     }
     void unlock() { writing_.store(false); }
 
-    // The helper's side: waits for the transaction under way, if any, to end.
-    void Hold() {
-        held_.store(true);
-        while (writing_.load()) std::this_thread::yield();
-    }
-    // Holds only when no transaction is under way.
+    // The helper's side: holds only when no transaction is under way.
     bool TryHold() {
         held_.store(true);
         if (!writing_.load()) return true;
@@ -786,31 +780,7 @@ public:
 
 private:
     std::atomic<bool> writing_{false};  // the writer is in a transaction
-    std::atomic<bool> held_{false};     // the helper holds the writes, or waits to
-};
-
-// The helper's hold of the writes for one scope.
-class HeldWrites {
-public:
-    // `wait`: false holds only when no write is under way; see `Held`.
-    HeldWrites(WriteGate& gate, bool wait) : gate_(gate) {
-        if (wait) {
-            gate.Hold();
-            held_ = true;
-        } else {
-            held_ = gate.TryHold();
-        }
-    }
-    ~HeldWrites() {
-        if (held_) gate_.Release();
-    }
-    HeldWrites(const HeldWrites&) = delete;
-    HeldWrites& operator=(const HeldWrites&) = delete;
-    bool Held() const { return held_; }
-
-private:
-    WriteGate& gate_;
-    bool held_ = false;
+    std::atomic<bool> held_{false};     // the helper writes, or is about to
 };
 
 // Runs PASSIVE checkpoints and backups on a connection of its own, off the main thread, whenever
@@ -824,9 +794,9 @@ private:
 // a gap of the writes; the game's next write waits at most for the rest of that one sync. Only a
 // pass that begins in a gap can reach the end of the log, so passes start when a gap begins.
 //
-// Writes that leave no gap at all are held once in a while for a last short pass: every write and
-// every helper write takes the write gate, so a held write waits for the pass alone, and wakes the
-// moment it ends rather than at the next look of SQLite's busy wait.
+// Writes that leave no gap at all are closed in on by passes back to back, and the last short pass
+// is the writer's own: no write can come between it and the end of the log, and the game's thread
+// does not wait for the helper's to be given a processor on a busy machine.
 class LogFolder {
 public:
     using Clock = std::chrono::steady_clock;
@@ -836,8 +806,6 @@ public:
     static constexpr Clock::duration kGapStart = std::chrono::microseconds(300);
     // No write for this long (or longer than the usual gap) is a pause (a frame at 60 Hz lasts 16.7 ms).
     static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
-    // After a last step that could not reach the end of a large log, before passes close in again.
-    static constexpr Clock::duration kBusyGap = std::chrono::milliseconds(4);
     // Gaps longer than this count as this long in the usual gap.
     static constexpr Clock::duration kGapCap = std::chrono::milliseconds(50);
 
@@ -918,9 +886,14 @@ public:
     // Held for the length of each pass; the main thread takes it before a checkpoint of its own,
     // since SQLite refuses a second checkpoint while one runs.
     std::mutex& PassMutex() { return passMutex_; }
-    // Held by the writer for each transaction, and by the helper while it holds the writes. Taken
-    // before the pass lock by both.
+    // Held by the writer for each transaction, and by the helper for its start-over.
     WriteGate& Gate() { return writeGate_; }
+    // Called by the writer after each commit: true once, when the helper has closed in on the end of
+    // a log that the writes leave no gap in and the writer should fold the few pages left.
+    bool TakeLastStep() {
+        return lastStep_.load(std::memory_order_relaxed) &&
+               lastStep_.exchange(false, std::memory_order_acq_rel);
+    }
 
 private:
     void Run() {
@@ -946,6 +919,8 @@ private:
                 continue;
             }
             requested_.store(false, std::memory_order_release);
+            // A last step still asked for when the writes paused: the helper folds in the gap itself.
+            lastStep_.store(false, std::memory_order_relaxed);
             bool writtenMeanwhile = false;
             int foldedFrames = 0;
             {
@@ -965,47 +940,36 @@ private:
                 }
             }
             const int pages = logPages_.load(std::memory_order_relaxed);
-            bool reachedEnd = false;
+            bool lastStep = false;
             if (!writtenMeanwhile || pages < kBusyLogPages) {
                 closingPasses_ = 0;
             } else if (pages - foldedFrames <= kLastStepPages || ++closingPasses_ >= kMostClosingPasses) {
                 closingPasses_ = 0;
-                reachedEnd = FoldHoldingWrites();
-                // Should the last step not reach the end (a backup still reads an older moment), the
-                // next try waits a while rather than holding the writes again at once.
-                if (!reachedEnd) nextClosing_ = Clock::now() + kBusyGap;
+                AskForLastStep();
+                lastStep = true;
             }
-            // Still large because the writes went on: fold again. A log folded to its end is left to
-            // the write held meanwhile, which starts it over: were the helper to do it first, that
-            // write would wait for this sync as well. (Otherwise the writer asks again should the log
-            // stay large.)
-            if (writtenMeanwhile && !reachedEnd &&
-                logPages_.load(std::memory_order_relaxed) >= kBackgroundCheckpointPages) {
+            // Still large because the writes went on: fold again, or, once the writer is asked for the
+            // last step, look again should the writes pause first. (Otherwise the writer asks again
+            // should the log stay large.)
+            if (lastStep || (writtenMeanwhile &&
+                             logPages_.load(std::memory_order_relaxed) >= kBackgroundCheckpointPages)) {
                 const std::lock_guard lock(mutex_);
                 asked_ = true;
             }
         }
     }
 
-    // The last step of closing in on the end of a log that the writes never leave a gap in: the
-    // writes wait while one pass folds the few pages the passes before left behind, so that it
-    // reaches the end. The next write (the one held, as a rule) then starts the log over. True when
-    // the whole log is folded.
-    bool FoldHoldingWrites() {
-        // What the passes before copied into the file, and the log's pages written since, go to the
-        // disk while the writes go on: the held pass's syncs then find only what came after. The log
-        // twice: its first sync takes long enough for a good many writes.
+    // The last step of closing in on the end of a log that the writes never leave a gap in. What the
+    // passes before copied into the file, and the log's pages written since, go to the disk while
+    // the writes go on (the log twice: its first sync takes long enough for a good many writes), so
+    // that the writer's pass finds little left to sync; then the writer is asked to make it. That
+    // write waits for the pass, and the next one starts the log over: one sync of the new header.
+    void AskForLastStep() {
         const fs::path file = dir_ / kFileName;
         Settle(file);
         Settle(WithSuffix(file, "-wal"));
         Settle(WithSuffix(file, "-wal"));
-        const HeldWrites writes(writeGate_, true);
-        const std::lock_guard pass(passMutex_);
-        int logFrames = 0;
-        int foldedFrames = 0;
-        const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
-                                                 &foldedFrames);
-        return rc == SQLITE_OK && foldedFrames == logFrames;
+        lastStep_.store(true, std::memory_order_release);
     }
 
     // Syncs what was written to `file` so far, on a descriptor of the helper's own, while the writes
@@ -1027,9 +991,11 @@ private:
         const Clock::time_point now = Clock::now();
         const Clock::duration quietFor = now - LastCommit();
         const bool large = logPages_.load(std::memory_order_relaxed) >= kBusyLogPages;
+        // While the writer is asked for the last step, no pass of the helper's gets in its way, unless
+        // the writes pause (a mere gap may be the writer put aside for a moment on a busy machine).
+        if (lastStep_.load(std::memory_order_relaxed)) return quietFor < kQuiet ? kQuiet - quietFor : kNow;
         // A large log is closed in on by passes back to back (see Run).
-        const Clock::duration untilBusyPass =
-            large ? std::max(kNow, nextClosing_ - now) : Clock::duration::max();
+        const Clock::duration untilBusyPass = large ? kNow : Clock::duration::max();
         if (untilBusyPass <= kNow) return kNow;
         if (quietFor < kGap) return std::min(kGap - quietFor, untilBusyPass);
         const Clock::duration usualGap{usualGap_.load(std::memory_order_relaxed)};
@@ -1059,8 +1025,11 @@ private:
     // writing right now, and that write starts the log over: the helper leaves it to it (it takes
     // the gate after the pass lock, so it must not wait for it). False when it did not write.
     bool StartLogOver() {
-        const HeldWrites writes(writeGate_, false);
-        if (!writes.Held()) return false;
+        if (!writeGate_.TryHold()) return false;
+        const struct Release {
+            WriteGate& gate;
+            ~Release() { gate.Release(); }
+        } release{writeGate_};
         std::string error;
         if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return false;
         // A write must change a page: SQLite leaves a page that is written over with the same
@@ -1120,10 +1089,10 @@ private:
     std::atomic<Clock::rep> lastCommit_{0};
     std::atomic<Clock::rep> usualGap_{0};
     std::atomic<int> logPages_{0};
-    // Helper thread only: how many passes have closed in on the end of a large log, the earliest
-    // next such pass, and how long a whole fold and a start-over take.
+    std::atomic<bool> lastStep_{false};  // the writer is asked for the last step
+    // Helper thread only: how many passes have closed in on the end of a large log, and how long a
+    // whole fold and a start-over take.
     int closingPasses_ = 0;
-    Clock::time_point nextClosing_{};
     Clock::duration foldCost_ = std::chrono::microseconds(500);
     Clock::duration restartCost_ = std::chrono::microseconds(500);
     std::mutex passMutex_;
@@ -1304,7 +1273,8 @@ private:
         auto* store = static_cast<SqlitePreferenceStore*>(self);
         LogFolder* folder = store->folder_.get();
         if (folder) folder->NoteCommit(pages);
-        if (pages >= kWriterCheckpointPages || (pages >= kBackgroundCheckpointPages && !folder)) {
+        if (pages >= kWriterCheckpointPages || (pages >= kBackgroundCheckpointPages && !folder) ||
+            (folder && folder->TakeLastStep())) {
             std::unique_lock<std::mutex> pass;
             if (folder) pass = std::unique_lock(folder->PassMutex());
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
