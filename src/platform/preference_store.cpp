@@ -919,7 +919,7 @@ private:
                 continue;
             }
             requested_.store(false, std::memory_order_release);
-            // A last step still asked for when the writes paused: the helper folds in the gap itself.
+            // A last step still asked for when the writes paused: the helper folds in the pause itself.
             lastStep_.store(false, std::memory_order_relaxed);
             bool writtenMeanwhile = false;
             int foldedFrames = 0;
