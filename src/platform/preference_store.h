@@ -22,7 +22,7 @@
 //
 // The store belongs to the main thread. A file store keeps a helper thread of its own that folds
 // the write-ahead log into the file and takes the backups, so that writes wait for neither; only
-// writes that never pause are held, now and then, for one short last fold that lets the log start over.
+// writes that never pause make, now and then, one short last fold themselves, so the log can start over.
 #pragma once
 
 #include <cstdint>
