@@ -806,15 +806,6 @@ public:
     static constexpr Clock::duration kGapStart = std::chrono::microseconds(300);
     // No write for this long (or longer than the usual gap) is a pause (a frame at 60 Hz lasts 16.7 ms).
     static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
-    // Between two passes over a large log in the middle of a long burst: each syncs the log, which
-    // slows the writes beside it, and keeps what a gap (or the writer's own fold) must sync small.
-    static constexpr Clock::duration kBusyGap = std::chrono::milliseconds(4);
-    // Writes that left no break this long for the last kUnbroken leave none to fold in: the helper
-    // closes in on the end of the log and asks the writer for the last step. Bursts a frame or a
-    // millisecond apart leave breaks, which cost the writes nothing. (A shorter gap does not count:
-    // one slow write in a hundred leaves one.)
-    static constexpr Clock::duration kBreak = std::chrono::microseconds(800);
-    static constexpr Clock::duration kUnbroken = std::chrono::milliseconds(8);
     // Gaps longer than this count as this long in the usual gap.
     static constexpr Clock::duration kGapCap = std::chrono::milliseconds(50);
 
@@ -855,7 +846,6 @@ public:
         const Clock::rep gap = now - lastCommit_.exchange(now, std::memory_order_relaxed);
         // The usual gap between bursts, which a fold and a start-over should fit in; a long pause
         // (a scene load, say) counts as a short one.
-        if (gap >= Clock::duration(kBreak).count()) lastBreak_.store(now, std::memory_order_relaxed);
         if (gap >= Clock::duration(kGap).count()) {
             const Clock::rep usual = usualGap_.load(std::memory_order_relaxed);
             const Clock::rep capped = std::min(gap, Clock::duration(kGapCap).count());
@@ -936,7 +926,6 @@ private:
             {
                 const std::lock_guard pass(passMutex_);
                 const Clock::time_point began = Clock::now();
-                lastPass_ = began;
                 int logFrames = 0;
                 sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                           &foldedFrames);
@@ -952,7 +941,7 @@ private:
             }
             const int pages = logPages_.load(std::memory_order_relaxed);
             bool lastStep = false;
-            if (!writtenMeanwhile || pages < kBusyLogPages || !Unbroken(Clock::now())) {
+            if (!writtenMeanwhile || pages < kBusyLogPages) {
                 closingPasses_ = 0;
             } else if (pages - foldedFrames <= kLastStepPages || ++closingPasses_ >= kMostClosingPasses) {
                 closingPasses_ = 0;
@@ -995,9 +984,8 @@ private:
     // How long to wait before the next pass; none when it should start now. A pass that may fold
     // the whole log (and start it over) starts only at the beginning of a gap that is expected to
     // hold it, measured from the gaps so far and the last passes, so that the game's next write
-    // does not wait for the syncs. A log that grows large anyway is folded at the beginning of every
-    // gap and every few milliseconds, or, when the writes leave no gap, by passes back to back until
-    // it starts over.
+    // does not wait for the syncs. A log that grows large anyway is folded by passes back to back
+    // until it starts over.
     Clock::duration UntilPass() const {
         constexpr Clock::duration kNow = Clock::duration::zero();
         const Clock::time_point now = Clock::now();
@@ -1006,11 +994,8 @@ private:
         // While the writer is asked for the last step, no pass of the helper's gets in its way, unless
         // the writes pause (a mere gap may be the writer put aside for a moment on a busy machine).
         if (lastStep_.load(std::memory_order_relaxed)) return quietFor < kQuiet ? kQuiet - quietFor : kNow;
-        // A large log under writes that leave no gap is closed in on by passes back to back (see Run);
-        // one with gaps is folded every few milliseconds, and at the beginning of every gap.
-        const Clock::duration untilBusyPass = !large          ? Clock::duration::max()
-                                              : Unbroken(now) ? kNow
-                                                              : kBusyGap - (now - lastPass_);
+        // A large log is closed in on by passes back to back (see Run).
+        const Clock::duration untilBusyPass = large ? kNow : Clock::duration::max();
         if (untilBusyPass <= kNow) return kNow;
         if (quietFor < kGap) return std::min(kGap - quietFor, untilBusyPass);
         const Clock::duration usualGap{usualGap_.load(std::memory_order_relaxed)};
@@ -1028,11 +1013,6 @@ private:
     // recent time, whichever is longer, so that one slow sync counts for a while.
     static Clock::duration Expected(Clock::duration expected, Clock::duration took) {
         return std::max(took, expected - expected / 8);
-    }
-
-    bool Unbroken(Clock::time_point now) const {
-        return now - Clock::time_point{Clock::duration(lastBreak_.load(std::memory_order_relaxed))} >=
-               kUnbroken;
     }
 
     Clock::time_point LastCommit() const {
@@ -1108,12 +1088,10 @@ private:
     std::atomic<bool> requested_{false};
     std::atomic<Clock::rep> lastCommit_{0};
     std::atomic<Clock::rep> usualGap_{0};
-    std::atomic<Clock::rep> lastBreak_{0};  // when the last break in the writes ended
     std::atomic<int> logPages_{0};
     std::atomic<bool> lastStep_{false};  // the writer is asked for the last step
-    // Helper thread only: when the last pass began, how many passes have closed in on the end of a
-    // large log, and how long a whole fold and a start-over take.
-    Clock::time_point lastPass_{};
+    // Helper thread only: how many passes have closed in on the end of a large log, and how long a
+    // whole fold and a start-over take.
     int closingPasses_ = 0;
     Clock::duration foldCost_ = std::chrono::microseconds(500);
     Clock::duration restartCost_ = std::chrono::microseconds(500);
