@@ -133,9 +133,9 @@ void BM_PreferenceOpenFullProfile(benchmark::State& state) {
 BENCHMARK(BM_PreferenceOpenFullProfile)->Unit(benchmark::kMillisecond);
 
 // range(2) writes spread over the profile, each timed alone. range(0) is the number of writes per
-// burst (0: one unbroken stream, which no game does: the log only starts over in a gap between
-// bursts) and range(1) the pause between bursts in milliseconds, as between frames. `log_MiB` is
-// the largest the log file grew.
+// burst (0: one unbroken stream, which no game does: the log starts over only after a last short
+// fold that the helper asks the writer for) and range(1) the pause between bursts in milliseconds,
+// as between frames. `log_MiB` is the largest the log file grew.
 void BM_PreferenceWriteLatency(benchmark::State& state) {
     const int writes = static_cast<int>(state.range(2));
     const int burst = static_cast<int>(state.range(0));

@@ -70,12 +70,21 @@ constexpr int kBackgroundCheckpointPages = 1024;
 // it is asked again after this many more pages rather than after every write.
 constexpr int kRequestStepPages = 64;
 // Above this size the helper stops waiting for a gap that the fold and the start-over fit in: it
-// folds in every gap, and every few milliseconds within a long burst. A larger log would slow every
-// write: each looks its pages up in the log's index, whose chains grow with the log.
+// folds in every gap, and within a long burst it closes in on the end of the log (see below). A
+// larger log would slow every write: each looks its pages up in the log's index, whose chains grow
+// with the log.
 constexpr int kBusyLogPages = 1536;
 // A pass can only fold what was written before it began, so under an unbroken stream of writes the
-// log never starts over by itself. At this size the writer folds the whole log: a pause of a few
-// syncs that keeps the file bounded whatever happens. Only an unbroken stream of writes reaches it.
+// log never starts over by itself. The helper then runs passes back to back: each folds what came
+// during the one before, and its syncs cover only those pages. Once a pass leaves no more than this
+// many pages behind, the helper asks the writer for one last short pass (a small sync of each file)
+// after its next commit, which reaches the end of the log; the write after that starts it over.
+constexpr int kLastStepPages = 96;
+// Passes that do not close in on the end this far (the writes outrun the syncs) end in the last
+// step all the same: each pass leaves behind what came during the one before, which stays small.
+constexpr int kMostClosingPasses = 6;
+// At this size the writer folds the whole log itself: a pause of a few syncs that keeps the file
+// bounded should the helper not keep up at all.
 constexpr int kWriterCheckpointPages = 8192;
 // The log file keeps its length when the log starts over (SQLite's journal_size_limit stays off):
 // cutting a 32 MiB log back held the writer for 17 ms here, and the next run would only grow it
@@ -742,6 +751,38 @@ class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 // ---------------------------------------------------------------------------------------------
 // The helper thread that folds the log into the file and takes the backups
 
+// Keeps the helper's one write (the start-over) and the game's transactions apart without SQLite's
+// busy wait, which sleeps at least 20 us a look. The helper only ever tries it: while the game
+// writes, that write starts the log over itself. A write that finds the helper writing looks again
+// rather than sleeping: it waits for one sync, and a thread put to sleep woke up to half a
+// millisecond after it ended. The writer's side is `lock` / `unlock` (one transaction).
+class WriteGate {
+public:
+    void lock() {
+        for (;;) {
+            while (held_.load()) std::this_thread::yield();
+            // Each side says what it does before it looks at the other, so they never both go on.
+            writing_.store(true);
+            if (!held_.load()) return;
+            writing_.store(false);
+        }
+    }
+    void unlock() { writing_.store(false); }
+
+    // The helper's side: holds only when no transaction is under way.
+    bool TryHold() {
+        held_.store(true);
+        if (!writing_.load()) return true;
+        held_.store(false);
+        return false;
+    }
+    void Release() { held_.store(false); }
+
+private:
+    std::atomic<bool> writing_{false};  // the writer is in a transaction
+    std::atomic<bool> held_{false};     // the helper writes, or is about to
+};
+
 // Runs PASSIVE checkpoints and backups on a connection of its own, off the main thread, whenever
 // the writer asks. It shares nothing with the store but its wake-up flags, a few counters and the
 // pass lock, so it can never race the in-memory values.
@@ -752,6 +793,10 @@ class InMemoryPreferenceStore final : public MemoryPreferenceStore {};
 // helper makes that write itself, right after a pass that folded the whole log, so that it falls in
 // a gap of the writes; the game's next write waits at most for the rest of that one sync. Only a
 // pass that begins in a gap can reach the end of the log, so passes start when a gap begins.
+//
+// Writes that leave no gap at all are closed in on by passes back to back, and the last short pass
+// is the writer's own: no write can come between it and the end of the log, and the game's thread
+// does not wait for the helper's to be given a processor on a busy machine.
 class LogFolder {
 public:
     using Clock = std::chrono::steady_clock;
@@ -761,9 +806,6 @@ public:
     static constexpr Clock::duration kGapStart = std::chrono::microseconds(300);
     // No write for this long (or longer than the usual gap) is a pause (a frame at 60 Hz lasts 16.7 ms).
     static constexpr Clock::duration kQuiet = std::chrono::milliseconds(2);
-    // Between two passes over a large log in the middle of a long burst: each syncs the log, which
-    // slows the writes beside it, and keeps what a gap (or the writer's own fold) must sync small.
-    static constexpr Clock::duration kBusyGap = std::chrono::milliseconds(4);
     // Gaps longer than this count as this long in the usual gap.
     static constexpr Clock::duration kGapCap = std::chrono::milliseconds(50);
 
@@ -844,6 +886,14 @@ public:
     // Held for the length of each pass; the main thread takes it before a checkpoint of its own,
     // since SQLite refuses a second checkpoint while one runs.
     std::mutex& PassMutex() { return passMutex_; }
+    // Held by the writer for each transaction, and by the helper for its start-over.
+    WriteGate& Gate() { return writeGate_; }
+    // Called by the writer after each commit: true once, when the helper has closed in on the end of
+    // a log that the writes leave no gap in and the writer should fold the few pages left.
+    bool TakeLastStep() {
+        return lastStep_.load(std::memory_order_relaxed) &&
+               lastStep_.exchange(false, std::memory_order_acq_rel);
+    }
 
 private:
     void Run() {
@@ -869,47 +919,83 @@ private:
                 continue;
             }
             requested_.store(false, std::memory_order_release);
+            // A last step still asked for when the writes paused: the helper folds in the pause itself.
+            lastStep_.store(false, std::memory_order_relaxed);
             bool writtenMeanwhile = false;
+            int foldedFrames = 0;
             {
                 const std::lock_guard pass(passMutex_);
                 const Clock::time_point began = Clock::now();
-                lastPass_ = began;
                 int logFrames = 0;
-                int foldedFrames = 0;
                 sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                           &foldedFrames);
                 const Clock::time_point folded = Clock::now();
                 // With no write since the pass began, it folded the whole log: it starts over now,
                 // before the game's next write would have to.
                 writtenMeanwhile = LastCommit() >= began;
-                if (logFrames > 0 && foldedFrames == logFrames && !writtenMeanwhile) {
-                    StartLogOver();
+                if (logFrames > 0 && foldedFrames == logFrames && !writtenMeanwhile && StartLogOver()) {
                     const Clock::time_point restarted = Clock::now();
                     foldCost_ = Expected(foldCost_, folded - began);
                     restartCost_ = Expected(restartCost_, restarted - folded);
                 }
             }
-            // Still large because the writes went on: fold again. (Otherwise the writer asks again
+            const int pages = logPages_.load(std::memory_order_relaxed);
+            bool lastStep = false;
+            if (!writtenMeanwhile || pages < kBusyLogPages) {
+                closingPasses_ = 0;
+            } else if (pages - foldedFrames <= kLastStepPages || ++closingPasses_ >= kMostClosingPasses) {
+                closingPasses_ = 0;
+                AskForLastStep();
+                lastStep = true;
+            }
+            // Still large because the writes went on: fold again, or, once the writer is asked for the
+            // last step, look again should the writes pause first. (Otherwise the writer asks again
             // should the log stay large.)
-            if (writtenMeanwhile && logPages_.load(std::memory_order_relaxed) >= kBackgroundCheckpointPages) {
+            if (lastStep || (writtenMeanwhile &&
+                             logPages_.load(std::memory_order_relaxed) >= kBackgroundCheckpointPages)) {
                 const std::lock_guard lock(mutex_);
                 asked_ = true;
             }
         }
     }
 
+    // The last step of closing in on the end of a log that the writes never leave a gap in. What the
+    // passes before copied into the file, and the log's pages written since, go to the disk while
+    // the writes go on (the log twice: its first sync takes long enough for a good many writes), so
+    // that the writer's pass finds little left to sync; then the writer is asked to make it. That
+    // write waits for the pass, and the next one starts the log over: one sync of the new header.
+    void AskForLastStep() {
+        const fs::path file = dir_ / kFileName;
+        Settle(file);
+        Settle(WithSuffix(file, "-wal"));
+        Settle(WithSuffix(file, "-wal"));
+        lastStep_.store(true, std::memory_order_release);
+    }
+
+    // Syncs what was written to `file` so far, on a descriptor of the helper's own, while the writes
+    // go on.
+    static void Settle(const fs::path& file) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+
     // How long to wait before the next pass; none when it should start now. A pass that may fold
     // the whole log (and start it over) starts only at the beginning of a gap that is expected to
     // hold it, measured from the gaps so far and the last passes, so that the game's next write
-    // does not wait for the syncs. A log that grows large anyway is folded at the beginning of every
-    // gap, and every few milliseconds in the middle of a long burst, so that what is left for a gap
-    // (or for the writer's own fold) stays small.
+    // does not wait for the syncs. A log that grows large anyway is folded by passes back to back
+    // until it starts over.
     Clock::duration UntilPass() const {
         constexpr Clock::duration kNow = Clock::duration::zero();
         const Clock::time_point now = Clock::now();
         const Clock::duration quietFor = now - LastCommit();
         const bool large = logPages_.load(std::memory_order_relaxed) >= kBusyLogPages;
-        const Clock::duration untilBusyPass = large ? kBusyGap - (now - lastPass_) : Clock::duration::max();
+        // While the writer is asked for the last step, no pass of the helper's gets in its way, unless
+        // the writes pause (a mere gap may be the writer put aside for a moment on a busy machine).
+        if (lastStep_.load(std::memory_order_relaxed)) return quietFor < kQuiet ? kQuiet - quietFor : kNow;
+        // A large log is closed in on by passes back to back (see Run).
+        const Clock::duration untilBusyPass = large ? kNow : Clock::duration::max();
         if (untilBusyPass <= kNow) return kNow;
         if (quietFor < kGap) return std::min(kGap - quietFor, untilBusyPass);
         const Clock::duration usualGap{usualGap_.load(std::memory_order_relaxed)};
@@ -935,16 +1021,25 @@ private:
 
     // Everything is folded and the writes pause: the helper makes the one write that starts the log
     // over itself, so that the sync of the new log's header falls on this thread rather than on the
-    // game's next write. The write lock is held for that sync alone.
-    void StartLogOver() {
+    // game's next write. The write lock is held for that sync alone. A writer holding the gate is
+    // writing right now, and that write starts the log over: the helper leaves it to it (it takes
+    // the gate after the pass lock, so it must not wait for it). False when it did not write.
+    bool StartLogOver() {
+        if (!writeGate_.TryHold()) return false;
+        const struct Release {
+            WriteGate& gate;
+            ~Release() { gate.Release(); }
+        } release{writeGate_};
         std::string error;
-        if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return;
+        if (!Execute(db_.get(), "BEGIN IMMEDIATE", error)) return false;
         // A write must change a page: SQLite leaves a page that is written over with the same
         // bytes untouched. The lineage is turned over and back, so it ends as it was.
         if (!Execute(db_.get(), "UPDATE profile SET born = ~born; UPDATE profile SET born = ~born; COMMIT",
                      error)) {
             Execute(db_.get(), "ROLLBACK", error);
+            return false;
         }
+        return true;
     }
 
     // The helper's own commits report the log's size too, so that a log it started over counts as
@@ -994,11 +1089,14 @@ private:
     std::atomic<Clock::rep> lastCommit_{0};
     std::atomic<Clock::rep> usualGap_{0};
     std::atomic<int> logPages_{0};
-    // Helper thread only: when the last pass began, and how long a whole fold and a start-over take.
-    Clock::time_point lastPass_{};
+    std::atomic<bool> lastStep_{false};  // the writer is asked for the last step
+    // Helper thread only: how many passes have closed in on the end of a large log, and how long a
+    // whole fold and a start-over take.
+    int closingPasses_ = 0;
     Clock::duration foldCost_ = std::chrono::microseconds(500);
     Clock::duration restartCost_ = std::chrono::microseconds(500);
     std::mutex passMutex_;
+    WriteGate writeGate_;
     std::thread thread_;  // last, so that it starts after everything it uses exists
 };
 
@@ -1058,6 +1156,7 @@ public:
 
     void BeginBatch() override {
         if (batchDepth_++ > 0) return;
+        batchGate_ = HoldWrites();
         std::string error;
         batchOpen_ = Execute(db_.get(), "BEGIN", error);
     }
@@ -1074,6 +1173,7 @@ public:
         }
         batchOpen_ = false;
         batchKeys_.clear();
+        if (batchGate_.owns_lock()) batchGate_.unlock();
     }
 
     SaveStatus Saving() const override {
@@ -1173,7 +1273,8 @@ private:
         auto* store = static_cast<SqlitePreferenceStore*>(self);
         LogFolder* folder = store->folder_.get();
         if (folder) folder->NoteCommit(pages);
-        if (pages >= kWriterCheckpointPages || (pages >= kBackgroundCheckpointPages && !folder)) {
+        if (pages >= kWriterCheckpointPages || (pages >= kBackgroundCheckpointPages && !folder) ||
+            (folder && folder->TakeLastStep())) {
             std::unique_lock<std::mutex> pass;
             if (folder) pass = std::unique_lock(folder->PassMutex());
             sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -1185,6 +1286,11 @@ private:
             folder->Request();
         }
         return SQLITE_OK;
+    }
+
+    // The helper's write gate, for the length of one transaction of the writer's (see LogFolder).
+    std::unique_lock<WriteGate> HoldWrites() {
+        return folder_ ? std::unique_lock(folder_->Gate()) : std::unique_lock<WriteGate>();
     }
 
     // One upsert in its own transaction (or in the open batch).
@@ -1206,7 +1312,10 @@ private:
             }
             return;
         }
-        if (Store(key, value)) {
+        std::unique_lock gate = HoldWrites();
+        const bool stored = Store(key, value);
+        gate = {};
+        if (stored) {
             if (!unsynced_.empty()) {
                 if (const auto it = unsynced_.find(key); it != unsynced_.end()) unsynced_.erase(it);
                 // A write that went through says the disk takes writes again: the rest follow now.
@@ -1251,6 +1360,7 @@ private:
     void Retry(bool now) {
         if (unsynced_.empty() || batchDepth_ > 0) return;
         if (!now && Clock::now() < nextRetry_) return;
+        const std::unique_lock gate = HoldWrites();
         std::string error;
         bool ok = Execute(db_.get(), "BEGIN", error);
         for (auto it = unsynced_.begin(); ok && it != unsynced_.end(); ++it) {
@@ -1280,6 +1390,7 @@ private:
     Clock::time_point nextRetry_{};
     int batchDepth_ = 0;
     bool batchOpen_ = false;
+    std::unique_lock<WriteGate> batchGate_;  // held from the outermost BeginBatch to its EndBatch
     std::vector<std::string> batchKeys_;
     bool rollingBackups_ = true;
     int pagesAtRequest_ = 0;  // the log's size when the helper was last asked

@@ -21,7 +21,8 @@
 // and at close, until it is saved.
 //
 // The store belongs to the main thread. A file store keeps a helper thread of its own that folds
-// the write-ahead log into the file and takes the backups, so that writes never wait for either.
+// the write-ahead log into the file and takes the backups, so that writes wait for neither; only
+// writes that never pause make, now and then, one short last fold themselves, so the log can start over.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The store's write-ahead log: after a burst of writes the helper thread folds it into the main file
-// and starts it over while the game does not write, so the log file is reused rather than growing,
-// and nothing written is lost on the way.
+// and starts it over while the game does not write, and under writes that never pause it closes in
+// on the end of the log and starts it over all the same, so the log file is reused rather than
+// growing, and nothing written is lost on the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,14 @@ int CurrentFrames(const fs::path& wal) {
     return frames;
 }
 
+// The salts of the log's header, which change each time the log starts over; empty without a log.
+std::string HeaderSalts(const fs::path& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    std::string header(32, '\0');
+    if (!in.read(header.data(), static_cast<std::streamsize>(header.size()))) return {};
+    return header.substr(16, 8);
+}
+
 std::uintmax_t SizeOrZero(const fs::path& file) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
@@ -107,6 +116,60 @@ TEST_F(PreferenceStoreLog, StartsOverInThePauseAfterEachBurstAndReusesItsFile) {
     const auto reopened = PreferenceStore::Open(dir.path(), log);
     EXPECT_FALSE(reopened->Report().recovered);
     for (int i = 0; i < kBurst; ++i) ASSERT_EQ(reopened->ReadInt(BurstKey(i)), (kRounds - 1) * kBurst + i);
+}
+
+// The writes that never pause: one key after another, or, with `batchEvery`, every so many of them
+// in one batch (the helper must not hold the writes in the middle of one).
+void StartsOverUnderWritesThatNeverPause(const fs::path& at, Log& log, int batchEvery) {
+    // The writer folds the whole log itself, a long stall, once it holds this many pages.
+    constexpr int kWriterFoldPages = 8192;
+    constexpr std::uintmax_t kWriterFoldBytes = 32 + kWriterFoldPages * kFrameBytes;
+    constexpr int kKeys = 400;
+    // One or two pages a write: well over twice what the writer's fold would let the log hold.
+    constexpr int kWrites = 16000;
+    constexpr int kLookEvery = 100;
+    constexpr int kBatch = 50;
+    const fs::path wal = at / "prefs.sqlite-wal";
+    int startsOver = 0;
+    std::uintmax_t largestBeforeFirst = 0;
+    {
+        const auto store = PreferenceStore::Open(at, log);
+        std::string salts = HeaderSalts(wal);
+        for (int i = 0; i < kWrites; ++i) {
+            const bool batch = batchEvery > 0 && i % batchEvery == 0;
+            if (batch) store->BeginBatch();
+            store->WriteInt(BurstKey(i % kKeys), i);
+            if (batch) {
+                for (int more = 1; more < kBatch; ++more)
+                    store->WriteInt(BurstKey((i + more) % kKeys), i + more);
+                i += kBatch - 1;
+                store->EndBatch();
+            }
+            if (i % kLookEvery != 0) continue;
+            const std::string now = HeaderSalts(wal);
+            if (startsOver == 0) largestBeforeFirst = SizeOrZero(wal);
+            if (now != salts && !salts.empty()) ++startsOver;
+            salts = now;
+        }
+        EXPECT_GE(startsOver, 2) << "the log started over " << startsOver << " times";
+        // The log file keeps its length when it starts over, so it shows the longest the log grew.
+        EXPECT_LT(largestBeforeFirst, kWriterFoldBytes);
+        EXPECT_LT(SizeOrZero(wal), kWriterFoldBytes);
+    }
+    const auto reopened = PreferenceStore::Open(at, log);
+    EXPECT_FALSE(reopened->Report().recovered);
+    for (int key = 0; key < kKeys; ++key) {
+        const int last = kWrites - kKeys + key;
+        ASSERT_EQ(reopened->ReadInt(BurstKey(last % kKeys)), last);
+    }
+}
+
+TEST_F(PreferenceStoreLog, StartsOverUnderWritesThatNeverPauseLongBeforeTheWriterFoldsItAndLosesNothing) {
+    StartsOverUnderWritesThatNeverPause(dir.path(), log, 0);
+}
+
+TEST_F(PreferenceStoreLog, StartsOverUnderWritesThatNeverPauseWithBatchesAmongThemAndLosesNothing) {
+    StartsOverUnderWritesThatNeverPause(dir.path(), log, 1000);
 }
 
 }  // namespace
