@@ -5,6 +5,10 @@
 // Gathering means walking every object of every scene, so the lists are kept between frames and
 // gathered again only when the engine says the tree changed shape. What moves every frame (world
 // matrices) is worked out per frame along a flat list of the objects on the way to something drawn.
+//
+// The parts of a MeshGroup that can be merged are not listed as mesh renderers: the group is listed
+// once, with its parts placed in its own space (mergedModels). Such parts are looked over each frame,
+// and a part that moved, resized or changed colour under its group has the tree gathered again.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +16,8 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "platform/render/merged_mesh.h"
 
 namespace engine {
 
@@ -21,6 +27,7 @@ class Component;
 class Engine;
 class GameObject;
 class Light;
+class MeshGroup;
 class MeshRenderer;
 class ParticleSystem;
 
@@ -33,7 +40,18 @@ public:
         int node;  // index into the placed objects, for the world matrix
     };
 
-    // Gathers again if the tree changed since the last call; returns whether it did.
+    // A MeshGroup and the parts merged under it, placed in its space; `signature` tells its look
+    // (SignatureOf). Its parts that cannot be merged are among the mesh renderers.
+    struct Merged {
+        const MeshGroup* group;
+        const GameObject* object;
+        int node;
+        std::vector<MergedPart> parts;
+        std::uint64_t signature = 0;
+    };
+
+    // Gathers again if the tree changed since the last call, or a merged part changed under its
+    // group; returns whether it did.
     bool Refresh(const Engine& engine);
     // Works out the world matrix of every placed object from the transforms as they are now; an
     // object whose own and parents' local values are as last time keeps its matrix.
@@ -41,6 +59,7 @@ public:
     const glm::mat4& WorldOf(int node) const { return worlds_[static_cast<std::size_t>(node)]; }
 
     const std::vector<Entry<MeshRenderer>>& meshRenderers() const { return meshRenderers_; }
+    const std::vector<Merged>& mergedModels() const { return merged_; }
     const std::vector<Entry<Canvas>>& canvases() const { return canvases_; }
     const std::vector<Entry<ParticleSystem>>& particleSystems() const { return particleSystems_; }
     const std::vector<Entry<Camera>>& cameras() const { return cameras_; }
@@ -62,13 +81,35 @@ private:
         bool placed = false;
         bool moved = false;  // this frame: its world matrix changed, so its children's did
     };
-    void Visit(const GameObject& o, int parent);
+    // What a merged part was merged from: an object on the way from its group down to it, with its
+    // local values then, or the part's own renderer with the values its place and look came from.
+    struct Watched {
+        const GameObject* object;
+        glm::vec3 localPosition;
+        glm::quat localRotation;
+        glm::vec3 localScale;
+    };
+    struct WatchedPart {
+        const MeshRenderer* renderer;
+        const GameObject* object;
+        glm::vec3 size;
+        MeshKey key;
+        glm::vec4 color;
+        bool castShadows, receiveShadows;
+        int layer;
+    };
+    // `group`: the index of the merged model `o` is in, or -1; `chain`: `o`'s parent's place in it.
+    void Visit(const GameObject& o, int parent, int group, const glm::mat4& chain);
+    bool MergedPartsChanged() const;
 
     std::uint64_t seenVersion_ = 0;
     std::uint64_t gatherCount_ = 0;
     std::vector<Node> nodes_;
     std::vector<glm::mat4> worlds_;
     std::vector<Entry<MeshRenderer>> meshRenderers_;
+    std::vector<Merged> merged_;
+    std::vector<Watched> watched_;
+    std::vector<WatchedPart> watchedParts_;
     std::vector<Entry<Canvas>> canvases_;
     std::vector<Entry<ParticleSystem>> particleSystems_;
     std::vector<Entry<Camera>> cameras_;
