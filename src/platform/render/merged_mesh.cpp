@@ -119,6 +119,7 @@ MergedMeshData BuildMergedMesh(const std::vector<MergedPart>& parts, const std::
     bool first = true;
     std::vector<glm::vec3> corners;
     std::vector<std::uint32_t> remap;
+    std::vector<std::uint32_t> kept;
     for (std::size_t i = 0; i < count; ++i) {
         const MergedPart& part = parts[i];
         const MeshData piece = BuildMesh(*part.renderer, keys[i]);
@@ -138,24 +139,27 @@ MergedMeshData BuildMergedMesh(const std::vector<MergedPart>& parts, const std::
         // Normals turn as the lit shader turns an instance's: by the axes over their lengths squared.
         const glm::mat3 axes(part.place);
         const glm::vec3 s2(glm::dot(axes[0], axes[0]), glm::dot(axes[1], axes[1]), glm::dot(axes[2], axes[2]));
+        // The faces kept, then their corners in the piece's own order.
+        kept.clear();
         remap.assign(corners.size(), UINT32_MAX);
         for (std::size_t t = 0; t + 2 < piece.indices.size(); t += 3) {
             const std::uint32_t a = piece.indices[t], b = piece.indices[t + 1], c = piece.indices[t + 2];
             if ((heldBy[a] & heldBy[b] & heldBy[c]) != 0) continue;
-            for (const std::uint32_t v : {a, b, c}) {
-                if (remap[v] == UINT32_MAX) {
-                    remap[v] = static_cast<std::uint32_t>(out.mesh.vertexCount());
-                    const glm::vec3& p = corners[v];
-                    const glm::vec3 n = axes * (piece.Normal(v) / glm::max(s2, glm::vec3(1e-8f)));
-                    out.mesh.vertices.insert(out.mesh.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-                    out.colors.insert(out.colors.end(), {part.color.r, part.color.g, part.color.b, part.color.a});
-                    out.boxMin = first ? p : glm::min(out.boxMin, p);
-                    out.boxMax = first ? p : glm::max(out.boxMax, p);
-                    first = false;
-                }
-                out.mesh.indices.push_back(remap[v]);
-            }
+            kept.insert(kept.end(), {a, b, c});
+            remap[a] = remap[b] = remap[c] = 0;
         }
+        for (std::size_t v = 0; v < corners.size(); ++v) {
+            if (remap[v] == UINT32_MAX) continue;
+            remap[v] = static_cast<std::uint32_t>(out.mesh.vertexCount());
+            const glm::vec3& p = corners[v];
+            const glm::vec3 n = axes * (piece.Normal(v) / glm::max(s2, glm::vec3(1e-8f)));
+            out.mesh.vertices.insert(out.mesh.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+            out.colors.insert(out.colors.end(), {part.color.r, part.color.g, part.color.b, part.color.a});
+            out.boxMin = first ? p : glm::min(out.boxMin, p);
+            out.boxMax = first ? p : glm::max(out.boxMax, p);
+            first = false;
+        }
+        for (const std::uint32_t v : kept) out.mesh.indices.push_back(remap[v]);
     }
     float r2 = 0.0f;
     for (std::size_t v = 0; v < out.mesh.vertexCount(); ++v) {
