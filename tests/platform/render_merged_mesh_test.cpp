@@ -142,6 +142,8 @@ TEST(MergedMesh, LeavesOutOnlyTheFacesAnotherPartHolds) {
             EXPECT_GT(ballKept, 0u);
             EXPECT_LT(ballKept, ballCorners);
         }
+        // The casters' copy keeps every face: a soft shadow's edge reads the depths about it.
+        EXPECT_EQ(engine::BuildMergedMesh(parts, OwnKeys(parts), true).mesh.vertexCount(), boxCorners + ballCorners);
         // Every face kept has a corner outside the box; the box, holding nothing of it, is whole.
         for (std::size_t t = 0; t + 2 < merged.mesh.indices.size(); t += 3) {
             bool out = false;

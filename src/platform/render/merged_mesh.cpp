@@ -108,11 +108,11 @@ MergedMeshData BuildMergedMesh(const std::vector<MergedPart>& parts, const std::
     MergedMeshData out;
     const std::size_t count = std::min(parts.size(), keys.size());
     // What hides what: a face all of whose corners lie inside another part's solid is inside the
-    // model and never seen, nor does it decide the depth a shadow is cast from.
+    // model and never seen. The casters keep theirs: a soft shadow's edge reads the depths of the
+    // texels about it, and an inner face may be the nearest of those.
     std::vector<Solid> solids;
     std::vector<std::size_t> solidOf;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (castersOnly && !parts[i].castShadows) continue;
+    for (std::size_t i = 0; i < count && !castersOnly; ++i) {
         solids.emplace_back(parts[i], keys[i]);
         solidOf.push_back(i);
     }

@@ -46,7 +46,9 @@ struct MergedMeshData {
     glm::vec3 boxMin{0.0f}, boxMax{0.0f};
 };
 
-// The parts, each from `keys[i]`; with `castersOnly` only the parts that cast shadows.
+// The parts, each from `keys[i]`, without the faces that lie inside another part; with
+// `castersOnly`, the parts that cast shadows, every face kept (the depths about a shadow's edge are
+// read as they were).
 MergedMeshData BuildMergedMesh(const std::vector<MergedPart>& parts, const std::vector<MeshKey>& keys,
                                bool castersOnly);
 
