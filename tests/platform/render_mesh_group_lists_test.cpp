@@ -20,7 +20,7 @@ using engine::MeshRenderer;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A monster: Root(group) -> Body(mesh), Head -> Eye(mesh), Veil(see-through mesh), Crest(hidden) -> Spike(mesh)
+// A monster: Root(group) -> Body(mesh), Head -> Eye(ball), Veil(see-through mesh), Crest(hidden) -> Spike(mesh)
 struct Monster {
     Monster() {
         e.RegisterScene("Field", [this](Engine& eng, engine::Scene&) {
@@ -31,6 +31,7 @@ struct Monster {
             head = &eng.CreateObject("Head", root);
             head->transform().localPosition = {0, 2, 0};
             eye = &Mesh("Eye", head, {0.2f, 0, 0.3f});
+            eye->GetComponent<MeshRenderer>()->shape = engine::MeshShape::Sphere;
             veil = &Mesh("Veil", root, {0, 0, 0});
             veil->GetComponent<MeshRenderer>()->color.a = 0.4f;
             crest = &eng.CreateObject("Crest", root);
@@ -97,6 +98,12 @@ TEST(MeshGroupLists, GatherAgainWithANewLookWhenAPartChangesUnderTheGroup) {
          {"Body", "Eye"}},
         {"a part turned", [](Monster& t) { t.eye->transform().SetLocalEulerAngles({0, 10, 0}); }, {"Body", "Eye"}},
         {"a part resized", [](Monster& t) { t.body->GetComponent<MeshRenderer>()->size.x = 2; }, {"Body", "Eye"}},
+        {"a part given fewer segments",
+         [](Monster& t) { t.eye->GetComponent<MeshRenderer>()->segments = 6; },
+         {"Body", "Eye"}},
+        {"a part reshaped",
+         [](Monster& t) { t.eye->GetComponent<MeshRenderer>()->shape = engine::MeshShape::Box; },
+         {"Body", "Eye"}},
         {"a part recoloured",
          [](Monster& t) { t.eye->GetComponent<MeshRenderer>()->color = {0, 0, 0, 1}; },
          {"Body", "Eye"}},

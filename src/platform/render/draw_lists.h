@@ -93,7 +93,9 @@ private:
         const MeshRenderer* renderer;
         const GameObject* object;
         glm::vec3 size;
-        MeshKey key;
+        MeshShape shape;
+        int segments;
+        bool flatShading;
         glm::vec4 color;
         bool castShadows, receiveShadows;
         int layer;
