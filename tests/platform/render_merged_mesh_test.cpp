@@ -143,12 +143,14 @@ TEST(MergedMesh, LeavesOutOnlyTheFacesAnotherPartHolds) {
             EXPECT_LT(ballKept, ballCorners);
         }
         // The casters' copy keeps every face: a soft shadow's edge reads the depths about it.
-        EXPECT_EQ(engine::BuildMergedMesh(parts, OwnKeys(parts), true).mesh.vertexCount(), boxCorners + ballCorners);
+        EXPECT_EQ(engine::BuildMergedMesh(parts, OwnKeys(parts), true).mesh.vertexCount(),
+                  boxCorners + ballCorners);
         // Every face kept has a corner outside the box; the box, holding nothing of it, is whole.
         for (std::size_t t = 0; t + 2 < merged.mesh.indices.size(); t += 3) {
             bool out = false;
             for (int k = 0; k < 3; ++k) {
-                const glm::vec3 p = merged.mesh.Position(merged.mesh.indices[t + static_cast<std::size_t>(k)]);
+                const glm::vec3 p =
+                    merged.mesh.Position(merged.mesh.indices[t + static_cast<std::size_t>(k)]);
                 out = out || glm::any(glm::greaterThan(glm::abs(p), glm::vec3(0.999f)));
             }
             EXPECT_TRUE(out) << "face " << t / 3;
@@ -216,7 +218,8 @@ TEST(MergedMesh, EachPartTakesTheCopyItsOwnSizeNeeds) {
             ASSERT_EQ(keys.size(), parts.size());
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 const float radius = merged.partRadii[i] * scale;
-                EXPECT_EQ(keys[i], engine::DetailKeyOf(parts[i].key, radius * atOneMetre / (distance - radius)));
+                EXPECT_EQ(keys[i],
+                          engine::DetailKeyOf(parts[i].key, radius * atOneMetre / (distance - radius)));
             }
         }
     }
@@ -239,9 +242,14 @@ TEST(MergedMesh, TakesOnlyPartsThatCanShareOneSolidInstance) {
     const std::vector<Case> cases = {
         {"a plain solid part", [](MeshRenderer&, glm::mat4&) {}, true},
         {"a see-through part", [](MeshRenderer& r, glm::mat4&) { r.color.a = 0.5f; }, false},
-        {"a part that takes no shadows", [](MeshRenderer& r, glm::mat4&) { r.receiveShadows = false; }, false},
+        {"a part that takes no shadows", [](MeshRenderer& r, glm::mat4&) { r.receiveShadows = false; },
+         false},
         {"a part that casts none", [](MeshRenderer& r, glm::mat4&) { r.castShadows = false; }, true},
-        {"a mirrored part", [](MeshRenderer&, glm::mat4& m) { m = glm::scale(m, {-1, 1, 1}); }, false},
+        {"a mirrored part",
+         [](MeshRenderer&, glm::mat4& m) {
+             m = glm::scale(m, {-1, 1, 1});
+         },
+         false},
         {"a terrain", [](MeshRenderer& r, glm::mat4&) { r.shape = MeshShape::Terrain; }, false},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,8 @@ using engine::MeshRenderer;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A monster: Root(group) -> Body(mesh), Head -> Eye(ball), Veil(see-through mesh), Crest(hidden) -> Spike(mesh)
+// A monster: Root(group) -> Body(mesh), Head -> Eye(ball), Veil(see-through mesh), Crest(hidden) ->
+// Spike(mesh)
 struct Monster {
     Monster() {
         e.RegisterScene("Field", [this](Engine& eng, engine::Scene&) {
@@ -96,8 +97,14 @@ TEST(MeshGroupLists, GatherAgainWithANewLookWhenAPartChangesUnderTheGroup) {
         {"an object on the way to a part moved",
          [](Monster& t) { t.head->transform().localPosition.y += 0.1f; },
          {"Body", "Eye"}},
-        {"a part turned", [](Monster& t) { t.eye->transform().SetLocalEulerAngles({0, 10, 0}); }, {"Body", "Eye"}},
-        {"a part resized", [](Monster& t) { t.body->GetComponent<MeshRenderer>()->size.x = 2; }, {"Body", "Eye"}},
+        {"a part turned",
+         [](Monster& t) {
+             t.eye->transform().SetLocalEulerAngles({0, 10, 0});
+         },
+         {"Body", "Eye"}},
+        {"a part resized",
+         [](Monster& t) { t.body->GetComponent<MeshRenderer>()->size.x = 2; },
+         {"Body", "Eye"}},
         {"a part given fewer segments",
          [](Monster& t) { t.eye->GetComponent<MeshRenderer>()->segments = 6; },
          {"Body", "Eye"}},
@@ -105,7 +112,9 @@ TEST(MeshGroupLists, GatherAgainWithANewLookWhenAPartChangesUnderTheGroup) {
          [](Monster& t) { t.eye->GetComponent<MeshRenderer>()->shape = engine::MeshShape::Box; },
          {"Body", "Eye"}},
         {"a part recoloured",
-         [](Monster& t) { t.eye->GetComponent<MeshRenderer>()->color = {0, 0, 0, 1}; },
+         [](Monster& t) {
+             t.eye->GetComponent<MeshRenderer>()->color = {0, 0, 0, 1};
+         },
          {"Body", "Eye"}},
         {"a part made see-through",
          [](Monster& t) { t.body->GetComponent<MeshRenderer>()->color.a = 0.5f; },

@@ -78,8 +78,8 @@ void DrawLists::Visit(const GameObject& o, int parent, int group, const glm::mat
                 if (o.layer() == m.object->layer() && Mergeable(*mr, unit)) {
                     const MeshKey key = KeyOf(*mr);
                     m.parts.push_back({mr, key, unit, mr->color, mr->castShadows});
-                    watchedParts_.push_back({mr, &o, mr->size, mr->shape, mr->segments, mr->flatShading, mr->color,
-                                             mr->castShadows, mr->receiveShadows, o.layer()});
+                    watchedParts_.push_back({mr, &o, mr->size, mr->shape, mr->segments, mr->flatShading,
+                                             mr->color, mr->castShadows, mr->receiveShadows, o.layer()});
                     continue;
                 }
             }
@@ -119,9 +119,9 @@ bool DrawLists::MergedPartsChanged() const {
     for (const WatchedPart& p : watchedParts_) {
         const MeshRenderer& r = *p.renderer;
         // The shape, its segments and size are all its mesh's key comes from.
-        if (r.size != p.size || r.shape != p.shape || r.segments != p.segments || r.flatShading != p.flatShading ||
-            r.color != p.color || r.castShadows != p.castShadows || r.receiveShadows != p.receiveShadows ||
-            p.object->layer() != p.layer)
+        if (r.size != p.size || r.shape != p.shape || r.segments != p.segments ||
+            r.flatShading != p.flatShading || r.color != p.color || r.castShadows != p.castShadows ||
+            r.receiveShadows != p.receiveShadows || p.object->layer() != p.layer)
             return true;
     }
     return false;

@@ -138,7 +138,8 @@ MergedMeshData BuildMergedMesh(const std::vector<MergedPart>& parts, const std::
         }
         // Normals turn as the lit shader turns an instance's: by the axes over their lengths squared.
         const glm::mat3 axes(part.place);
-        const glm::vec3 s2(glm::dot(axes[0], axes[0]), glm::dot(axes[1], axes[1]), glm::dot(axes[2], axes[2]));
+        const glm::vec3 s2(glm::dot(axes[0], axes[0]), glm::dot(axes[1], axes[1]),
+                           glm::dot(axes[2], axes[2]));
         // The faces kept, then their corners in the piece's own order.
         kept.clear();
         remap.assign(corners.size(), UINT32_MAX);
@@ -176,7 +177,8 @@ void DetailKeysOf(const std::vector<MergedPart>& parts, const std::vector<float>
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const float radius = (i < radii.size() ? radii[i] : 0.0f) * scale;
         const float nearest = distance - radius;
-        keys[i] = nearest > 0.0f ? DetailKeyOf(parts[i].key, radius * pixelsAtOneMetre / nearest) : parts[i].key;
+        keys[i] =
+            nearest > 0.0f ? DetailKeyOf(parts[i].key, radius * pixelsAtOneMetre / nearest) : parts[i].key;
     }
 }
 

@@ -601,8 +601,8 @@ struct Renderer::Impl {
         if (colors != nullptr) {
             glGenBuffers(1, &m.cbo);
             glBindBuffer(GL_ARRAY_BUFFER, m.cbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colors->size() * sizeof(float)), colors->data(),
-                         GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colors->size() * sizeof(float)),
+                         colors->data(), GL_STATIC_DRAW);
             glEnableVertexAttribArray(kTintAttribute);
             glVertexAttribPointer(kTintAttribute, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), Offset(0));
         }
@@ -727,15 +727,22 @@ struct Renderer::Impl {
     }
 
     // The copy of a merged model whose parts are drawn from `keys` (all of them, or with
-    // `castersOnly` those that cast shadows), built the first time it is asked for.
-    GpuMesh& MergedMeshFor(const DrawLists::Merged& model, const std::vector<MeshKey>& keys, bool castersOnly) {
+    // `castersOnly` those that cast shadows), built the first time it is asked for, and its group.
+    Group& MergedGroupFor(const DrawLists::Merged& model, const std::vector<MeshKey>& keys,
+                          bool castersOnly) {
         MeshKey key;
         key.merged = CopySignature(model.signature, keys);
         key.data = castersOnly ? 1 : 0;
         auto it = meshes.find(key);
-        if (it != meshes.end()) return it->second;
-        const MergedMeshData data = BuildMergedMesh(model.parts, keys, castersOnly);
-        return Upload(key, data.mesh, &data.colors, GpuMesh{});
+        GpuMesh* mesh = it != meshes.end() ? &it->second : nullptr;
+        if (mesh == nullptr) {
+            const MergedMeshData data = BuildMergedMesh(model.parts, keys, castersOnly);
+            mesh = &Upload(key, data.mesh, &data.colors, GpuMesh{});
+        }
+        mesh->lastUsed = frame;
+        Group& g = GroupOf(key, *mesh);
+        g.mesh = mesh;
+        return g;
     }
 
     // What the full copy of a merged model tells of its parts' sizes and its box, worked out the
@@ -871,14 +878,9 @@ struct Renderer::Impl {
                 partKeys.clear();
                 for (const MergedPart& p : model.parts) partKeys.push_back(p.key);
                 if (v.pixelsAtOneMetre > 0.0f)
-                    DetailKeysOf(model.parts, look.radii, scale, glm::length(centre - v.eye), v.pixelsAtOneMetre,
-                                 partKeys);
-                GpuMesh& copy = MergedMeshFor(model, partKeys, false);
-                copy.lastUsed = frame;
-                MeshKey key;
-                key.merged = CopySignature(model.signature, partKeys);
-                Group& g = GroupOf(key, copy);
-                g.mesh = &copy;
+                    DetailKeysOf(model.parts, look.radii, scale, glm::length(centre - v.eye),
+                                 v.pixelsAtOneMetre, partKeys);
+                Group& g = MergedGroupFor(model, partKeys, false);
                 g.extent = std::max(g.extent, radius);
                 PushInstance(g.visible, item.model, glm::vec4(1.0f), true);
                 ++stats.instancesDrawn;
@@ -928,13 +930,7 @@ struct Renderer::Impl {
         for (const MergedCandidate& c : mergedCandidates) {
             if (!castsIntoView(c.centre, c.radius)) continue;
             ShadowDetailKeysOf(c.model->parts, c.look->radii, v.shadowTexelsPerMetre * c.scale, partKeys);
-            GpuMesh& coarse = MergedMeshFor(*c.model, partKeys, true);
-            coarse.lastUsed = frame;
-            MeshKey key;
-            key.merged = CopySignature(c.model->signature, partKeys);
-            key.data = 1;
-            Group& casters = GroupOf(key, coarse);
-            casters.mesh = &coarse;
+            Group& casters = MergedGroupFor(*c.model, partKeys, true);
             PushInstance(casters.casters, *c.matrix, glm::vec4(1.0f), true);
             ++stats.shadowCasters;
         }
