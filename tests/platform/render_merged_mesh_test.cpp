@@ -39,6 +39,7 @@ MergedPart PartAt(const MeshRenderer& r, glm::vec3 at, glm::vec3 euler = glm::ve
 
 std::vector<MeshKey> OwnKeys(const std::vector<MergedPart>& parts) {
     std::vector<MeshKey> keys;
+    keys.reserve(parts.size());
     for (const MergedPart& p : parts) keys.push_back(p.key);
     return keys;
 }

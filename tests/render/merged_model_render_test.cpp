@@ -66,7 +66,8 @@ double ShareDiffering(const engine::RgbImage& a, const engine::RgbImage& b) {
         for (std::size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(a.rgb[i + k] - b.rgb[i + k]));
         if (most > 24) ++differing;
     }
-    return static_cast<double>(differing) / static_cast<double>(a.rgb.size() / 3);
+    const std::size_t pixels = a.rgb.size() / 3;
+    return static_cast<double>(differing) / static_cast<double>(pixels);
 }
 
 class MergedModelRender : public ::testing::Test {
