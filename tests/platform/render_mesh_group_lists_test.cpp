@@ -1,5 +1,5 @@
 // A MeshGroup in the draw lists: listed once with its mergeable parts placed in its own space, the
-// rest of its meshes listed as before, and gathered again whenever a part changes under it.
+// rest of its meshes listed as before, and gathered again whenever the tree is changed under it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -85,41 +85,53 @@ TEST(MeshGroupLists, ListTheGroupOnceWithItsSolidPartsPlacedInItsOwnSpace) {
     EXPECT_EQ(glm::vec3(m.lists.WorldOf(m.Only().node)[3]), glm::vec3(5, 0, 0));
 }
 
-TEST(MeshGroupLists, GatherAgainWithANewLookWhenAPartChangesUnderTheGroup) {
+TEST(MeshGroupLists, GatherAgainWithANewLookWhenPartsAreShownHiddenOrSaidToHaveChanged) {
     struct Case {
         const char* change;
         std::function<void(Monster&)> make;
         std::vector<std::string> parts;
     };
+    // A part changed in place is merged again once the tree is said to have changed.
+    auto said = [](std::function<void(Monster&)> change) {
+        return [change](Monster& t) {
+            change(t);
+            t.e.TreeChanged();
+        };
+    };
     const std::vector<Case> cases = {
         {"a hidden piece shown", [](Monster& t) { t.crest->SetActive(true); }, {"Body", "Eye", "Spike"}},
         {"a part hidden", [](Monster& t) { t.head->SetActive(false); }, {"Body"}},
+        {"a part added",
+         [](Monster& t) {
+             t.Mesh("Horn", t.head, {0, 0.4f, 0});
+         },
+         {"Body", "Eye", "Horn"}},
         {"an object on the way to a part moved",
-         [](Monster& t) { t.head->transform().localPosition.y += 0.1f; },
+         said([](Monster& t) { t.head->transform().localPosition.y += 0.1f; }),
          {"Body", "Eye"}},
         {"a part turned",
-         [](Monster& t) {
+         said([](Monster& t) {
              t.eye->transform().SetLocalEulerAngles({0, 10, 0});
-         },
+         }),
          {"Body", "Eye"}},
         {"a part resized",
-         [](Monster& t) { t.body->GetComponent<MeshRenderer>()->size.x = 2; },
+         said([](Monster& t) { t.body->GetComponent<MeshRenderer>()->size.x = 2; }),
          {"Body", "Eye"}},
         {"a part given fewer segments",
-         [](Monster& t) { t.eye->GetComponent<MeshRenderer>()->segments = 6; },
+         said([](Monster& t) { t.eye->GetComponent<MeshRenderer>()->segments = 6; }),
          {"Body", "Eye"}},
         {"a part reshaped",
-         [](Monster& t) { t.eye->GetComponent<MeshRenderer>()->shape = engine::MeshShape::Box; },
+         said([](Monster& t) { t.eye->GetComponent<MeshRenderer>()->shape = engine::MeshShape::Box; }),
          {"Body", "Eye"}},
         {"a part recoloured",
-         [](Monster& t) {
+         said([](Monster& t) {
              t.eye->GetComponent<MeshRenderer>()->color = {0, 0, 0, 1};
-         },
+         }),
          {"Body", "Eye"}},
         {"a part made see-through",
-         [](Monster& t) { t.body->GetComponent<MeshRenderer>()->color.a = 0.5f; },
+         said([](Monster& t) { t.body->GetComponent<MeshRenderer>()->color.a = 0.5f; }),
          {"Eye"}},
-        {"a part moved to another layer", [](Monster& t) { t.body->SetLayer(5); }, {"Eye"}},
+        {"a part moved to another layer", said([](Monster& t) { t.body->SetLayer(5); }), {"Eye"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -133,6 +145,18 @@ TEST(MeshGroupLists, GatherAgainWithANewLookWhenAPartChangesUnderTheGroup) {
         EXPECT_NE(m.Only().signature, signature);
         EXPECT_FALSE(m.lists.Refresh(m.e)) << "and only once";
     }
+}
+
+TEST(MeshGroupLists, KeepAPartMergedWhereItWasUntilTheTreeIsSaidToHaveChanged) {
+    // Looking every part over every frame would cost what merging saves: a part under a group stays.
+    Monster m;
+    const engine::MergedPart before = m.Only().parts[1];
+    m.head->transform().localPosition.y += 1.0f;
+    EXPECT_FALSE(m.lists.Refresh(m.e));
+    EXPECT_EQ(m.Only().parts[1].place, before.place);
+    m.e.TreeChanged();
+    EXPECT_TRUE(m.lists.Refresh(m.e));
+    EXPECT_EQ(glm::vec3(m.Only().parts[1].place[3]), glm::vec3(before.place[3]) + glm::vec3(0, 1, 0));
 }
 
 TEST(MeshGroupLists, StayAsGatheredWhileTheWholeGroupMoves) {

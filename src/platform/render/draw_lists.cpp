@@ -24,7 +24,7 @@ constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
 }  // namespace
 
 bool DrawLists::Refresh(const Engine& engine) {
-    if (seenVersion_ == engine.treeVersion() && gatherCount_ > 0 && !MergedPartsChanged()) return false;
+    if (seenVersion_ == engine.treeVersion() && gatherCount_ > 0) return false;
     seenVersion_ = engine.treeVersion();
     ++gatherCount_;
     nodes_.clear();
@@ -34,8 +34,6 @@ bool DrawLists::Refresh(const Engine& engine) {
     cameras_.clear();
     lights_.clear();
     merged_.clear();
-    watched_.clear();
-    watchedParts_.clear();
     std::vector<const Scene*> scenes;
     for (const std::string& name : engine.LoadedSceneNames()) {
         const Scene* s = engine.FindScene(name);
@@ -56,8 +54,6 @@ void DrawLists::Visit(const GameObject& o, int parent, int group, const glm::mat
     bool draws = false;
     // Where `o` sits in its group: the group's own object is its space.
     glm::mat4 place(1.0f);
-    const std::size_t watchedBefore = watched_.size();
-    const std::size_t partsBefore = watchedParts_.size();
     if (group < 0) {
         if (const auto* mg = o.GetComponent<MeshGroup>()) {
             group = static_cast<int>(merged_.size());
@@ -65,9 +61,7 @@ void DrawLists::Visit(const GameObject& o, int parent, int group, const glm::mat
             draws = true;
         }
     } else {
-        const Transform& t = o.transform();
-        place = chain * t.LocalMatrix();
-        watched_.push_back({&o, t.localPosition, t.localRotation, t.localScale});
+        place = chain * o.transform().LocalMatrix();
     }
     for (const auto& c : o.components()) {
         const Component* comp = c.get();
@@ -76,10 +70,7 @@ void DrawLists::Visit(const GameObject& o, int parent, int group, const glm::mat
                 Merged& m = merged_[static_cast<std::size_t>(group)];
                 const glm::mat4 unit = glm::scale(place, ShapeScale(*mr));
                 if (o.layer() == m.object->layer() && Mergeable(*mr, unit)) {
-                    const MeshKey key = KeyOf(*mr);
-                    m.parts.push_back({mr, key, unit, mr->color, mr->castShadows});
-                    watchedParts_.push_back({mr, &o, mr->size, mr->shape, mr->segments, mr->flatShading,
-                                             mr->color, mr->castShadows, mr->receiveShadows, o.layer()});
+                    m.parts.push_back({mr, KeyOf(*mr), unit, mr->color, mr->castShadows});
                     continue;
                 }
             }
@@ -98,33 +89,12 @@ void DrawLists::Visit(const GameObject& o, int parent, int group, const glm::mat
         draws = true;
     }
     for (int i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), node, group, place);
-    // Only what a merged part's place comes from need be looked over.
-    if (watchedParts_.size() == partsBefore) watched_.resize(watchedBefore);
     if (group >= 0 && merged_[static_cast<std::size_t>(group)].object == &o) {
         Merged& m = merged_[static_cast<std::size_t>(group)];
         m.signature = SignatureOf(m.parts);
     }
     // An object with nothing drawn at or below it need not be placed each frame.
     if (!draws && static_cast<int>(nodes_.size()) == node + 1) nodes_.pop_back();
-}
-
-// Whether a merged part or an object on its way up to its group is not as it was merged.
-bool DrawLists::MergedPartsChanged() const {
-    for (const Watched& w : watched_) {
-        const Transform& t = w.object->transform();
-        if (t.localPosition != w.localPosition || t.localRotation != w.localRotation ||
-            t.localScale != w.localScale)
-            return true;
-    }
-    for (const WatchedPart& p : watchedParts_) {
-        const MeshRenderer& r = *p.renderer;
-        // The shape, its segments and size are all its mesh's key comes from.
-        if (r.size != p.size || r.shape != p.shape || r.segments != p.segments ||
-            r.flatShading != p.flatShading || r.color != p.color || r.castShadows != p.castShadows ||
-            r.receiveShadows != p.receiveShadows || p.object->layer() != p.layer)
-            return true;
-    }
-    return false;
 }
 
 void DrawLists::Place() {

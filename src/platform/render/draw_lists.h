@@ -7,8 +7,7 @@
 // matrices) is worked out per frame along a flat list of the objects on the way to something drawn.
 //
 // The parts of a MeshGroup that can be merged are not listed as mesh renderers: the group is listed
-// once, with its parts placed in its own space (mergedModels). Such parts are looked over each frame,
-// and a part that moved, resized or changed colour under its group has the tree gathered again.
+// once, with its parts placed in its own space as they were at the gather (mergedModels).
 #pragma once
 
 #include <cstdint>
@@ -50,8 +49,7 @@ public:
         std::uint64_t signature = 0;
     };
 
-    // Gathers again if the tree changed since the last call, or a merged part changed under its
-    // group; returns whether it did.
+    // Gathers again if the tree changed since the last call; returns whether it did.
     bool Refresh(const Engine& engine);
     // Works out the world matrix of every placed object from the transforms as they are now; an
     // object whose own and parents' local values are as last time keeps its matrix.
@@ -81,28 +79,8 @@ private:
         bool placed = false;
         bool moved = false;  // this frame: its world matrix changed, so its children's did
     };
-    // What a merged part was merged from: an object on the way from its group down to it, with its
-    // local values then, or the part's own renderer with the values its place and look came from.
-    struct Watched {
-        const GameObject* object;
-        glm::vec3 localPosition;
-        glm::quat localRotation;
-        glm::vec3 localScale;
-    };
-    struct WatchedPart {
-        const MeshRenderer* renderer;
-        const GameObject* object;
-        glm::vec3 size;
-        MeshShape shape;
-        int segments;
-        bool flatShading;
-        glm::vec4 color;
-        bool castShadows, receiveShadows;
-        int layer;
-    };
     // `group`: the index of the merged model `o` is in, or -1; `chain`: `o`'s parent's place in it.
     void Visit(const GameObject& o, int parent, int group, const glm::mat4& chain);
-    bool MergedPartsChanged() const;
 
     std::uint64_t seenVersion_ = 0;
     std::uint64_t gatherCount_ = 0;
@@ -110,8 +88,6 @@ private:
     std::vector<glm::mat4> worlds_;
     std::vector<Entry<MeshRenderer>> meshRenderers_;
     std::vector<Merged> merged_;
-    std::vector<Watched> watched_;
-    std::vector<WatchedPart> watchedParts_;
     std::vector<Entry<Canvas>> canvases_;
     std::vector<Entry<ParticleSystem>> particleSystems_;
     std::vector<Entry<Camera>> cameras_;

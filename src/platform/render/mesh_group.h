@@ -3,11 +3,13 @@
 // of that mesh. A model of many small parts would otherwise cost the renderer a whole instance per
 // part, and a software renderer pays for each one on the calling thread.
 //
-// The parts are taken as they are each frame: one that moves, resizes or changes colour relative to
-// this object makes a new merged mesh, so it stays right, but a part that moves every frame is better
-// kept under an object of its own outside the group. Switching parts on and off is what the group is
-// made for (a monster's evolution pieces). Parts that are see-through, never take shadows, are
-// mirrored or are terrains are drawn on their own as before.
+// The parts are merged as they are when the tree is gathered (see DrawLists): switching parts on
+// and off, adding and removing them is seen at once (a monster's evolution pieces). A part is held
+// to stay where it is under the group, in its size and colour: looking every part over every frame
+// would cost what the merging saves. Whoever moves, resizes or recolours a part under a group calls
+// Engine::TreeChanged() to have it merged again; a part that moves every frame belongs outside the
+// group. Parts that are see-through, never take shadows, are mirrored or are terrains are drawn on
+// their own as before.
 #pragma once
 
 #include "platform/component.h"
