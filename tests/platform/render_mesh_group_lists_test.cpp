@@ -92,7 +92,7 @@ TEST(MeshGroupLists, GatherAgainWithANewLookWhenPartsAreShownHiddenOrSaidToHaveC
         std::vector<std::string> parts;
     };
     // A part changed in place is merged again once the tree is said to have changed.
-    auto said = [](std::function<void(Monster&)> change) {
+    auto said = [](const std::function<void(Monster&)>& change) {
         return [change](Monster& t) {
             change(t);
             t.e.TreeChanged();
