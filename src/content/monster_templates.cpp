@@ -24,6 +24,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprites.h"
 #include "platform/scene_file.h"
@@ -154,6 +155,9 @@ void BuildModel(engine::Engine& e, GameObject& root, Animal& animal, int id, int
 
     GameObject& model = Node(e, root, "Model");
     model.transform().localScale = glm::vec3(scale);
+    // Its parts never move on their own: drawn as one mesh, a monster costs the renderer one
+    // instance instead of one per part.
+    model.AddComponent<engine::MeshGroup>();
     // Round shapes for water and nature, boxes for ground and electric, a tear-drop for fire.
     const MeshShape bodyShape = element == 4 || element == 3 ? MeshShape::Box : MeshShape::Sphere;
     const float bodyY = build == 2 ? 0.55f : 0.85f;

@@ -13,6 +13,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_group.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
@@ -40,6 +41,7 @@ void RegisterEngineTypes(ComponentTypes& types) {
     types.Register<ScrollRect>();
     types.Register<DynamicJoystick>();
     types.Register<MeshRenderer>();
+    types.Register<MeshGroup>();
     types.Register<Camera>();
     types.Register<Light>();
     types.Register<Rigidbody>();

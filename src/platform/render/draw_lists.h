@@ -5,6 +5,9 @@
 // Gathering means walking every object of every scene, so the lists are kept between frames and
 // gathered again only when the engine says the tree changed shape. What moves every frame (world
 // matrices) is worked out per frame along a flat list of the objects on the way to something drawn.
+//
+// The parts of a MeshGroup that can be merged are not listed as mesh renderers: the group is listed
+// once, with its parts placed in its own space as they were at the gather (mergedModels).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,8 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "platform/render/merged_mesh.h"
 
 namespace engine {
 
@@ -21,6 +26,7 @@ class Component;
 class Engine;
 class GameObject;
 class Light;
+class MeshGroup;
 class MeshRenderer;
 class ParticleSystem;
 
@@ -33,6 +39,16 @@ public:
         int node;  // index into the placed objects, for the world matrix
     };
 
+    // A MeshGroup and the parts merged under it, placed in its space; `signature` tells its look
+    // (SignatureOf). Its parts that cannot be merged are among the mesh renderers.
+    struct Merged {
+        const MeshGroup* group;
+        const GameObject* object;
+        int node;
+        std::vector<MergedPart> parts;
+        std::uint64_t signature = 0;
+    };
+
     // Gathers again if the tree changed since the last call; returns whether it did.
     bool Refresh(const Engine& engine);
     // Works out the world matrix of every placed object from the transforms as they are now; an
@@ -41,6 +57,7 @@ public:
     const glm::mat4& WorldOf(int node) const { return worlds_[static_cast<std::size_t>(node)]; }
 
     const std::vector<Entry<MeshRenderer>>& meshRenderers() const { return meshRenderers_; }
+    const std::vector<Merged>& mergedModels() const { return merged_; }
     const std::vector<Entry<Canvas>>& canvases() const { return canvases_; }
     const std::vector<Entry<ParticleSystem>>& particleSystems() const { return particleSystems_; }
     const std::vector<Entry<Camera>>& cameras() const { return cameras_; }
@@ -62,13 +79,15 @@ private:
         bool placed = false;
         bool moved = false;  // this frame: its world matrix changed, so its children's did
     };
-    void Visit(const GameObject& o, int parent);
+    // `group`: the index of the merged model `o` is in, or -1; `chain`: `o`'s parent's place in it.
+    void Visit(const GameObject& o, int parent, int group, const glm::mat4& chain);
 
     std::uint64_t seenVersion_ = 0;
     std::uint64_t gatherCount_ = 0;
     std::vector<Node> nodes_;
     std::vector<glm::mat4> worlds_;
     std::vector<Entry<MeshRenderer>> meshRenderers_;
+    std::vector<Merged> merged_;
     std::vector<Entry<Canvas>> canvases_;
     std::vector<Entry<ParticleSystem>> particleSystems_;
     std::vector<Entry<Camera>> cameras_;

@@ -287,6 +287,7 @@ std::size_t MeshKeyHash::operator()(const MeshKey& k) const {
     h = Mix(h, k.flat ? 1u : 0u);
     h = Mix(h, static_cast<std::uint64_t>(k.proportion));
     h = Mix(h, k.data);
+    h = Mix(h, k.merged);
     return static_cast<std::size_t>(h);
 }
 

@@ -22,7 +22,10 @@ struct MeshKey {
     int segments = 0;
     bool flat = true;
     int proportion = 0;      // capsule: height / diameter in 1/64 steps
-    std::uint64_t data = 0;  // terrain: hash of the grid and heights
+    std::uint64_t data = 0;  // terrain: hash of the grid and heights; merged: 1 for its casters only
+    // A merged model's copy (merged_mesh.h): its look and its parts' copies mixed (CopySignature);
+    // 0 for a shape of its own.
+    std::uint64_t merged = 0;
 
     friend bool operator==(const MeshKey&, const MeshKey&) = default;
 };

@@ -14,6 +14,8 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aParams;
+// A merged model's part colour on its corners; (1, 1, 1, 1) for every other mesh.
+layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth
 out vec3 vWorld;
@@ -28,7 +30,8 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(s2, vec3(1e-8)));
     vWorld = world.xyz;
-    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+    vec4 color = aColor * aTint;
+    vColor = vec4(color.rgb * color.rgb, color.a);
     vShadow = vec4((uShadowMatrix * world).xyz, aParams.x);
     gl_Position = uViewProj * world;
 }

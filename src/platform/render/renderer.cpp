@@ -22,6 +22,7 @@
 #include "platform/render/level_of_detail.h"
 #include "platform/render/light.h"
 #include "platform/render/look_preparation.h"
+#include "platform/render/merged_mesh.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_tiles.h"
@@ -61,6 +62,7 @@ struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ibo = 0;
+    GLuint cbo = 0;  // a merged model's corner colours; else none
     GLsizei indexCount = 0;
     GLsizei vertexCount = 0;
     float radius = 0;
@@ -221,6 +223,24 @@ struct MeshItem {
     int layer;
 };
 
+// A merged model as placed this frame: its group's matrix, without any shape's scale.
+struct MergedItem {
+    const DrawLists::Merged* merged;
+    glm::mat4 model;
+    int layer;
+};
+
+// What a merged model's full copy told of it, kept while it is drawn: its parts' bounding radii
+// and its box, in its own space.
+struct MergedLook {
+    std::vector<float> radii;
+    glm::vec3 boxMin{0.0f}, boxMax{0.0f};
+    std::int64_t lastUsed = 0;
+};
+
+// The corner attribute that carries a merged model's part colours.
+constexpr GLuint kTintAttribute = 8;
+
 struct CameraItem {
     const GameObject* object;
     const Camera* camera;
@@ -324,6 +344,9 @@ struct Renderer::Impl {
 
     // The scene as gathered this frame.
     std::vector<MeshItem> items;
+    std::vector<MergedItem> mergedItems;
+    std::unordered_map<std::uint64_t, MergedLook> mergedLooks;
+    std::vector<MeshKey> partKeys;  // scratch: the copies of a merged model's parts
     std::vector<CanvasItem> canvases;
     std::vector<EmitterItem> emitters;
     std::vector<CameraItem> targetCameras;  // the cameras that draw into textures, in engine order
@@ -526,6 +549,8 @@ struct Renderer::Impl {
         glSamplerParameteri(shadowUnfiltered, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenVertexArrays(1, &emptyVao);
         glGenBuffers(1, &instanceVbo);
+        // Meshes without corner colours read the attribute's constant: no tint.
+        glVertexAttrib4f(kTintAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
 
         glGenVertexArrays(1, &uiVao);
         glGenBuffers(1, &uiVbo);
@@ -588,8 +613,8 @@ struct Renderer::Impl {
 
     static void ReleaseMesh(GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
-        const GLuint buffers[2] = {m.vbo, m.ibo};
-        glDeleteBuffers(2, buffers);
+        const GLuint buffers[3] = {m.vbo, m.ibo, m.cbo};
+        glDeleteBuffers(3, buffers);
     }
 
     GpuMesh& MeshFor(const MeshRenderer& r, const MeshKey& key) {
@@ -599,6 +624,11 @@ struct Renderer::Impl {
         GpuMesh m;
         if (r.shape == MeshShape::Terrain)
             m.tiles = SortIntoTiles(data, TilesPerSide(r.gridWidth, r.gridDepth));
+        return Upload(key, data, nullptr, std::move(m));
+    }
+
+    // `m`'s buffers from `data` (and corner colours, for a merged model), kept as `key`'s mesh.
+    GpuMesh& Upload(const MeshKey& key, const MeshData& data, const std::vector<float>* colors, GpuMesh m) {
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.vertexCount = static_cast<GLsizei>(data.vertexCount());
         m.radius = data.boundingRadius;
@@ -622,6 +652,14 @@ struct Renderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
+        if (colors != nullptr) {
+            glGenBuffers(1, &m.cbo);
+            glBindBuffer(GL_ARRAY_BUFFER, m.cbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colors->size() * sizeof(float)),
+                         colors->data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(kTintAttribute);
+            glVertexAttribPointer(kTintAttribute, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), Offset(0));
+        }
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (GLuint i = 2; i < 8; ++i) {
             glEnableVertexAttribArray(i);
@@ -681,6 +719,7 @@ struct Renderer::Impl {
     // them for this frame and picks the camera and the sun: the first ones made.
     void Gather(Engine& engine) {
         items.clear();
+        mergedItems.clear();
         canvases.clear();
         emitters.clear();
         targetCameras.clear();
@@ -695,6 +734,12 @@ struct Renderer::Impl {
         for (const auto& e : lists->meshRenderers()) {
             items.push_back({e.component, glm::scale(lists->WorldOf(e.node), ShapeScale(*e.component)),
                              e.object->layer()});
+        }
+        int mergedParts = 0;
+        for (const auto& m : lists->mergedModels()) {
+            if (m.parts.empty()) continue;
+            mergedItems.push_back({&m, lists->WorldOf(m.node), m.object->layer()});
+            mergedParts += static_cast<int>(m.parts.size());
         }
         for (const auto& e : lists->cameras()) {
             if (!e.component->targetTexture.empty()) {
@@ -718,17 +763,55 @@ struct Renderer::Impl {
         for (const auto& e : lists->particleSystems()) {
             if (e.component->particleCount() > 0) emitters.push_back({e.component, lists->WorldOf(e.node)});
         }
-        stats.meshRenderers = static_cast<int>(items.size());
+        stats.meshRenderers = static_cast<int>(items.size()) + mergedParts;
         std::sort(targetCameras.begin(), targetCameras.end(), [](const CameraItem& a, const CameraItem& b) {
             return a.object->serial() < b.object->serial();
         });
     }
 
     static void PushInstance(std::vector<float>& out, const glm::mat4& model, const MeshRenderer& r) {
+        PushInstance(out, model, r.color, r.receiveShadows);
+    }
+    static void PushInstance(std::vector<float>& out, const glm::mat4& model, const glm::vec4& color,
+                             bool receiveShadows) {
         const float* m = glm::value_ptr(model);
         out.insert(out.end(), m, m + 16);
-        out.insert(out.end(), {r.color.r, r.color.g, r.color.b, r.color.a});
-        out.insert(out.end(), {r.receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f});
+        out.insert(out.end(), {color.r, color.g, color.b, color.a});
+        out.insert(out.end(), {receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f});
+    }
+
+    // The copy of a merged model whose parts are drawn from `keys` (all of them, or with
+    // `castersOnly` those that cast shadows), built the first time it is asked for, and its group.
+    Group& MergedGroupFor(const DrawLists::Merged& model, const std::vector<MeshKey>& keys,
+                          bool castersOnly) {
+        MeshKey key;
+        key.merged = CopySignature(model.signature, keys);
+        key.data = castersOnly ? 1 : 0;
+        auto it = meshes.find(key);
+        GpuMesh* mesh = it != meshes.end() ? &it->second : nullptr;
+        if (mesh == nullptr) {
+            const MergedMeshData data = BuildMergedMesh(model.parts, keys, castersOnly);
+            mesh = &Upload(key, data.mesh, &data.colors, GpuMesh{});
+        }
+        mesh->lastUsed = frame;
+        Group& g = GroupOf(key, *mesh);
+        g.mesh = mesh;
+        return g;
+    }
+
+    // What the full copy of a merged model tells of its parts' sizes and its box, worked out the
+    // first time it is drawn.
+    MergedLook& LookOf(const DrawLists::Merged& model) {
+        auto it = mergedLooks.find(model.signature);
+        if (it != mergedLooks.end()) return it->second;
+        partKeys.clear();
+        for (const MergedPart& p : model.parts) partKeys.push_back(p.key);
+        const MergedMeshData data = BuildMergedMesh(model.parts, partKeys, false);
+        MergedLook look;
+        look.radii = data.partRadii;
+        look.boxMin = data.boxMin;
+        look.boxMax = data.boxMax;
+        return mergedLooks.emplace(model.signature, std::move(look)).first->second;
     }
 
     // What a camera's instance lists are built for: its view, the shadow map's box, the sun's
@@ -757,6 +840,16 @@ struct Renderer::Impl {
         float scale;  // the largest of the model's axes
     };
     std::vector<Candidate> candidates;
+    // A merged model that may cast into the shadow map.
+    struct MergedCandidate {
+        const DrawLists::Merged* model;
+        const glm::mat4* matrix;
+        const MergedLook* look;
+        glm::vec3 centre;
+        float radius;
+        float scale;
+    };
+    std::vector<MergedCandidate> mergedCandidates;
 
     // Sorts the gathered meshes on the camera's layers into instance lists: seen by the camera,
     // casting into the shadow map.
@@ -773,6 +866,7 @@ struct Renderer::Impl {
         stats.instancesDrawn = 0;
         stats.shadowCasters = 0;
         candidates.clear();
+        mergedCandidates.clear();
         // The lowest point of what is seen and takes shadows: no shadow falls on anything below it.
         float floor = std::numeric_limits<float>::infinity();
         for (const MeshItem& item : items) {
@@ -823,6 +917,35 @@ struct Renderer::Impl {
                 (v.footprint == nullptr || v.footprint->Reaches(centre, radius)))
                 candidates.push_back({&r, &item.model, key, &mesh, centre, radius, scale});
         }
+        // A merged model is one instance of the copy its size needs, each part as fine as alone.
+        for (const MergedItem& item : mergedItems) {
+            if (!viewer.DrawsLayer(item.layer)) continue;
+            const DrawLists::Merged& model = *item.merged;
+            MergedLook& look = LookOf(model);
+            look.lastUsed = frame;
+            const glm::vec3 centre(item.model * glm::vec4((look.boxMin + look.boxMax) * 0.5f, 1.0f));
+            const float scale =
+                std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                          glm::length(glm::vec3(item.model[2]))});
+            const float radius = glm::length(look.boxMax - look.boxMin) * 0.5f * scale;
+            if (v.view.Sees(centre, radius)) {
+                partKeys.clear();
+                for (const MergedPart& p : model.parts) partKeys.push_back(p.key);
+                if (v.pixelsAtOneMetre > 0.0f)
+                    DetailKeysOf(model.parts, look.radii, scale, glm::length(centre - v.eye),
+                                 v.pixelsAtOneMetre, partKeys);
+                Group& g = MergedGroupFor(model, partKeys, false);
+                g.extent = std::max(g.extent, radius);
+                PushInstance(g.visible, item.model, glm::vec4(1.0f), true);
+                ++stats.instancesDrawn;
+                floor = std::min(floor, LowestPoint(item.model, look.boxMin, look.boxMax));
+            }
+            const bool anyCaster = std::any_of(model.parts.begin(), model.parts.end(),
+                                               [](const MergedPart& p) { return p.castShadows; });
+            if (v.shadow != nullptr && anyCaster && v.shadow->Sees(centre, radius) &&
+                (v.footprint == nullptr || v.footprint->Reaches(centre, radius)))
+                mergedCandidates.push_back({&model, &item.model, &look, centre, radius, scale});
+        }
         // A shadow falls along the sun's rays down to the floor at most: one whose whole way there
         // is out of sight is not seen.
         auto castsIntoView = [&](const glm::vec3& centre, float radius) {
@@ -856,6 +979,13 @@ struct Renderer::Impl {
             if (!casts) continue;
             casters.mesh = &coarse;
             PushInstance(casters.casters, *c.model, *c.renderer);
+            ++stats.shadowCasters;
+        }
+        for (const MergedCandidate& c : mergedCandidates) {
+            if (!castsIntoView(c.centre, c.radius)) continue;
+            ShadowDetailKeysOf(c.model->parts, c.look->radii, v.shadowTexelsPerMetre * c.scale, partKeys);
+            Group& casters = MergedGroupFor(*c.model, partKeys, true);
+            PushInstance(casters.casters, *c.matrix, glm::vec4(1.0f), true);
             ++stats.shadowCasters;
         }
         drawOrder.clear();
@@ -893,6 +1023,9 @@ struct Renderer::Impl {
             } else {
                 ++it;
             }
+        }
+        for (auto it = mergedLooks.begin(); it != mergedLooks.end();) {
+            it = frame - it->second.lastUsed > kMeshIdleFrames ? mergedLooks.erase(it) : std::next(it);
         }
         stats.meshesCached = static_cast<int>(meshes.size());
     }
@@ -1571,6 +1704,7 @@ void Renderer::Impl::PrepareNextLook(Engine& engine, const Sprites* sprites) {
     label.AddComponent<RectTransform>().sizeDelta = {100.0f, 40.0f};
     label.AddComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.5f};
     items.clear();
+    mergedItems.clear();
     if (part >= 1) items.push_back({&solid, glm::mat4(1.0f), 0});
     if (part >= 2) items.push_back({&seeThrough, glm::translate(glm::mat4(1.0f), {1.5f, 0.0f, 0.0f}), 0});
     emitters.clear();
