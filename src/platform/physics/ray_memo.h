@@ -5,27 +5,24 @@
 // else stands across the ray before its end; the physics world checks the second before using one.
 #pragma once
 
-#include <array>
-#include <bit>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/answer_memo.h"
 #include "platform/physics/physics_world.h"
 
 namespace engine {
 
-class RayMemo {
-public:
-    // Origin, unit direction and length bit for bit, and the groups the ray may hit.
-    using Key = std::array<std::uint32_t, 8>;
+struct RayAnswer {
+    RaycastHit hit;
+    std::uint64_t staticRevision = 0;
+};
 
-    struct Answer {
-        RaycastHit hit;
-        std::uint64_t staticRevision = 0;
-    };
+// Keyed by origin, unit direction and length bit for bit, and the groups the ray may hit.
+class RayMemo : public AnswerMemo<8, RayAnswer, 512> {
+public:
+    using Answer = RayAnswer;
 
     static Key KeyOf(const glm::vec3& origin, const glm::vec3& direction, float length, int groups) {
         return {Bits(origin.x),    Bits(origin.y),    Bits(origin.z), Bits(direction.x),
@@ -34,36 +31,9 @@ public:
 
     // The answer kept for `key` at that static revision, or null.
     const Answer* Find(const Key& key, std::uint64_t staticRevision) const {
-        if (slots_.empty()) return nullptr;
-        const Slot& s = slots_[Home(key)];
-        return s.used && s.key == key && s.answer.staticRevision == staticRevision ? &s.answer : nullptr;
+        const Answer* kept = AnswerMemo::Find(key);
+        return kept != nullptr && kept->staticRevision == staticRevision ? kept : nullptr;
     }
-
-    // Keeps the answer for `key`, in place of whatever shared its slot.
-    void Keep(const Key& key, const Answer& answer) {
-        if (slots_.empty()) slots_.resize(kSlots);
-        slots_[Home(key)] = {key, answer, true};
-    }
-
-private:
-    static constexpr std::size_t kSlots = 512;
-
-    struct Slot {
-        Key key{};
-        Answer answer;
-        bool used = false;
-    };
-
-    static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-
-    static std::size_t Home(const Key& key) {
-        std::uint64_t h = 14695981039346656037ull;
-        for (std::uint32_t w : key) h = (h ^ w) * 1099511628211ull;
-        h ^= h >> 29;
-        return static_cast<std::size_t>(h) & (kSlots - 1);
-    }
-
-    std::vector<Slot> slots_;
 };
 
 }  // namespace engine
