@@ -16,6 +16,7 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/ui_vertices.h"
 
 namespace {
 
@@ -103,17 +104,8 @@ public:
 
     static void ExpectSame(const engine::UiDrawList& planned, const engine::UiDrawList& walked,
                            const std::string& what) {
-        ASSERT_EQ(planned.vertices.size(), walked.vertices.size()) << what;
-        for (std::size_t i = 0; i < planned.vertices.size(); ++i) {
-            const engine::UiVertex& x = planned.vertices[i];
-            const engine::UiVertex& y = walked.vertices[i];
-            ASSERT_EQ(x.position, y.position) << what << ", vertex " << i;
-            ASSERT_EQ(x.uv, y.uv) << what << ", vertex " << i;
-            ASSERT_EQ(x.local, y.local) << what << ", vertex " << i;
-            ASSERT_EQ(x.halfSize, y.halfSize) << what << ", vertex " << i;
-            ASSERT_EQ(x.color, y.color) << what << ", vertex " << i;
-            ASSERT_EQ(x.shape, y.shape) << what << ", vertex " << i;
-        }
+        testing_support::ExpectSameVertices(planned, walked, what, testing_support::AtlasPlaces::Compared);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(planned.batches.size(), walked.batches.size()) << what;
         for (std::size_t i = 0; i < planned.batches.size(); ++i) {
             EXPECT_EQ(planned.batches[i].firstVertex, walked.batches[i].firstVertex) << what;

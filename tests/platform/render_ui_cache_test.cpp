@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/ui_vertices.h"
 
 namespace {
 
@@ -58,16 +59,7 @@ protected:
     // Where and how the quads are drawn; atlas places differ between atlases, so they are left out.
     static void ExpectSameQuads(const engine::UiDrawList& a, const engine::UiDrawList& b,
                                 const std::string& what) {
-        ASSERT_EQ(a.vertices.size(), b.vertices.size()) << what;
-        for (std::size_t i = 0; i < a.vertices.size(); ++i) {
-            const engine::UiVertex& x = a.vertices[i];
-            const engine::UiVertex& y = b.vertices[i];
-            ASSERT_EQ(x.position, y.position) << what << ", vertex " << i;
-            ASSERT_EQ(x.local, y.local) << what << ", vertex " << i;
-            ASSERT_EQ(x.halfSize, y.halfSize) << what << ", vertex " << i;
-            ASSERT_EQ(x.color, y.color) << what << ", vertex " << i;
-            ASSERT_EQ(x.shape, y.shape) << what << ", vertex " << i;
-        }
+        testing_support::ExpectSameVertices(a, b, what, testing_support::AtlasPlaces::LeftOut);
     }
 
     static bool SameQuads(const engine::UiDrawList& a, const engine::UiDrawList& b) {
